@@ -1,0 +1,288 @@
+#pragma once
+
+#include "master.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+
+/// The tab of the sales form on which a sale stands; the name is what drafts store.
+enum class TabForm { konsumen, penjualan, jadwal };
+
+/// Send status of a sale: draft -> sending -> success | failed, failed -> sending.
+enum class KirimStatus { draft, sending, success, failed };
+
+[[nodiscard]] QString namaTab(TabForm t);
+[[nodiscard]] std::optional<TabForm> tabDariNama(const QString &nama);
+
+/// Form fields of a request, in the order they are sent.
+using FormFields = QList<std::pair<QString, QString>>;
+
+/// @brief An observable, editable text value (text plus caret) that a form control edits in place.
+class TeksField : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(int kursor READ kursor WRITE setKursor NOTIFY kursorChanged)
+
+public:
+    explicit TeksField(const QString &text = {}, QObject *parent = nullptr);
+
+    [[nodiscard]] QString text() const { return m_text; }
+    /// Replaces the text and puts the caret at its end.
+    void setText(const QString &text);
+    [[nodiscard]] int kursor() const { return m_kursor; }
+    void setKursor(int kursor);
+
+Q_SIGNALS:
+    void textChanged();
+    void kursorChanged();
+
+private:
+    QString m_text;
+    int m_kursor = 0;
+};
+
+/// @brief One row of the payment schedule.
+struct TerminRow
+{
+    int termin = 0;
+    QString jenis;
+    QString kode;
+    QDate jatuhTempo;
+    qint64 jumlah = 0;
+    qint64 ppn = 0;
+    double persen = 0;
+
+    bool operator==(const TerminRow &) const = default;
+};
+
+/// @brief Per-tab problems that block sending, in the order konsumen, penjualan, jadwal.
+using Masalah = QMap<TabForm, QStringList>;
+
+/// @brief Outcome of one booking creation; creating a booking never fails otherwise.
+struct BookingResult
+{
+    bool berhasil = false;
+    QString pesan;
+
+    /// The request could not be made or did not finish in time.
+    [[nodiscard]] static BookingResult tidakTerhubung();
+    /// Nexora's answer: HTTP status and the body as text.
+    [[nodiscard]] static BookingResult dariJawaban(int statusHttp, const QString &body);
+    bool operator==(const BookingResult &) const = default;
+};
+
+/// @brief One sale being entered: the state behind the form, the figures computed from it,
+/// its schedule, its completeness and its draft and booking forms.
+class PenjualanInput : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString draftId READ draftId CONSTANT)
+    Q_PROPERTY(TeksField *bookNo READ bookNo CONSTANT)
+    Q_PROPERTY(TeksField *nama READ nama CONSTANT)
+    Q_PROPERTY(TeksField *nik READ nik CONSTANT)
+    Q_PROPERTY(TeksField *hp READ hp CONSTANT)
+    Q_PROPERTY(TeksField *npwp READ npwp CONSTANT)
+    Q_PROPERTY(TeksField *email READ email CONSTANT)
+    Q_PROPERTY(TeksField *profesi READ profesi CONSTANT)
+    Q_PROPERTY(TeksField *profesiDesc READ profesiDesc CONSTANT)
+    Q_PROPERTY(TeksField *alamat READ alamat CONSTANT)
+    Q_PROPERTY(TeksField *alamatSurat READ alamatSurat CONSTANT)
+    Q_PROPERTY(TeksField *hargaStandar READ hargaStandar CONSTANT)
+    Q_PROPERTY(TeksField *tambahan READ tambahan CONSTANT)
+    Q_PROPERTY(TeksField *diskonPersen READ diskonPersen CONSTANT)
+    Q_PROPERTY(TeksField *diskon READ diskon CONSTANT)
+    Q_PROPERTY(TeksField *ppnPersen READ ppnPersen CONSTANT)
+    Q_PROPERTY(TeksField *biayaLain READ biayaLain CONSTANT)
+    Q_PROPERTY(TeksField *keterangan READ keterangan CONSTANT)
+    Q_PROPERTY(TeksField *umPersen READ umPersen CONSTANT)
+    Q_PROPERTY(TeksField *uangMuka READ uangMuka CONSTANT)
+    Q_PROPERTY(TeksField *diskonUm READ diskonUm CONSTANT)
+    Q_PROPERTY(TeksField *bookingFee READ bookingFee CONSTANT)
+
+public:
+    /// The 21 text fields, in the order of the draft file.
+    enum class Teks {
+        bookNo, nama, nik, hp, npwp, email, profesi, profesiDesc, alamat, alamatSurat,
+        hargaStandar, tambahan, diskonPersen, diskon, ppnPersen, biayaLain, keterangan,
+        umPersen, uangMuka, diskonUm, bookingFee,
+    };
+    static constexpr int jumlahTeks = 21;
+    static constexpr std::array<Teks, 9> _konsumenFields = {
+        Teks::nama, Teks::nik, Teks::hp, Teks::npwp, Teks::email,
+        Teks::profesi, Teks::profesiDesc, Teks::alamat, Teks::alamatSurat,
+    };
+    static constexpr std::array<Teks, 10> _hargaFields = {
+        Teks::hargaStandar, Teks::tambahan, Teks::diskonPersen, Teks::diskon, Teks::ppnPersen,
+        Teks::biayaLain, Teks::umPersen, Teks::uangMuka, Teks::diskonUm, Teks::bookingFee,
+    };
+    /// The steppers allow 1 to 120; data from elsewhere is held to this bound so that a
+    /// schedule can never grow without limit.
+    static constexpr int terminMaks = 1200;
+
+    explicit PenjualanInput(const QDate &tanggal, const QString &draftId = {}, QObject *parent = nullptr);
+    ~PenjualanInput() override;
+
+    [[nodiscard]] static QString buatDraftId();
+    [[nodiscard]] static std::unique_ptr<PenjualanInput> fromJson(const Json &data, const QString &draftId,
+                                                                  QObject *parent = nullptr);
+    [[nodiscard]] Json toJson() const;
+    /// Releases the text fields; the record is not used afterwards.
+    void dispose();
+
+    // Fields.
+    [[nodiscard]] QString draftId() const { return m_draftId; }
+    [[nodiscard]] TeksField *teks(Teks t) const;
+    [[nodiscard]] TeksField *bookNo() const { return teks(Teks::bookNo); }
+    [[nodiscard]] TeksField *nama() const { return teks(Teks::nama); }
+    [[nodiscard]] TeksField *nik() const { return teks(Teks::nik); }
+    [[nodiscard]] TeksField *hp() const { return teks(Teks::hp); }
+    [[nodiscard]] TeksField *npwp() const { return teks(Teks::npwp); }
+    [[nodiscard]] TeksField *email() const { return teks(Teks::email); }
+    [[nodiscard]] TeksField *profesi() const { return teks(Teks::profesi); }
+    [[nodiscard]] TeksField *profesiDesc() const { return teks(Teks::profesiDesc); }
+    [[nodiscard]] TeksField *alamat() const { return teks(Teks::alamat); }
+    [[nodiscard]] TeksField *alamatSurat() const { return teks(Teks::alamatSurat); }
+    [[nodiscard]] TeksField *hargaStandar() const { return teks(Teks::hargaStandar); }
+    [[nodiscard]] TeksField *tambahan() const { return teks(Teks::tambahan); }
+    [[nodiscard]] TeksField *diskonPersen() const { return teks(Teks::diskonPersen); }
+    [[nodiscard]] TeksField *diskon() const { return teks(Teks::diskon); }
+    [[nodiscard]] TeksField *ppnPersen() const { return teks(Teks::ppnPersen); }
+    [[nodiscard]] TeksField *biayaLain() const { return teks(Teks::biayaLain); }
+    [[nodiscard]] TeksField *keterangan() const { return teks(Teks::keterangan); }
+    [[nodiscard]] TeksField *umPersen() const { return teks(Teks::umPersen); }
+    [[nodiscard]] TeksField *uangMuka() const { return teks(Teks::uangMuka); }
+    [[nodiscard]] TeksField *diskonUm() const { return teks(Teks::diskonUm); }
+    [[nodiscard]] TeksField *bookingFee() const { return teks(Teks::bookingFee); }
+
+    [[nodiscard]] TabForm tab() const { return m_tab; }
+    void setTab(TabForm t);
+    [[nodiscard]] const std::optional<Proyek> &proyek() const { return m_proyek; }
+    [[nodiscard]] QDate tanggal() const { return m_tanggal; }
+    void setTanggal(const QDate &d);
+    [[nodiscard]] QDate jatuhTempo() const { return m_jatuhTempo; }
+    void setJatuhTempo(const QDate &d);
+    [[nodiscard]] bool nomorMuat() const { return m_nomorMuat; }
+    void setNomorMuat(bool v);
+    [[nodiscard]] const std::optional<QString> &nomorGagal() const { return m_nomorGagal; }
+    void setNomorGagal(const std::optional<QString> &v);
+    [[nodiscard]] QString konsumenId() const { return m_konsumenId; }
+    [[nodiscard]] QString konsumenKode() const { return m_konsumenKode; }
+    [[nodiscard]] const std::optional<MarketingItem> &marketing() const { return m_marketing; }
+    [[nodiscard]] const std::optional<Koordinator> &koordinator() const { return m_koordinator; }
+    void setKoordinator(const std::optional<Koordinator> &k);
+    [[nodiscard]] const std::optional<Unit> &unit() const { return m_unit; }
+    [[nodiscard]] const std::optional<CaraBayar> &caraBayar() const { return m_caraBayar; }
+    void setCaraBayar(const std::optional<CaraBayar> &c);
+    [[nodiscard]] const std::optional<HargaUnit> &hargaUnit() const { return m_hargaUnit; }
+    void setHargaUnit(const std::optional<HargaUnit> &h);
+    [[nodiscard]] bool hargaMuat() const { return m_hargaMuat; }
+    void setHargaMuat(bool v);
+    [[nodiscard]] const std::optional<QString> &hargaGagal() const { return m_hargaGagal; }
+    void setHargaGagal(const std::optional<QString> &v);
+    [[nodiscard]] bool ppnAktif() const { return m_ppnAktif; }
+    void setPpnAktif(bool v);
+    [[nodiscard]] bool bookingFeeTermasuk() const { return m_bookingFeeTermasuk; }
+    void setBookingFeeTermasuk(bool v);
+    [[nodiscard]] int terminUm() const { return m_terminUm; }
+    void setTerminUm(qint64 n);
+    [[nodiscard]] int terminAngsuran() const { return m_terminAngsuran; }
+    void setTerminAngsuran(qint64 n);
+    [[nodiscard]] KirimStatus status() const { return m_status; }
+    void setStatus(KirimStatus s);
+    [[nodiscard]] const std::optional<QString> &gagal() const { return m_gagal; }
+    void setGagal(const std::optional<QString> &v);
+
+    // Operations that change several fields at once.
+    void pilihKonsumen(const Konsumen &k);
+    void lepasKonsumen(bool kosongkan = true);
+    void pilihMarketing(const MarketingItem &m);
+    void pilihUnit(const Unit &u);
+    void gantiProyek(const std::optional<Proyek> &p);
+
+    // Figures, computed from the texts every time they are asked.
+    [[nodiscard]] qint64 harga() const;
+    [[nodiscard]] qint64 nomTambahan() const;
+    [[nodiscard]] qint64 nomDiskon() const;
+    [[nodiscard]] double pPpn() const;
+    [[nodiscard]] qint64 dasarPpn() const;
+    [[nodiscard]] qint64 nomPpn() const;
+    [[nodiscard]] qint64 subtotal() const;
+    [[nodiscard]] qint64 nomBiayaLain() const;
+    [[nodiscard]] qint64 totalHargaJual() const;
+    [[nodiscard]] qint64 nomUm() const;
+    [[nodiscard]] qint64 nomDiskonUm() const;
+    [[nodiscard]] qint64 totalUm() const;
+    [[nodiscard]] qint64 nomBookingFee() const;
+    [[nodiscard]] qint64 sisaUm() const;
+    [[nodiscard]] qint64 sisaAngsuran() const;
+    [[nodiscard]] qint64 sisaBayar() const;
+    [[nodiscard]] bool isKpr() const;
+
+    // Percent and amount fields that follow each other.
+    QString diskonDariPersen();
+    QString diskonKePersen();
+    QString umDariPersen();
+    QString umKePersen();
+    void hitungUlangPersen();
+    void terapkanHarga(const HargaUnit &h);
+
+    [[nodiscard]] QList<TerminRow> jadwal() const;
+
+    [[nodiscard]] Masalah masalah() const;
+    [[nodiscard]] bool tabLengkap(TabForm tab) const;
+    [[nodiscard]] bool lengkap() const;
+    [[nodiscard]] bool isEmpty() const;
+
+    /// The form fields of "Booking/create"; needs a chosen unit.
+    [[nodiscard]] FormFields toBookingFields(const QString &company) const;
+    /// The schedule as sent in "booking_termin_cicilan".
+    [[nodiscard]] Json terminCicilanJson() const;
+
+    // Text conversions shared by the figures and the booking fields.
+    [[nodiscard]] static double _pct(const QString &teks);
+    [[nodiscard]] static QString _rp(qint64 amount);
+    [[nodiscard]] static QString _num(double x);
+    [[nodiscard]] static QString _fmtPct(double x);
+    [[nodiscard]] static QList<qint64> _bagi(qint64 amount, qint64 n);
+
+Q_SIGNALS:
+    /// Any field of the sale changed, text fields included.
+    void changed();
+
+private:
+    void setTeks(Teks t, const QString &v);
+    [[nodiscard]] QString teksOf(Teks t) const { return teks(t)->text(); }
+
+    QString m_draftId;
+    std::array<TeksField *, jumlahTeks> m_teks{};
+    TabForm m_tab = TabForm::konsumen;
+    std::optional<Proyek> m_proyek;
+    QDate m_tanggal;
+    QDate m_jatuhTempo;
+    bool m_nomorMuat = false;
+    std::optional<QString> m_nomorGagal;
+    QString m_konsumenId;
+    QString m_konsumenKode;
+    std::optional<MarketingItem> m_marketing;
+    std::optional<Koordinator> m_koordinator;
+    std::optional<Unit> m_unit;
+    std::optional<CaraBayar> m_caraBayar;
+    std::optional<HargaUnit> m_hargaUnit;
+    bool m_hargaMuat = false;
+    std::optional<QString> m_hargaGagal;
+    bool m_ppnAktif = false;
+    bool m_bookingFeeTermasuk = true;
+    int m_terminUm = 1;
+    int m_terminAngsuran = 1;
+    KirimStatus m_status = KirimStatus::draft;
+    std::optional<QString> m_gagal;
+};
