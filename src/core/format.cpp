@@ -165,7 +165,7 @@ HasilEdit RibuanFormatter(const QString &lama, const QString &baru)
 
 qint64 bulat(double x)
 {
-    if (!std::isfinite(x))
+    if (std::isnan(x))
         return 0;
     // 2^63 is exact as a double; everything from it upward no longer fits.
     constexpr double batas = 9223372036854775808.0;

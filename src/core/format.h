@@ -42,7 +42,7 @@ struct HasilEdit
 
 // Number helpers shared by the whole domain.
 
-/// Nearest whole number, halves away from zero; non-finite gives 0, out of range saturates.
+/// Nearest whole number, halves away from zero; NaN gives 0, out of range (infinity too) saturates.
 [[nodiscard]] qint64 bulat(double x);
 
 /// A decimal number: optional sign, digits, optional point, optional exponent, blanks around.

@@ -175,7 +175,7 @@ private Q_SLOTS:
         QTest::newRow("-0.5") << -0.5 << qint64(-1);
         QTest::newRow("0.49") << 0.49 << qint64(0);
         QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
-        QTest::newRow("inf") << std::numeric_limits<double>::infinity() << qint64(0);
+        QTest::newRow("inf") << std::numeric_limits<double>::infinity() << std::numeric_limits<qint64>::max();
         QTest::newRow("besar") << 1e30 << std::numeric_limits<qint64>::max();
         QTest::newRow("kecil") << -1e30 << std::numeric_limits<qint64>::min();
     }
