@@ -1,0 +1,245 @@
+#pragma once
+
+#include "json.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+/// State of a booking in Nexora, in display order.
+enum class StatusBooking { booking, batal, kontrak, peralihan };
+
+inline constexpr std::array<StatusBooking, 4> semuaStatusBooking{
+    StatusBooking::booking, StatusBooking::batal, StatusBooking::kontrak, StatusBooking::peralihan};
+
+/// The text Nexora sends in "book_cancel" for the state.
+[[nodiscard]] QString kodeStatus(StatusBooking s);
+[[nodiscard]] QString labelStatus(StatusBooking s);
+/// The state whose code equals `kode` exactly; none for anything else.
+[[nodiscard]] std::optional<StatusBooking> statusDariKode(const QString &kode);
+
+/// Period choice of the booking list, in display order.
+enum class Periode { hari7, hari30, bulanIni, tahunIni, semua, kustom };
+
+inline constexpr std::array<Periode, 6> semuaPeriode{Periode::hari7,    Periode::hari30, Periode::bulanIni,
+                                                     Periode::tahunIni, Periode::semua,  Periode::kustom};
+
+[[nodiscard]] QString labelPeriode(Periode p);
+
+/// @brief One booking summary of "Booking/getAll", immutable once read.
+class BookingRingkas
+{
+public:
+    BookingRingkas() = default;
+
+    /// Never fails: unreadable values give empty text, 0 or none.
+    [[nodiscard]] static BookingRingkas fromJson(const Json &j);
+
+    [[nodiscard]] const QString &id() const { return m_id; }
+    [[nodiscard]] const QString &nomor() const { return m_nomor; }
+    [[nodiscard]] const std::optional<QDateTime> &tanggal() const { return m_tanggal; }
+    [[nodiscard]] const std::optional<QDateTime> &jatuhTempo() const { return m_jatuhTempo; }
+    [[nodiscard]] const QString &blok() const { return m_blok; }
+    [[nodiscard]] const QString &cluster() const { return m_cluster; }
+    [[nodiscard]] const QString &tipe() const { return m_tipe; }
+    [[nodiscard]] const QString &kategori() const { return m_kategori; }
+    [[nodiscard]] const QString &tag() const { return m_tag; }
+    [[nodiscard]] const QString &konsumen() const { return m_konsumen; }
+    [[nodiscard]] const QString &kodeKonsumen() const { return m_kodeKonsumen; }
+    [[nodiscard]] const QString &hp() const { return m_hp; }
+    [[nodiscard]] const QString &marketing() const { return m_marketing; }
+    [[nodiscard]] const QString &koordinator() const { return m_koordinator; }
+    [[nodiscard]] const QString &caraBayar() const { return m_caraBayar; }
+    [[nodiscard]] qint64 total() const { return m_total; }
+    [[nodiscard]] std::optional<StatusBooking> status() const { return m_status; }
+    [[nodiscard]] const QString &statusLabel() const { return m_statusLabel; }
+    [[nodiscard]] const QString &statusWarna() const { return m_statusWarna; }
+
+    /// Lower-cased text that the search matches against.
+    [[nodiscard]] const QString &teksCari() const { return m_teksCari; }
+
+private:
+    QString m_id;
+    QString m_nomor;
+    std::optional<QDateTime> m_tanggal;
+    std::optional<QDateTime> m_jatuhTempo;
+    QString m_blok;
+    QString m_cluster;
+    QString m_tipe;
+    QString m_kategori;
+    QString m_tag;
+    QString m_konsumen;
+    QString m_kodeKonsumen;
+    QString m_hp;
+    QString m_marketing;
+    QString m_koordinator;
+    QString m_caraBayar;
+    qint64 m_total = 0;
+    std::optional<StatusBooking> m_status;
+    QString m_statusLabel;
+    QString m_statusWarna;
+    // Built once: the list is searched on every keystroke.
+    QString m_teksCari;
+};
+
+/// @brief List rules of the booking browser: period range, filtering, sorting and totals.
+namespace daftarBooking {
+
+/// Table columns in display order.
+enum class Kolom { tanggal, konsumen, unit, marketing, caraBayar, total, status };
+
+struct InfoKolom
+{
+    Kolom kolom;
+    QString judul;
+    int bagian; ///< share of the row width
+};
+
+/// The seven columns in display order with their header and width share.
+[[nodiscard]] const std::array<InfoKolom, 7> &semuaKolom();
+
+struct RentangTanggal
+{
+    QDate awal;
+    QDate akhir;
+    bool operator==(const RentangTanggal &) const = default;
+};
+
+/// The dates a period asks Nexora for; none means no date limit.
+[[nodiscard]] std::optional<RentangTanggal> _rentang(Periode periode, const QDate &hariIni,
+                                                     const std::optional<RentangTanggal> &rentangKustom);
+
+/// Text of a period chip; the custom chip shows its range while it is the chosen one.
+[[nodiscard]] QString labelChip(Periode periode, Periode dipilih, const std::optional<RentangTanggal> &rentangKustom);
+
+struct FilterBooking
+{
+    QString cari;
+    std::optional<StatusBooking> status;
+    std::optional<QString> caraBayarFilter;
+};
+
+/// Bookings matching the filter, in list order; the status is ignored unless `pakaiStatus`.
+[[nodiscard]] QList<BookingRingkas> _saring(const QList<BookingRingkas> &list, const FilterBooking &filter,
+                                            bool pakaiStatus = true);
+
+/// Whether `a` goes before `b` when sorting by `kolom`; `turun` reverses the order.
+[[nodiscard]] bool banding(const BookingRingkas &a, const BookingRingkas &b, Kolom kolom, bool turun);
+[[nodiscard]] QList<BookingRingkas> _urutkan(QList<BookingRingkas> list, Kolom kolom, bool turun);
+
+struct Urutan
+{
+    Kolom kolom = Kolom::tanggal;
+    bool turun = true;
+    bool operator==(const Urutan &) const = default;
+};
+
+/// Sort order after a click on the header of `klik`.
+[[nodiscard]] Urutan _klikKolom(Kolom kolom, bool turun, Kolom klik);
+
+struct Ringkasan
+{
+    qint64 jumlah = 0;
+    qint64 totalNilai = 0;
+    qint64 aktif = 0;
+    qint64 kontrak = 0;
+    bool operator==(const Ringkasan &) const = default;
+};
+
+[[nodiscard]] Ringkasan _ringkasan(const QList<BookingRingkas> &list);
+
+/// Distinct non-empty payment methods in character-code order.
+[[nodiscard]] QStringList opsiCaraBayar(const QList<BookingRingkas> &list);
+
+struct HitungStatus
+{
+    qint64 semua = 0;
+    std::array<qint64, 4> perStatus{}; ///< indexed like semuaStatusBooking
+
+    [[nodiscard]] qint64 jumlah(StatusBooking s) const { return perStatus[size_t(s)]; }
+};
+
+[[nodiscard]] HitungStatus hitungStatus(const QList<BookingRingkas> &list);
+
+/// Everything one redraw of the list shows, computed from the loaded list.
+struct Tampilan
+{
+    HitungStatus chip;           ///< status chip counts: search and payment method, not status
+    QList<BookingRingkas> baris; ///< filtered and sorted rows
+    Ringkasan ringkasan;         ///< of the rows
+    QStringList opsiCaraBayar;   ///< of the whole loaded list
+};
+
+[[nodiscard]] Tampilan tampilan(const QList<BookingRingkas> &list, const FilterBooking &filter, Kolom kolom,
+                                bool turun);
+
+} // namespace daftarBooking
+
+/// @brief One instalment of a booking's payment schedule.
+struct TerminDetail
+{
+    qint64 termin = 0;
+    QString jenis;
+    std::optional<QDateTime> jatuhTempo;
+    qint64 subtotal = 0;
+
+    [[nodiscard]] static TerminDetail fromJson(const Json &j);
+    bool operator==(const TerminDetail &) const = default;
+};
+
+/// @brief One deposit of a booking.
+struct TitipanDetail
+{
+    qint64 termin = 0;
+    QString nama;
+    std::optional<QDateTime> tanggal;
+    qint64 nominal = 0;
+
+    [[nodiscard]] static TitipanDetail fromJson(const Json &j);
+    bool operator==(const TitipanDetail &) const = default;
+};
+
+/// @brief One document of the customer's checklist.
+struct DokumenDetail
+{
+    QString nama;
+    bool wajib = false;
+    bool ada = false;
+
+    [[nodiscard]] static DokumenDetail fromJson(const Json &j);
+    bool operator==(const DokumenDetail &) const = default;
+};
+
+/// @brief Everything Nexora holds about one booking ("Booking/getById").
+struct BookingDetail
+{
+    Json json;
+    QList<TerminDetail> cicilan; ///< by termin, ascending
+    QList<TitipanDetail> titipan;
+    QList<DokumenDetail> dokumen;
+    QList<Json> hadiah; ///< gift objects as received
+
+    /// Reads the booking object; a malformed list or element is left out, never an error.
+    [[nodiscard]] static BookingDetail fromJson(const Json &booking);
+
+    [[nodiscard]] QString s(std::string_view key) const;
+    [[nodiscard]] qint64 n(std::string_view key) const;
+
+    /// Money value of a detail row: rupiah, or "–" for 0.
+    [[nodiscard]] QString rp(std::string_view key) const;
+    /// Label of the remainder row, which is the mortgage ceiling for KPR sales.
+    [[nodiscard]] QString labelAngsuran() const;
+    [[nodiscard]] QString teksBookingFee() const;
+
+    [[nodiscard]] qsizetype jumlahDokumenAda() const;
+    [[nodiscard]] QString judulJadwal() const;
+    [[nodiscard]] QString judulDokumen() const;
+
+    /// One gift line: the gift's values that are not blank and not the booking's own id.
+    [[nodiscard]] static QString barisHadiah(const Json &hadiah, const QString &idBooking);
+};

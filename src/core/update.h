@@ -1,0 +1,78 @@
+#pragma once
+
+#include "json.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+/// @brief A version text and a build number, of the running program or of a manifest.
+struct VersiPasangan
+{
+    QString versi;
+    qint64 build = 0;
+    bool operator==(const VersiPasangan &) const = default;
+};
+
+/// @brief The update manifest version.json as read from the update server.
+struct InfoUpdate
+{
+    QString versi;
+    qint64 build = 0;
+    QString url;
+    QString sha256; ///< lower case
+
+    /// Lenient: missing values are empty, a build that is not a whole number is 0.
+    [[nodiscard]] static InfoUpdate fromJson(const Json &j);
+
+    /// "1.4.0", or "1.4.0+12" when there is a build number.
+    [[nodiscard]] QString label() const;
+    /// "salvaro-" + label + ".zip", with characters that are not allowed in a file name made "_".
+    [[nodiscard]] QString namaArsip() const;
+    [[nodiscard]] VersiPasangan pasangan() const { return {versi, build}; }
+
+    bool operator==(const InfoUpdate &) const = default;
+};
+
+/// @brief Version comparison, manifest checks and the text of the install script and launcher.
+namespace pembaruan {
+
+/// A decimal whole number with optional sign and blanks around; 0 when the text is not one.
+[[nodiscard]] qint64 angkaBuild(const QString &teks);
+
+/// [major, minor, patch, build]: only the first three dot-separated numbers count.
+[[nodiscard]] std::array<qint64, 4> _angkaVersi(const QString &versi, qint64 build);
+[[nodiscard]] bool lebihBaru(const VersiPasangan &a, const VersiPasangan &b);
+
+/// Outcome of reading the manifest answer: the manifest, or the message to fail with.
+struct HasilManifest
+{
+    std::optional<InfoUpdate> info;
+    QString galat;
+};
+
+[[nodiscard]] HasilManifest bacaManifest(int statusHttp, QByteArrayView body);
+
+[[nodiscard]] QString pesanUnduhanGagal(int statusHttp);
+[[nodiscard]] QString pesanChecksumRusak();
+
+/// PowerShell single-quoted literal of a path.
+[[nodiscard]] QString kutipPs(const QString &teks);
+[[nodiscard]] QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, const QString &zip);
+
+[[nodiscard]] QByteArray utf8Bom(const QString &teks);
+/// UTF-16 little-endian with its byte-order mark, which Windows Script Host reads as Unicode.
+[[nodiscard]] QByteArray utf16Bom(const QString &teks);
+
+[[nodiscard]] QString perintahPeluncur(const QString &skrip);
+/// The VBS file that runs `perintah` hidden and without waiting.
+[[nodiscard]] QString teksPeluncur(const QString &perintah);
+[[nodiscard]] QStringList argumenWscript(const QString &peluncur);
+/// The fallback when Windows Script Host cannot be started.
+[[nodiscard]] QStringList argumenCmd(const QString &skrip);
+
+} // namespace pembaruan

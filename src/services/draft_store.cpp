@@ -1,0 +1,222 @@
+#include "draft_store.h"
+
+#include "local_store.h"
+#include "penjualan.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <chrono>
+
+using nilai::anggota;
+using nilai::qs;
+using nilai::ss;
+
+namespace {
+
+const QString namaFile = QStringLiteral("drafts.json");
+
+QDateTime bacaWaktu(const Json &v)
+{
+    if (v.is_string())
+        if (const auto t = format::bacaIso(qs(v.get<std::string>())))
+            return *t;
+    return QDateTime::currentDateTime();
+}
+
+// A corrupt file is kept aside under a new name before a write replaces it, so nothing is lost.
+void simpanYangRusak(const QString &path)
+{
+    const QString tujuan = path + QStringLiteral(".rusak-")
+                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QFile::rename(path, tujuan);
+}
+
+Json &milikPemilik(Json &all, const std::string &owner)
+{
+    Json &o = all[owner];
+    if (!o.is_object())
+        o = Json::object();
+    return o;
+}
+
+} // namespace
+
+std::optional<QString> Draf::gagal() const
+{
+    const Json &g = anggota(data, "gagal");
+    if (g.is_string())
+        return qs(g.get<std::string>());
+    return std::nullopt;
+}
+
+QString Draf::proyek() const
+{
+    const Json &p = anggota(data, "proyek");
+    return p.is_object() ? nilai::teks(anggota(p, "nama")) : QString();
+}
+
+QString Draf::unit() const
+{
+    const Json &u = anggota(data, "unit");
+    if (!u.is_object())
+        return {};
+    return nilai::teks(anggota(u, "sprop_blok")) + QStringLiteral(" · ") + nilai::teks(anggota(u, "sprop_cluster"));
+}
+
+QString Draf::nama() const
+{
+    return nilai::_s(data, "nama");
+}
+
+std::unique_ptr<PenjualanInput> Draf::toInput() const
+{
+    return PenjualanInput::fromJson(data, id);
+}
+
+DraftRevisi *DraftRevisi::instance()
+{
+    static DraftRevisi *r = new DraftRevisi;
+    return r;
+}
+
+void DraftRevisi::naik()
+{
+    ++m_revisi;
+    Q_EMIT revisiChanged();
+}
+
+DraftStore::DraftStore(const UserSession &session)
+    : m_owner(session.company + u'|' + session.username)
+{
+}
+
+QString DraftStore::waktuSekarang()
+{
+    using namespace std::chrono;
+    const auto kini = system_clock::now();
+    const auto mikro = duration_cast<microseconds>(kini.time_since_epoch()).count();
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(mikro / 1000);
+    QString s = t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (const int sisa = int(mikro % 1000); sisa != 0)
+        s += QString::number(sisa).rightJustified(3, u'0');
+    return s;
+}
+
+Json DraftStore::_bacaSemua(bool *rusak)
+{
+    if (rusak)
+        *rusak = false;
+    QFile f(localstore::_file(namaFile));
+    if (!f.exists())
+        return Json::object();
+    Json all;
+    bool baik = f.open(QIODevice::ReadOnly);
+    if (baik) {
+        const QByteArray isi = f.readAll();
+        try {
+            all = Json::parse(isi.constData(), isi.constData() + isi.size());
+        } catch (const Json::exception &) {
+            baik = false;
+        }
+    }
+    if (!baik || !all.is_object()) {
+        if (rusak)
+            *rusak = true;
+        return Json::object();
+    }
+    return all;
+}
+
+void DraftStore::_tulisSemua(const Json &all)
+{
+    const std::string teks = all.dump(-1, ' ', false, Json::error_handler_t::replace);
+    localstore::tulisAtomik(localstore::_file(namaFile), QByteArray::fromStdString(teks));
+}
+
+QFuture<int> DraftStore::simpan(const QList<PenjualanInput *> &items) const
+{
+    QStringList hapusId;
+    QList<std::pair<std::string, Json>> tulis;
+    for (PenjualanInput *p : items) {
+        if (p->status() == KirimStatus::success)
+            hapusId << p->draftId();
+        else if (!p->isEmpty())
+            tulis.append({ss(p->draftId()), p->toJson()});
+    }
+    // Made here, on the UI thread, so that its notifications are delivered there.
+    DraftRevisi *revisi = DraftRevisi::instance();
+    return localstore::_serial([owner = ss(m_owner), hapusId, tulis = std::move(tulis), revisi] {
+        bool rusak = false;
+        Json all = _bacaSemua(&rusak);
+        if (rusak)
+            simpanYangRusak(localstore::_file(namaFile));
+        Json &milik = milikPemilik(all, owner);
+        const std::string kini = ss(waktuSekarang());
+        for (const QString &id : hapusId)
+            milik.erase(ss(id));
+        for (const auto &[id, data] : tulis) {
+            std::string dibuat = kini;
+            if (const auto it = milik.find(id); it != milik.end())
+                if (const Json &lama = anggota(*it, "dibuat"); lama.is_string())
+                    dibuat = lama.get<std::string>();
+            milik[id] = Json{{"dibuat", dibuat}, {"diubah", kini}, {"data", data}};
+        }
+        _tulisSemua(all);
+        QMetaObject::invokeMethod(revisi, &DraftRevisi::naik, Qt::QueuedConnection);
+        return int(tulis.size());
+    });
+}
+
+QFuture<void> DraftStore::hapus(const QStringList &ids) const
+{
+    DraftRevisi *revisi = DraftRevisi::instance();
+    return localstore::_serial([owner = ss(m_owner), ids, revisi] {
+        bool rusak = false;
+        Json all = _bacaSemua(&rusak);
+        if (rusak)
+            simpanYangRusak(localstore::_file(namaFile));
+        Json &milik = milikPemilik(all, owner);
+        for (const QString &id : ids)
+            milik.erase(ss(id));
+        _tulisSemua(all);
+        QMetaObject::invokeMethod(revisi, &DraftRevisi::naik, Qt::QueuedConnection);
+    });
+}
+
+QFuture<QList<Draf>> DraftStore::list() const
+{
+    return QtConcurrent::run([owner = ss(m_owner)] {
+        const Json all = _bacaSemua();
+        QList<Draf> out;
+        const Json &milik = anggota(all, owner);
+        if (!milik.is_object())
+            return out;
+        for (auto it = milik.begin(); it != milik.end(); ++it) {
+            Draf d;
+            d.id = qs(it.key());
+            d.dibuat = bacaWaktu(anggota(*it, "dibuat"));
+            d.diubah = bacaWaktu(anggota(*it, "diubah"));
+            const Json &data = anggota(*it, "data");
+            d.data = data.is_object() ? data : Json::object();
+            out.append(std::move(d));
+        }
+        std::stable_sort(out.begin(), out.end(), [](const Draf &a, const Draf &b) { return a.diubah > b.diubah; });
+        return out;
+    });
+}
+
+DraftStore::Ringkas DraftStore::Ringkas::dari(const Draf &draf)
+{
+    const auto p = draf.toInput();
+    Ringkas r;
+    r.draf = draf;
+    r.lengkap = p->lengkap();
+    r.total = p->totalHargaJual();
+    int n = 0;
+    for (const QStringList &l : p->masalah())
+        n += int(l.size());
+    r.jumlahMasalah = n;
+    p->dispose();
+    return r;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+/// @brief A failure that a user sees: one Indonesian message, which is also its text form.
+class PesanException : public std::exception
+{
+public:
+    explicit PesanException(QString message)
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8())
+    {
+    }
+    [[nodiscard]] const QString &message() const noexcept { return m_message; }
+    [[nodiscard]] const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+/// @brief The failure of a Nexora call.
+class ApiException : public PesanException
+{
+public:
+    using PesanException::PesanException;
+};
+
+/// @brief The failure of a login.
+class AuthException : public PesanException
+{
+public:
+    using PesanException::PesanException;
+};
+
+/// @brief The failure of an update step.
+class UpdateException : public PesanException
+{
+public:
+    using PesanException::PesanException;
+};

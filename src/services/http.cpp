@@ -1,0 +1,117 @@
+#include "http.h"
+
+#include <QHostAddress>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringDecoder>
+#include <QThreadStorage>
+#include <QUrlQuery>
+
+#include <QCoroNetworkReply>
+
+namespace http {
+
+namespace {
+
+QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
+{
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(r, [](QNetworkReply *x) { x->deleteLater(); });
+    const bool selesai = co_await qCoro(reply.get()).waitForFinished(timeout);
+    if (!selesai) {
+        reply->abort();
+        throw TransportError("time-out");
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // An HTTP error status is still an answer; only a request without one failed on the way.
+    const auto e = reply->error();
+    const bool putus = e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied; // network, proxy
+    if (!status.isValid() || putus)
+        throw TransportError(reply->errorString().toStdString());
+    co_return Respon{status.toInt(), reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
+}
+
+} // namespace
+
+QNetworkAccessManager *nam()
+{
+    static QThreadStorage<QNetworkAccessManager *> perThread;
+    if (!perThread.hasLocalData()) {
+        auto *m = new QNetworkAccessManager;
+        m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        perThread.setLocalData(m);
+    }
+    return perThread.localData();
+}
+
+QByteArray formEncoded(const QList<std::pair<QString, QString>> &fields)
+{
+    QByteArray out;
+    for (const auto &[k, v] : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v);
+    }
+    return out;
+}
+
+QCoro::Task<Respon> postForm(QNetworkRequest req, QByteArray body, std::chrono::milliseconds timeout)
+{
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+    return tunggu(nam()->post(req, body), timeout);
+}
+
+QCoro::Task<Respon> postMultipart(QNetworkRequest req, QHttpMultiPart *parts, std::chrono::milliseconds timeout)
+{
+    QNetworkReply *r = nam()->post(req, parts);
+    parts->setParent(r);
+    return tunggu(r, timeout);
+}
+
+std::optional<QString> decode(const Respon &r)
+{
+    const QByteArray ct = r.contentType.toLower();
+    QByteArray charset;
+    const qsizetype i = ct.indexOf("charset=");
+    if (i >= 0) {
+        charset = ct.mid(i + 8);
+        const qsizetype akhir = charset.indexOf(';');
+        if (akhir >= 0)
+            charset.truncate(akhir);
+        charset = charset.trimmed();
+        if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2)
+            charset = charset.mid(1, charset.size() - 2);
+    }
+    const QByteArray mime = ct.left(ct.indexOf(';')).trimmed();
+    const bool json = mime == "application/json" || mime.endsWith("+json") || mime == "text/json";
+
+    std::optional<QStringConverter::Encoding> enc;
+    if (!charset.isEmpty())
+        enc = QStringConverter::encodingForName(charset.constData());
+    else if (json)
+        enc = QStringConverter::Utf8;
+    if (!enc)
+        return QString::fromLatin1(r.body);
+
+    QStringDecoder dec(*enc, QStringConverter::Flag::Stateless);
+    QString teks = dec.decode(r.body);
+    if (dec.hasError())
+        return std::nullopt;
+    return teks;
+}
+
+bool urlAman(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == u"https")
+        return true;
+    if (url.scheme() != u"http")
+        return false;
+    if (url.host() == u"localhost")
+        return true;
+    const QHostAddress addr(url.host());
+    return !addr.isNull() && addr.isLoopback();
+}
+
+} // namespace http

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+
+class QHttpMultiPart;
+class QNetworkAccessManager;
+
+/// @brief HTTP plumbing shared by every service: one network manager, timed requests, decoding.
+namespace http {
+
+/// The network manager of the UI thread.
+QNetworkAccessManager *nam();
+
+/// A request that got no answer: no connection, a time-out or a broken transfer.
+class TransportError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Respon
+{
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+};
+
+/// Form-encoded body (UTF-8) of fields in their order.
+[[nodiscard]] QByteArray formEncoded(const QList<std::pair<QString, QString>> &fields);
+
+/// POSTs a form and waits up to `timeout` for the whole answer; throws TransportError.
+QCoro::Task<Respon> postForm(QNetworkRequest req, QByteArray body, std::chrono::milliseconds timeout);
+/// POSTs multipart form data (the parts object is taken over); throws TransportError.
+QCoro::Task<Respon> postMultipart(QNetworkRequest req, QHttpMultiPart *parts, std::chrono::milliseconds timeout);
+
+/// The body decoded by the character set the answer declares: UTF-8 for JSON without one,
+/// Latin-1 when missing or unknown. None when the bytes do not decode.
+[[nodiscard]] std::optional<QString> decode(const Respon &r);
+
+/// An API base URL must be HTTPS unless its host is a loopback address: the bearer token
+/// and the password hash travel on every request.
+[[nodiscard]] bool urlAman(const QUrl &url);
+
+/// Runs `f` on a worker thread and gives back its result, or rethrows its exception, on the
+/// caller's thread. The result is moved, never copied.
+template<typename F>
+QCoro::Task<std::invoke_result_t<F>> diPekerja(F f)
+{
+    using R = std::invoke_result_t<F>;
+    using Hasil = std::shared_ptr<std::variant<std::monostate, R, std::exception_ptr>>;
+    QFuture<Hasil> fut = QtConcurrent::run([f = std::move(f)]() mutable -> Hasil {
+        auto h = std::make_shared<std::variant<std::monostate, R, std::exception_ptr>>();
+        try {
+            h->template emplace<1>(f());
+        } catch (...) {
+            h->template emplace<2>(std::current_exception());
+        }
+        return h;
+    });
+    Hasil h = co_await fut;
+    if (h->index() == 2)
+        std::rethrow_exception(std::get<2>(*h));
+    co_return std::move(std::get<1>(*h));
+}
+
+} // namespace http

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <functional>
+#include <optional>
+
+/// @brief The application's data directory, its files and the one queue that writes them.
+namespace localstore {
+
+/// The per-user application-support directory, or the one set by setDirektoriData.
+[[nodiscard]] QString direktoriData();
+/// Replaces the data directory (tests and --data-dir); an empty path restores the default.
+void setDirektoriData(const QString &dir);
+
+/// Path of a file of the data directory; creates the directory when it is missing.
+[[nodiscard]] QString _file(const QString &nama);
+
+/// The pool of the write queue: one thread, so jobs run strictly in the order queued.
+QThreadPool *_antrian();
+
+/// Runs a file job on the write queue, off the UI thread. A failing job (an exception) reaches
+/// only its own caller through the future; the queue goes on with the next job.
+template<typename Job>
+auto _serial(Job &&job)
+{
+    return QtConcurrent::run(_antrian(), std::forward<Job>(job));
+}
+
+/// Writes bytes to a file atomically: a ".tmp" beside it, flushed to disk, renamed over.
+/// Throws std::runtime_error with the reason on failure.
+void tulisAtomik(const QString &path, const QByteArray &isi);
+
+/// @brief Stored answers of read requests, one file per cache key.
+namespace ApiCache {
+
+struct Tersimpan
+{
+    QByteArray teks;
+    QDateTime waktu;
+};
+
+/// The cache key: company, path and the parameters sorted by key.
+[[nodiscard]] QString kunci(const QString &company, const QString &path,
+                            const QList<std::pair<QString, QString>> &params);
+[[nodiscard]] QString _nama(const QString &kunci);
+/// The stored answer and when it was stored, or none; never fails. Reads off the UI thread.
+[[nodiscard]] QFuture<std::optional<Tersimpan>> baca(const QString &kunci);
+/// Queues the write of a new answer for the key.
+QFuture<void> tulis(const QString &kunci, const QByteArray &teks);
+
+} // namespace ApiCache
+
+} // namespace localstore

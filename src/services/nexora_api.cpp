@@ -1,0 +1,401 @@
+#include "nexora_api.h"
+
+#include "auth_service.h"
+#include "config.h"
+#include "local_store.h"
+
+#include <QNetworkRequest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using nilai::anggota;
+using nilai::qs;
+using nilai::ss;
+using namespace std::chrono;
+
+namespace {
+
+const QString tidakTerhubung = u"Tidak dapat terhubung ke server."_s;
+
+// The answer as UTF-8 bytes, trimmed: a decodable body, or none.
+std::optional<QByteArray> teksJawaban(const http::Respon &r)
+{
+    const auto teks = http::decode(r);
+    if (!teks)
+        return std::nullopt;
+    return teks->trimmed().toUtf8();
+}
+
+Json parseObjek(const QByteArray &teks)
+{
+    return Json::parse(teks.constData(), teks.constData() + teks.size());
+}
+
+// What a worker makes of a network answer: the mapped result, or a refusal with its message.
+struct HasilJawaban
+{
+    std::shared_ptr<void> hasil;
+    std::optional<QString> ditolak;
+    QByteArray teks;
+};
+
+template<typename T>
+std::function<QList<T>(QList<Json> &&)> petaRekam(bool (*urut)(const T &, const T &) = nullptr)
+{
+    return [urut](QList<Json> &&daftar) {
+        QList<T> out;
+        out.reserve(daftar.size());
+        for (const Json &j : daftar)
+            out.append(T::fromJson(j));
+        if (urut)
+            std::stable_sort(out.begin(), out.end(), urut);
+        return out;
+    };
+}
+
+
+// GCC 12 cannot compile braced initialiser lists inside coroutine bodies, so the requests below
+// are built in plain functions and their answers read through `lalu`.
+template<typename R>
+QCoro::Task<R> lalu(QCoro::Task<Json> permintaan, R (*baca)(const Json &))
+{
+    const Json j = co_await std::move(permintaan);
+    co_return baca(j);
+}
+
+HargaUnit hargaDari(const Json &j)
+{
+    const Json &harga = anggota(j, "harga");
+    if (!harga.is_null() && !harga.is_array())
+        throw Json::type_error::create(302, "\"harga\" bukan daftar", &harga);
+    if (harga.is_null() || harga.empty())
+        throw ApiException(u"Harga unit tidak ditemukan."_s);
+    return HargaUnit::fromJson(harga.front());
+}
+
+std::optional<QString> jabatanDari(const QList<Json> &semua, const QString &id)
+{
+    for (const Json &k : semua) {
+        if (nilai::teks(anggota(k, "kry_id")) != id)
+            continue;
+        const Json &jab = anggota(k, "jab_nm");
+        const QString posisi = nilai::teks(jab.is_null() ? anggota(k, "kry_jbt") : jab).trimmed();
+        if (posisi.isEmpty())
+            return std::nullopt;
+        return posisi;
+    }
+    return std::nullopt;
+}
+
+QString nomorDari(const Json &j)
+{
+    const QString nomor = nilai::_s(j, "new_book_nomor");
+    if (nomor.isEmpty())
+        throw ApiException(u"Nomor booking kosong."_s);
+    return nomor;
+}
+
+BookingDetail detailDari(const Json &j)
+{
+    const Json &b = anggota(j, "booking");
+    if (!b.is_array() || b.empty())
+        throw ApiException(u"Booking tidak ditemukan."_s);
+    return BookingDetail::fromJson(b.front());
+}
+
+} // namespace
+
+OfflineStatus *OfflineStatus::instance()
+{
+    static OfflineStatus *s = new OfflineStatus;
+    return s;
+}
+
+void OfflineStatus::pakaiTersimpan(const QDateTime &waktu)
+{
+    if (m_sejak.isValid() && m_sejak <= waktu)
+        return;
+    m_sejak = waktu;
+    Q_EMIT sejakChanged();
+}
+
+void OfflineStatus::daring()
+{
+    if (!m_sejak.isValid())
+        return;
+    m_sejak = QDateTime();
+    Q_EMIT sejakChanged();
+}
+
+QList<Json> ambilDaftar(Json &&jawaban, const QString &key)
+{
+    Json &v = jawaban[ss(key)];
+    QList<Json> out;
+    if (v.is_null())
+        return out;
+    if (!v.is_array())
+        throw Json::type_error::create(302, "\"" + ss(key) + "\" bukan daftar", &v);
+    out.reserve(qsizetype(v.size()));
+    for (Json &e : v) {
+        if (!e.is_object())
+            throw Json::type_error::create(302, "\"" + ss(key) + "\" berisi nilai yang bukan objek", &e);
+        out.append(std::move(e));
+    }
+    return out;
+}
+
+NexoraApi::NexoraApi(UserSession session)
+    : m_session(std::move(session))
+{
+}
+
+QList<std::pair<QByteArray, QByteArray>> NexoraApi::_headers() const
+{
+    return AuthService::headers(m_session.token, m_session.company);
+}
+
+QCoro::Task<http::Respon> NexoraApi::_post(const QString &path, const Params &params, int timeoutDetik) const
+{
+    const QUrl base = config::apiUrl();
+    if (!http::urlAman(base))
+        throw http::TransportError("alamat server tidak aman");
+    QNetworkRequest req(QUrl(base.toString() + u'/' + path));
+    for (const auto &[k, v] : _headers())
+        req.setRawHeader(k, v);
+
+    // "company" always goes first; a caller's own value replaces it there.
+    Params fields{{u"company"_s, m_session.company}};
+    for (const auto &kv : params) {
+        if (kv.first == u"company")
+            fields[0].second = kv.second;
+        else
+            fields.append(kv);
+    }
+    return http::postForm(req, http::formEncoded(fields), seconds(timeoutDetik));
+}
+
+QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params params, bool cache, int timeout,
+                                                         Peta peta) const
+{
+    const QString kunci = localstore::ApiCache::kunci(m_session.company, path, params);
+    std::optional<http::Respon> respon;
+    try {
+        respon = co_await _post(path, params, timeout);
+    } catch (const http::TransportError &) {
+    }
+
+    if (!respon) {
+        std::optional<localstore::ApiCache::Tersimpan> simpanan;
+        if (cache)
+            simpanan = co_await localstore::ApiCache::baca(kunci);
+        if (!simpanan)
+            throw ApiException(tidakTerhubung);
+        OfflineStatus::instance()->pakaiTersimpan(simpanan->waktu);
+        co_return co_await http::diPekerja([teks = simpanan->teks.trimmed(), peta] {
+            return peta(parseObjek(teks));
+        });
+    }
+
+    auto hasil = co_await http::diPekerja([r = std::move(*respon), peta, cache]() {
+        HasilJawaban h;
+        const auto teks = teksJawaban(r);
+        if (!teks)
+            throw ApiException(u"Respon server tidak valid (HTTP %1)."_s.arg(r.status));
+        Json obj;
+        try {
+            obj = parseObjek(*teks);
+        } catch (const Json::exception &) {
+            throw ApiException(u"Respon server tidak valid (HTTP %1)."_s.arg(r.status));
+        }
+        if (!obj.is_object())
+            throw ApiException(u"Respon server tidak valid (HTTP %1)."_s.arg(r.status));
+        const Json &st = anggota(obj, "status");
+        if (st.is_boolean() && !st.get<bool>()) {
+            const Json &pesan = anggota(obj, "message");
+            h.ditolak = pesan.is_null() ? u"Permintaan ditolak server."_s : nilai::teks(pesan);
+            return h;
+        }
+        if (cache)
+            h.teks = *teks;
+        h.hasil = peta(std::move(obj));
+        return h;
+    });
+    if (hasil.ditolak)
+        throw ApiException(*hasil.ditolak);
+    OfflineStatus::instance()->daring();
+    if (cache)
+        localstore::ApiCache::tulis(kunci, hasil.teks); // not awaited; a failed write is ignored
+    co_return hasil.hasil;
+}
+
+QCoro::Task<Json> NexoraApi::_json(const QString &path, const Params &params, bool cache, int timeout) const
+{
+    auto hasil = co_await _jsonPeta(path, params, cache, timeout, [](Json &&j) {
+        return std::static_pointer_cast<void>(std::make_shared<Json>(std::move(j)));
+    });
+    co_return std::move(*std::static_pointer_cast<Json>(hasil));
+}
+
+QCoro::Task<QList<Json>> NexoraApi::_list(const QString &path, const Params &params, const QString &key,
+                                         int timeout) const
+{
+    return _listPeta<Json>(path, params, key, timeout, [](QList<Json> &&l) { return std::move(l); });
+}
+
+QCoro::Task<QList<CaraBayar>> NexoraApi::fetchCaraBayar() const
+{
+    return _listPeta<CaraBayar>(u"Ctrl_237_set_cara_pembayaran/get_list_setting"_s,
+                                {{u"prj_id"_s, QString()}}, u"data"_s, 30,
+                                petaRekam<CaraBayar>());
+}
+
+QCoro::Task<QList<MarketingItem>> NexoraApi::fetchMarketing(const QString &proyekId) const
+{
+    return _listPeta<MarketingItem>(
+        u"Ctrl_11800_list/list_marketing"_s,
+        {{u"prj_id"_s, proyekId},
+         {u"nama"_s, QString()},
+         {u"group"_s, QString()},
+         {u"alamat"_s, QString()}},
+        u"daftarMarketing"_s, 30,
+        petaRekam<MarketingItem>([](const MarketingItem &a, const MarketingItem &b) { return a.kry_nm < b.kry_nm; }));
+}
+
+QCoro::Task<QStringList> NexoraApi::fetchGrupMarketing() const
+{
+    return _listPeta<QString>(u"Ctrl_20302_marketing/listMarkGroup"_s, {{u"prj_id"_s, u"0"_s}}, u"list_data"_s, 30,
+                              [](QList<Json> &&l) {
+                                  QStringList out;
+                                  for (const Json &j : l)
+                                      if (QString g = nilai::_s(j, "market_grp"); !g.isEmpty())
+                                          out.append(std::move(g));
+                                  return out;
+                              });
+}
+
+QCoro::Task<QList<Konsumen>> NexoraApi::fetchKonsumen(const QString &proyekId) const
+{
+    return _listPeta<Konsumen>(
+        u"Ctrl_11800_list/list_customer"_s,
+        {{u"prj_id"_s, proyekId}, {u"nama"_s, QString()}, {u"alamat"_s, QString()}},
+        u"daftarcustomer"_s, 90,
+        petaRekam<Konsumen>([](const Konsumen &a, const Konsumen &b) { return a.cus_nm < b.cus_nm; }));
+}
+
+QCoro::Task<QList<UnitTag>> NexoraApi::fetchTagUnit() const
+{
+    return _listPeta<UnitTag>(u"Tag/getAll"_s,
+                              {{u"tag_id"_s, QString()},
+                               {u"tag_title"_s, QString()},
+                               {u"modul"_s, u"unit_stock"_s}},
+                              u"tag"_s, 30, [](QList<Json> &&l) {
+                                  QList<UnitTag> out;
+                                  for (const Json &j : l)
+                                      if (UnitTag t = UnitTag::fromJson(j); t.tag_id != u"0")
+                                          out.append(std::move(t));
+                                  return out;
+                              });
+}
+
+QCoro::Task<QList<Unit>> NexoraApi::fetchUnitTersedia(const QString &proyekId) const
+{
+    return _listPeta<Unit>(u"Ctrl_11800_list/list_unit_persediaan_tersedia"_s,
+                           {{u"idprj"_s, proyekId},
+                            {u"idpjns"_s, QString()},
+                            {u"tipe"_s, QString()},
+                            {u"cluster"_s, QString()},
+                            {u"nomor"_s, QString()},
+                            {u"sumber"_s, u"5005"_s},
+                            {u"subkategori_id"_s, QString()},
+                            {u"tag"_s, QString()}},
+                           u"daftarView"_s, 90, petaRekam<Unit>());
+}
+
+QCoro::Task<HargaUnit> NexoraApi::fetchHargaUnit(const QString &caraBayarId, const QString &proyekId,
+                                                 const QString &unitId) const
+{
+    return lalu(_json(u"Ctrl_11000_master/hargaunit"_s,
+                      {{u"prjid"_s, proyekId}, {u"propid"_s, unitId}, {u"consid"_s, caraBayarId}}, true, 30),
+                &hargaDari);
+}
+
+QCoro::Task<QList<Json>> NexoraApi::fetchKaryawan() const
+{
+    return _list(u"Karyawan/getAll"_s, {}, u"list_data"_s, 30);
+}
+
+QCoro::Task<std::optional<QString>> NexoraApi::fetchJabatan() const
+{
+    const QString id = m_session.idKaryawan;
+    if (id.isEmpty())
+        co_return std::nullopt;
+    try {
+        const QList<Json> semua = co_await fetchKaryawan();
+        co_return jabatanDari(semua, id);
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QString> NexoraApi::fetchNomorBooking(const QString &prjId, const QDate &tanggal) const
+{
+    return lalu(_json(u"Booking/getBooking_nomor"_s,
+                      {{u"prj_id"_s, prjId},
+                       {u"mrk_id"_s, u"0"_s},
+                       {u"book_tgl"_s, format::ymd(tanggal)},
+                       {u"prop_id"_s, u"0"_s}},
+                      false, 30),
+                &nomorDari);
+}
+
+QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) const
+{
+    const QUrl base = config::apiUrl();
+    if (!http::urlAman(base))
+        co_return BookingResult::tidakTerhubung();
+    QNetworkRequest req(QUrl(base.toString() + u"/Booking/create"_s));
+    for (const auto &[k, v] : _headers())
+        req.setRawHeader(k, v);
+    auto kirim = http::postForm(req, http::formEncoded(fields), seconds(60));
+    try {
+        const http::Respon r = co_await kirim;
+        const auto teks = http::decode(r);
+        co_return BookingResult::dariJawaban(r.status, teks.value_or(QString::fromLatin1(r.body)));
+    } catch (const http::TransportError &) {
+        co_return BookingResult::tidakTerhubung();
+    }
+}
+
+QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyekId, const std::optional<QDate> &awal,
+                                                           const std::optional<QDate> &akhir) const
+{
+    const bool periode = awal && akhir;
+    const QString kosong;
+    return _listPeta<BookingRingkas>(u"Booking/getAll"_s,
+                                     {{u"prj_id"_s, proyekId},
+                                      {u"book_no"_s, kosong},
+                                      {u"is_periode"_s, periode ? u"1"_s : u"0"_s},
+                                      {u"tanggal_awal"_s, periode ? format::ymd(*awal) : kosong},
+                                      {u"tanggal_akhir"_s, periode ? format::ymd(*akhir) : kosong},
+                                      {u"cus_nm"_s, kosong},
+                                      {u"mrk_nm"_s, kosong},
+                                      {u"sprop_blok"_s, kosong},
+                                      {u"sprop_cluster"_s, kosong},
+                                      {u"cr_byr"_s, kosong},
+                                      {u"book_cancel"_s, kosong},
+                                      {u"book_va"_s, kosong},
+                                      {u"book_id"_s, kosong},
+                                      {u"res_no_reff"_s, kosong},
+                                      {u"subkategori_id"_s, kosong},
+                                      {u"tag"_s, kosong},
+                                      {u"cus_sumber_id"_s, kosong},
+                                      {u"spjns_id"_s, kosong},
+                                      {u"isHttpStatus"_s, u"true"_s}},
+                                     u"list_booking"_s, 90, petaRekam<BookingRingkas>());
+}
+
+QCoro::Task<BookingDetail> NexoraApi::fetchBookingDetail(const QString &bookingId) const
+{
+    return lalu(_json(u"Booking/getById"_s, {{u"book_id"_s, bookingId}}, true, 30), &detailDari);
+}

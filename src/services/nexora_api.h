@@ -1,0 +1,115 @@
+#pragma once
+
+#include "booking.h"
+#include "errors.h"
+#include "http.h"
+#include "master.h"
+#include "penjualan.h"
+#include "session.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+/// @brief Since when the screens look at stored answers: the oldest stored answer in use, or
+/// none while the last answer came from the network. One value for the whole process.
+class OfflineStatus : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QDateTime sejak READ sejak NOTIFY sejakChanged)
+    Q_PROPERTY(bool offline READ offline NOTIFY sejakChanged)
+
+public:
+    static OfflineStatus *instance();
+    [[nodiscard]] QDateTime sejak() const { return m_sejak; }
+    [[nodiscard]] bool offline() const { return m_sejak.isValid(); }
+    /// A stored answer of `waktu` is in use; the oldest wins.
+    void pakaiTersimpan(const QDateTime &waktu);
+    /// An answer came from the network.
+    void daring();
+
+Q_SIGNALS:
+    void sejakChanged();
+
+private:
+    QDateTime m_sejak;
+};
+
+/// The process-wide value, as the screens name it.
+inline std::optional<QDateTime> offlineSejak()
+{
+    const QDateTime t = OfflineStatus::instance()->sejak();
+    return t.isValid() ? std::optional(t) : std::nullopt;
+}
+
+/// @brief The Nexora client bound to one session. A light value: create one wherever needed.
+/// Every request copies what it needs, so a request outlives the object that started it.
+class NexoraApi
+{
+public:
+    using Params = FormFields;
+
+    explicit NexoraApi(UserSession session);
+
+    [[nodiscard]] const UserSession &session() const { return m_session; }
+    [[nodiscard]] QList<std::pair<QByteArray, QByteArray>> _headers() const;
+
+    // Request core.
+    [[nodiscard]] QCoro::Task<http::Respon> _post(const QString &path, const Params &params, int timeoutDetik) const;
+    [[nodiscard]] QCoro::Task<Json> _json(const QString &path, const Params &params, bool cache = false,
+                                          int timeout = 30) const;
+    [[nodiscard]] QCoro::Task<QList<Json>> _list(const QString &path, const Params &params, const QString &key,
+                                                 int timeout = 30) const;
+
+    /// `_list` with the list mapped on a worker thread: big answers never stall the UI thread.
+    template<typename T>
+    [[nodiscard]] QCoro::Task<QList<T>> _listPeta(const QString &path, const Params &params, const QString &key,
+                                                  int timeout, std::function<QList<T>(QList<Json> &&)> peta) const;
+
+    // Master data.
+    [[nodiscard]] QCoro::Task<QList<CaraBayar>> fetchCaraBayar() const;
+    [[nodiscard]] QCoro::Task<QList<MarketingItem>> fetchMarketing(const QString &proyekId) const;
+    [[nodiscard]] QCoro::Task<QStringList> fetchGrupMarketing() const;
+    [[nodiscard]] QCoro::Task<QList<Konsumen>> fetchKonsumen(const QString &proyekId) const;
+    [[nodiscard]] QCoro::Task<QList<UnitTag>> fetchTagUnit() const;
+    [[nodiscard]] QCoro::Task<QList<Unit>> fetchUnitTersedia(const QString &proyekId = {}) const;
+    [[nodiscard]] QCoro::Task<HargaUnit> fetchHargaUnit(const QString &caraBayarId, const QString &proyekId,
+                                                        const QString &unitId) const;
+    [[nodiscard]] QCoro::Task<QList<Json>> fetchKaryawan() const;
+    /// The signed-in employee's position, or none; never fails.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> fetchJabatan() const;
+
+    // Bookings.
+    [[nodiscard]] QCoro::Task<QString> fetchNomorBooking(const QString &prjId, const QDate &tanggal) const;
+    /// Never fails: every outcome is a BookingResult.
+    [[nodiscard]] QCoro::Task<BookingResult> createBooking(const FormFields &fields) const;
+    [[nodiscard]] QCoro::Task<QList<BookingRingkas>> fetchBooking(const QString &proyekId,
+                                                                  const std::optional<QDate> &awal = {},
+                                                                  const std::optional<QDate> &akhir = {}) const;
+    [[nodiscard]] QCoro::Task<BookingDetail> fetchBookingDetail(const QString &bookingId) const;
+
+private:
+    using Peta = std::function<std::shared_ptr<void>(Json &&)>;
+    [[nodiscard]] QCoro::Task<std::shared_ptr<void>> _jsonPeta(QString path, Params params, bool cache, int timeout,
+                                                               Peta peta) const;
+
+    UserSession m_session;
+};
+
+/// Takes the list under `key` out of an answer: absent or null gives an empty list, anything
+/// but a list of objects is a Json::type_error.
+[[nodiscard]] QList<Json> ambilDaftar(Json &&jawaban, const QString &key);
+
+template<typename T>
+QCoro::Task<QList<T>> NexoraApi::_listPeta(const QString &path, const Params &params, const QString &key,
+                                           int timeout, std::function<QList<T>(QList<Json> &&)> peta) const
+{
+    auto hasil = co_await _jsonPeta(path, params, true, timeout, [key, peta = std::move(peta)](Json &&j) {
+        return std::static_pointer_cast<void>(std::make_shared<QList<T>>(peta(ambilDaftar(std::move(j), key))));
+    });
+    co_return std::move(*std::static_pointer_cast<QList<T>>(hasil));
+}

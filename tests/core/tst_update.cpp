@@ -1,0 +1,313 @@
+#include "update.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace pembaruan;
+
+namespace {
+
+InfoUpdate baca(const QByteArray &json)
+{
+    return InfoUpdate::fromJson(Json::parse(json.toStdString()));
+}
+
+} // namespace
+
+/// @brief Tests of the update manifest, version comparison and installer texts.
+class TstUpdate : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void angkaVersi_data();
+    void angkaVersi();
+    void lebihBaru_data();
+    void lebihBaru();
+    void build_data();
+    void build();
+    void fromJson();
+    void label_data();
+    void label();
+    void manifest_data();
+    void manifest();
+    void pesanUnduhan();
+    void skripLengkap();
+    void skripKutip_data();
+    void skripKutip();
+    void bom_data();
+    void bom();
+    void peluncur();
+    void argumen();
+};
+
+void TstUpdate::angkaVersi_data()
+{
+    QTest::addColumn<QString>("versi");
+    QTest::addColumn<qint64>("build");
+    QTest::addColumn<QList<qint64>>("angka");
+
+    QTest::newRow("lengkap") << "1.4.0" << qint64(12) << QList<qint64>{1, 4, 0, 12};
+    QTest::newRow("dua bagian") << "1.4" << qint64(0) << QList<qint64>{1, 4, 0, 0};
+    QTest::newRow("empat bagian") << "1.4.0.7" << qint64(1) << QList<qint64>{1, 4, 0, 1};
+    QTest::newRow("tanda tambah") << "1.4.0+99" << qint64(1) << QList<qint64>{1, 4, 0, 1};
+    QTest::newRow("titik setelah tanda tambah") << "1.4+sha.7" << qint64(2) << QList<qint64>{1, 4, 0, 2};
+    QTest::newRow("pra rilis") << "2.0.0-beta" << qint64(0) << QList<qint64>{2, 0, 0, 0};
+    QTest::newRow("awalan huruf") << "v1.2.3" << qint64(0) << QList<qint64>{0, 2, 3, 0};
+    QTest::newRow("bagian kosong") << "1..3" << qint64(0) << QList<qint64>{1, 0, 3, 0};
+    QTest::newRow("kosong") << "" << qint64(5) << QList<qint64>{0, 0, 0, 5};
+    QTest::newRow("terlalu besar") << "99999999999999999999.1" << qint64(0) << QList<qint64>{0, 1, 0, 0};
+}
+
+void TstUpdate::angkaVersi()
+{
+    QFETCH(QString, versi);
+    QFETCH(qint64, build);
+    QFETCH(QList<qint64>, angka);
+    const auto hasil = _angkaVersi(versi, build);
+    QCOMPARE(QList<qint64>(hasil.begin(), hasil.end()), angka);
+}
+
+void TstUpdate::lebihBaru_data()
+{
+    QTest::addColumn<QString>("versiA");
+    QTest::addColumn<qint64>("buildA");
+    QTest::addColumn<QString>("versiB");
+    QTest::addColumn<qint64>("buildB");
+    QTest::addColumn<bool>("baru");
+
+    QTest::newRow("build lebih tinggi") << "1.4.0" << qint64(12) << "1.4.0" << qint64(11) << true;
+    QTest::newRow("1.4 sama dengan 1.4.0") << "1.4" << qint64(0) << "1.4.0" << qint64(0) << false;
+    QTest::newRow("angka bukan teks") << "1.10.0" << qint64(0) << "1.9.9" << qint64(50) << true;
+    QTest::newRow("hanya tiga bagian") << "1.4.0.7" << qint64(1) << "1.4.0.2" << qint64(1) << false;
+    QTest::newRow("tanda tambah diabaikan") << "1.4.0+99" << qint64(1) << "1.4.0" << qint64(2) << false;
+    QTest::newRow("pra rilis") << "2.0.0-beta" << qint64(0) << "2.0.0" << qint64(0) << false;
+    QTest::newRow("sama") << "1.4.0" << qint64(3) << "1.4.0" << qint64(3) << false;
+    QTest::newRow("turun versi") << "1.3.9" << qint64(99) << "1.4.0" << qint64(0) << false;
+    QTest::newRow("mayor menang") << "2.0.0" << qint64(0) << "1.99.99" << qint64(999) << true;
+}
+
+void TstUpdate::lebihBaru()
+{
+    QFETCH(QString, versiA);
+    QFETCH(qint64, buildA);
+    QFETCH(QString, versiB);
+    QFETCH(qint64, buildB);
+    QFETCH(bool, baru);
+    QCOMPARE(pembaruan::lebihBaru({versiA, buildA}, {versiB, buildB}), baru);
+}
+
+void TstUpdate::build_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<qint64>("build");
+
+    QTest::newRow("angka") << QByteArray(R"({"build":12})") << qint64(12);
+    QTest::newRow("teks") << QByteArray(R"({"build":"12"})") << qint64(12);
+    QTest::newRow("teks berspasi") << QByteArray(R"({"build":" 12 "})") << qint64(12);
+    QTest::newRow("teks dengan huruf") << QByteArray(R"({"build":"12a"})") << qint64(0);
+    QTest::newRow("pecahan bulat") << QByteArray(R"({"build":12.0})") << qint64(12);
+    QTest::newRow("pecahan") << QByteArray(R"({"build":12.5})") << qint64(0);
+    QTest::newRow("teks pecahan") << QByteArray(R"({"build":"12.0"})") << qint64(0);
+    QTest::newRow("pecahan raksasa") << QByteArray(R"({"build":1e300})") << qint64(0);
+    QTest::newRow("terlalu besar") << QByteArray(R"({"build":"99999999999999999999"})") << qint64(0);
+    QTest::newRow("tanpa tanda") << QByteArray(R"({"build":18446744073709551615})") << qint64(0);
+    QTest::newRow("negatif") << QByteArray(R"({"build":-3})") << qint64(-3);
+    QTest::newRow("boolean") << QByteArray(R"({"build":true})") << qint64(0);
+    QTest::newRow("null") << QByteArray(R"({"build":null})") << qint64(0);
+    QTest::newRow("tidak ada") << QByteArray("{}") << qint64(0);
+}
+
+void TstUpdate::build()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(qint64, build);
+    QCOMPARE(baca(json).build, build);
+}
+
+void TstUpdate::fromJson()
+{
+    const InfoUpdate info = baca(R"({"versi":" 1.4.0 ","build":"12","url":" https://u.example/s.zip ",
+                                    "sha256":" ABCDEF0123 ","catatan":"Perbaikan"})");
+    QCOMPARE(info, (InfoUpdate{QStringLiteral("1.4.0"), 12, QStringLiteral("https://u.example/s.zip"),
+                               QStringLiteral("abcdef0123")}));
+    QCOMPARE(info.pasangan(), (VersiPasangan{QStringLiteral("1.4.0"), 12}));
+
+    QCOMPARE(baca("{\"versi\":1.4}").versi, QStringLiteral("1.4"));
+    QCOMPARE(baca("[]"), InfoUpdate{});
+}
+
+void TstUpdate::label_data()
+{
+    QTest::addColumn<QString>("versi");
+    QTest::addColumn<qint64>("build");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("arsip");
+
+    QTest::newRow("tanpa build") << "1.4.0" << qint64(0) << "1.4.0" << "salvaro-1.4.0.zip";
+    QTest::newRow("dengan build") << "1.4.0" << qint64(3) << "1.4.0+3" << "salvaro-1.4.0+3.zip";
+    QTest::newRow("build negatif") << "1.4.0" << qint64(-1) << "1.4.0" << "salvaro-1.4.0.zip";
+    QTest::newRow("jalur dalam versi") << "1.4/../..\\x:y" << qint64(2) << "1.4/../..\\x:y+2"
+                                       << "salvaro-1.4_.._.._x_y+2.zip";
+}
+
+void TstUpdate::label()
+{
+    QFETCH(QString, versi);
+    QFETCH(qint64, build);
+    QFETCH(QString, label);
+    QFETCH(QString, arsip);
+    const InfoUpdate info{versi, build, {}, {}};
+    QCOMPARE(info.label(), label);
+    QCOMPARE(info.namaArsip(), arsip);
+}
+
+void TstUpdate::manifest_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("galat");
+
+    const QByteArray sah = R"({"versi":"1.4.0","build":12,"url":"https://u.example/a.zip","sha256":"AB12"})";
+    QTest::newRow("sah") << 200 << sah << "";
+    QTest::newRow("dengan BOM") << 200 << QByteArray("\xEF\xBB\xBF") + sah << "";
+    QTest::newRow("404") << 404 << sah << "Server pembaruan menjawab HTTP 404.";
+    QTest::newRow("500 tanpa isi") << 500 << QByteArray() << "Server pembaruan menjawab HTTP 500.";
+    QTest::newRow("bukan JSON") << 200 << QByteArray("<html>") << "version.json tidak valid.";
+    QTest::newRow("terpotong") << 200 << sah.left(20) << "version.json tidak valid.";
+    QTest::newRow("kosong") << 200 << QByteArray() << "version.json tidak valid.";
+    QTest::newRow("array") << 200 << QByteArray(R"([{"versi":"1"}])") << "version.json tidak valid.";
+    QTest::newRow("teks") << 200 << QByteArray(R"("1.4.0")") << "version.json tidak valid.";
+    QTest::newRow("UTF-8 rusak") << 200 << QByteArray("{\"versi\":\"\xC3\x28\"}") << "version.json tidak valid.";
+    QTest::newRow("tanpa sha256") << 200 << QByteArray(R"({"versi":"1.4.0","url":"https://u.example/a.zip"})")
+                                  << "version.json tidak lengkap.";
+    QTest::newRow("versi kosong") << 200 << QByteArray(R"({"versi":"  ","url":"u","sha256":"ab"})")
+                                  << "version.json tidak lengkap.";
+    QTest::newRow("url null") << 200 << QByteArray(R"({"versi":"1","url":null,"sha256":"ab"})")
+                              << "version.json tidak lengkap.";
+}
+
+void TstUpdate::manifest()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, galat);
+
+    const HasilManifest h = bacaManifest(status, body);
+    QCOMPARE(h.galat, galat);
+    QCOMPARE(h.info.has_value(), galat.isEmpty());
+    if (h.info) {
+        QCOMPARE(h.info->label(), u"1.4.0+12");
+        QCOMPARE(h.info->sha256, u"ab12");
+    }
+}
+
+void TstUpdate::pesanUnduhan()
+{
+    QCOMPARE(pesanUnduhanGagal(403), u"Unduhan gagal (HTTP 403).");
+    QCOMPARE(pesanChecksumRusak(), u"Berkas pembaruan rusak (checksum tidak cocok).");
+}
+
+void TstUpdate::skripLengkap()
+{
+    const QString skrip = skripPemasang(QStringLiteral("C:\\Program Files\\Salvaro\\salvaro.exe"), 4242,
+                                        QStringLiteral("C:\\Program Files\\Salvaro"),
+                                        QStringLiteral("C:\\Users\\budi\\AppData\\Local\\Temp\\salvaro-1.4.0+12.zip"));
+    const QString harap = QStringLiteral(
+        "$ProcId = 4242\n"
+        "$Zip = 'C:\\Users\\budi\\AppData\\Local\\Temp\\salvaro-1.4.0+12.zip'\n"
+        "$Tujuan = 'C:\\Program Files\\Salvaro'\n"
+        "$Exe = 'C:\\Program Files\\Salvaro\\salvaro.exe'\n"
+        "$log = Join-Path $env:TEMP 'salvaro_update.log'\n"
+        "\"[$(Get-Date -Format s)] Mulai pasang $Zip ke $Tujuan\" | Out-File $log -Append -Encoding utf8\n"
+        "try {\n"
+        "  Wait-Process -Id $ProcId -Timeout 60 -ErrorAction SilentlyContinue\n"
+        "  Start-Sleep -Milliseconds 600\n"
+        "  $tmp = Join-Path $env:TEMP ('salvaro_update_' + [guid]::NewGuid())\n"
+        "  Expand-Archive -LiteralPath $Zip -DestinationPath $tmp -Force\n"
+        "  $src = $tmp\n"
+        "  $isi = @(Get-ChildItem -LiteralPath $tmp)\n"
+        "  if ($isi.Count -eq 1 -and $isi[0].PSIsContainer) { $src = $isi[0].FullName }\n"
+        "  Copy-Item -Path (Join-Path $src '*') -Destination $Tujuan -Recurse -Force\n"
+        "  Remove-Item -LiteralPath $tmp -Recurse -Force -ErrorAction SilentlyContinue\n"
+        "  Remove-Item -LiteralPath $Zip -Force -ErrorAction SilentlyContinue\n"
+        "  \"[$(Get-Date -Format s)] Berhasil\" | Out-File $log -Append -Encoding utf8\n"
+        "} catch {\n"
+        "  \"[$(Get-Date -Format s)] GAGAL: $_\" | Out-File $log -Append -Encoding utf8\n"
+        "}\n"
+        "Start-Process -FilePath $Exe\n");
+    QCOMPARE(skrip, harap);
+    QCOMPARE(skrip.count(u'\n'), 22);
+    QVERIFY(!skrip.contains(u'\r'));
+}
+
+void TstUpdate::skripKutip_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("baris");
+
+    QTest::newRow("kutip tunggal") << "C:\\Data'Baru" << "$Tujuan = 'C:\\Data''Baru'";
+    QTest::newRow("dua kutip") << "C:\\'a''b'" << "$Tujuan = 'C:\\''a''''b'''";
+    QTest::newRow("kutip tipografis") << QStringLiteral("C:\\Budi\u2019s")
+                                      << QStringLiteral("$Tujuan = 'C:\\Budi\u2019\u2019s'");
+    QTest::newRow("kutip tipografis kiri") << QStringLiteral("C:\\\u2018x\u201A\u201B")
+                                           << QStringLiteral("$Tujuan = 'C:\\\u2018\u2018x\u201A\u201A\u201B\u201B'");
+    QTest::newRow("kutip ganda dan dolar") << "C:\\\"$env:x\"" << "$Tujuan = 'C:\\\"$env:x\"'";
+    QTest::newRow("kosong") << "" << "$Tujuan = ''";
+}
+
+void TstUpdate::skripKutip()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, baris);
+    const QStringList b = skripPemasang(QStringLiteral("e.exe"), 1, folder, QStringLiteral("z.zip")).split(u'\n');
+    QCOMPARE(b.at(2), baris);
+}
+
+void TstUpdate::bom_data()
+{
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QByteArray>("utf16");
+
+    QTest::newRow("kosong") << QString() << QByteArray("\xEF\xBB\xBF") << QByteArray("\xFF\xFE");
+    QTest::newRow("ascii") << QStringLiteral("A\r\n") << QByteArray("\xEF\xBB\xBF" "A\r\n")
+                           << QByteArray("\xFF\xFE" "A\0\r\0\n\0", 8);
+    QTest::newRow("bukan ascii") << QStringLiteral("é€") << QByteArray("\xEF\xBB\xBF\xC3\xA9\xE2\x82\xAC")
+                                 << QByteArray("\xFF\xFE\xE9\x00\xAC\x20", 6);
+    QTest::newRow("pasangan pengganti") << QStringLiteral("\U0001F600") << QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80")
+                                        << QByteArray("\xFF\xFE\x3D\xD8\x00\xDE", 6);
+}
+
+void TstUpdate::bom()
+{
+    QFETCH(QString, teks);
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, utf16);
+    QCOMPARE(utf8Bom(teks), utf8);
+    QCOMPARE(utf16Bom(teks), utf16);
+}
+
+void TstUpdate::peluncur()
+{
+    const QString perintah = perintahPeluncur(QStringLiteral("C:\\Temp\\a\"b\\salvaro_update.ps1"));
+    QCOMPARE(perintah, QStringLiteral("powershell.exe -NoProfile -NonInteractive -ExecutionPolicy Bypass "
+                                      "-WindowStyle Hidden -File \"C:\\Temp\\a\"b\\salvaro_update.ps1\""));
+    QCOMPARE(teksPeluncur(perintah),
+             QStringLiteral("CreateObject(\"WScript.Shell\").Run \"powershell.exe -NoProfile -NonInteractive "
+                            "-ExecutionPolicy Bypass -WindowStyle Hidden "
+                            "-File \"\"C:\\Temp\\a\"\"b\\salvaro_update.ps1\"\"\", 0, False\r\n"));
+}
+
+void TstUpdate::argumen()
+{
+    QCOMPARE(argumenWscript(QStringLiteral("C:\\Temp\\salvaro_update.vbs")),
+             (QStringList{"//B", "//Nologo", "C:\\Temp\\salvaro_update.vbs"}));
+    const QStringList cmd = argumenCmd(QStringLiteral("C:\\Temp\\salvaro_update.ps1"));
+    QCOMPARE(cmd, (QStringList{"/c", "start", "", "/min", "powershell.exe", "-NoProfile", "-ExecutionPolicy", "Bypass",
+                               "-WindowStyle", "Hidden", "-File", "C:\\Temp\\salvaro_update.ps1"}));
+}
+
+QTEST_APPLESS_MAIN(TstUpdate)
+#include "tst_update.moc"
