@@ -1,0 +1,276 @@
+#include "draft_store.h"
+#include "local_store.h"
+#include "penjualan.h"
+#include "uji.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace localstore;
+
+namespace {
+
+UserSession sesi(const char *company, const char *user)
+{
+    UserSession s;
+    s.company = QString::fromLatin1(company);
+    s.username = QString::fromLatin1(user);
+    s.idKaryawan = QStringLiteral("1");
+    return s;
+}
+
+QByteArray isiFile(const QString &nama)
+{
+    QFile f(_file(nama));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Json bacaJson(const QString &nama)
+{
+    return Json::parse(isiFile(nama).toStdString());
+}
+
+std::unique_ptr<PenjualanInput> sale(const char *nama)
+{
+    auto p = std::make_unique<PenjualanInput>(QDate(2026, 1, 10));
+    p->nama()->setText(QString::fromLatin1(nama));
+    return p;
+}
+
+} // namespace
+
+class TstLocalStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void kunciCache_data();
+    void kunciCache();
+    void direktoriDibuat();
+    void antrianBerurutanDanTahanGagal();
+    void cacheTulisBaca();
+    void simpanDuaPemilik();
+    void simpanMelewatiKosongDanTerkirim();
+    void dibuatTetapDiubahBergerak();
+    void hapusTidakAda();
+    void fileRusakDisisihkan();
+    void ringkas();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstLocalStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    setDirektoriData(m_dir->path() + QStringLiteral("/data/salvaro"));
+}
+
+void TstLocalStore::kunciCache_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<FormFields>("params");
+    QTest::addColumn<QString>("kunci");
+    QTest::addColumn<QString>("nama");
+    QTest::newRow("tag") << "Tag/getAll"
+                         << FormFields{{"tag_id", ""}, {"tag_title", ""}, {"modul", "unit_stock"}}
+                         << "QTN Tag/getAll modul=unit_stock tag_id= tag_title="
+                         << "cache_QTN_Tag_getAll_modul_unit_stock_tag_id_tag_title_.json";
+    QTest::newRow("tanpa-param") << "Karyawan/getAll" << FormFields{} << "QTN Karyawan/getAll "
+                                 << "cache_QTN_Karyawan_getAll_.json";
+    QTest::newRow("urutan-lain") << "Tag/getAll"
+                                 << FormFields{{"modul", "unit_stock"}, {"tag_title", ""}, {"tag_id", ""}}
+                                 << "QTN Tag/getAll modul=unit_stock tag_id= tag_title="
+                                 << "cache_QTN_Tag_getAll_modul_unit_stock_tag_id_tag_title_.json";
+    QTest::newRow("huruf-besar-dulu") << "P" << FormFields{{"b", "1"}, {"B", "2"}} << "QTN P B=2 b=1"
+                                      << "cache_QTN_P_B_2_b_1.json";
+}
+
+void TstLocalStore::kunciCache()
+{
+    QFETCH(QString, path);
+    QFETCH(FormFields, params);
+    QFETCH(QString, kunci);
+    QFETCH(QString, nama);
+    QCOMPARE(ApiCache::kunci(QStringLiteral("QTN"), path, params), kunci);
+    QCOMPARE(ApiCache::_nama(kunci), nama);
+}
+
+void TstLocalStore::direktoriDibuat()
+{
+    QVERIFY(!QDir(direktoriData()).exists());
+    const QString f = _file(QStringLiteral("x.json"));
+    QVERIFY(QDir(direktoriData()).exists());
+    QCOMPARE(f, QDir(direktoriData()).filePath(QStringLiteral("x.json")));
+}
+
+void TstLocalStore::antrianBerurutanDanTahanGagal()
+{
+    QList<int> urutan;
+    QMutex kunci;
+    auto catat = [&](int n) {
+        return [&, n] {
+            QThread::msleep(n == 1 ? 30 : 0); // the first job is the slowest and still finishes first
+            QMutexLocker l(&kunci);
+            urutan << n;
+            return n;
+        };
+    };
+    auto a = _serial(catat(1));
+    auto gagal = _serial([]() -> int { throw std::runtime_error("disk penuh"); });
+    auto c = _serial(catat(3));
+    QCOMPARE(tunggu(c), 3);
+    QCOMPARE(tunggu(a), 1);
+    QCOMPARE(urutan, QList<int>({1, 3}));
+    bool dilempar = false;
+    try {
+        gagal.waitForFinished();
+    } catch (...) {
+        dilempar = true;
+    }
+    QVERIFY(dilempar);
+}
+
+void TstLocalStore::cacheTulisBaca()
+{
+    const QString kunci = QStringLiteral("QTN Tag/getAll ");
+    QVERIFY(!tunggu(ApiCache::baca(kunci)).has_value());
+    tunggu(ApiCache::tulis(kunci, "{\"tag\":[]}"));
+    const auto t = tunggu(ApiCache::baca(kunci));
+    QVERIFY(t.has_value());
+    QCOMPARE(t->teks, QByteArray("{\"tag\":[]}"));
+    QVERIFY(qAbs(t->waktu.secsTo(QDateTime::currentDateTime())) < 60);
+    QVERIFY(!QFile::exists(_file(ApiCache::_nama(kunci)) + QStringLiteral(".tmp")));
+}
+
+void TstLocalStore::simpanDuaPemilik()
+{
+    DraftStore a(sesi("QTN", "kasir"));
+    DraftStore b(sesi("ABC", "kasir"));
+    auto p = sale("Budi");
+    auto q = sale("Sari");
+    QCOMPARE(tunggu(a.simpan({p.get()})), 1);
+    QCOMPARE(tunggu(b.simpan({q.get()})), 1);
+    const Json milikB = bacaJson(QStringLiteral("drafts.json"))["ABC|kasir"];
+
+    p->nama()->setText(QStringLiteral("Budi Santoso"));
+    QCOMPARE(tunggu(a.simpan({p.get()})), 1);
+    QVERIFY(bacaJson(QStringLiteral("drafts.json"))["ABC|kasir"] == milikB);
+
+    const QList<Draf> daftarA = tunggu(a.list());
+    QCOMPARE(daftarA.size(), 1);
+    QCOMPARE(daftarA[0].nama(), "Budi Santoso");
+    QCOMPARE(daftarA[0].id, p->draftId());
+    QCOMPARE(tunggu(b.list()).at(0).nama(), "Sari");
+}
+
+void TstLocalStore::simpanMelewatiKosongDanTerkirim()
+{
+    DraftStore s(sesi("QTN", "kasir"));
+    auto terkirim = sale("Lama");
+    QCOMPARE(tunggu(s.simpan({terkirim.get()})), 1);
+
+    QSignalSpy revisi(DraftRevisi::instance(), &DraftRevisi::revisiChanged);
+    const int sebelum = DraftStore::revisi();
+    auto kosong = std::make_unique<PenjualanInput>(QDate(2026, 1, 10));
+    auto isi = sale("Baru");
+    terkirim->setStatus(KirimStatus::success);
+    QCOMPARE(tunggu(s.simpan({kosong.get(), terkirim.get(), isi.get()})), 1);
+    QTRY_COMPARE(DraftStore::revisi(), sebelum + 1);
+
+    const QList<Draf> daftar = tunggu(s.list());
+    QCOMPARE(daftar.size(), 1);
+    QCOMPARE(daftar[0].id, isi->draftId());
+
+    // A sale emptied after it was saved keeps its last saved version.
+    isi->nama()->setText(QString());
+    QCOMPARE(tunggu(s.simpan({isi.get()})), 0);
+    QCOMPARE(tunggu(s.list()).at(0).nama(), "Baru");
+}
+
+void TstLocalStore::dibuatTetapDiubahBergerak()
+{
+    DraftStore s(sesi("QTN", "kasir"));
+    auto lama = sale("Lama");
+    auto baru = sale("Baru");
+    tunggu(s.simpan({lama.get()}));
+    QTest::qWait(5);
+    tunggu(s.simpan({baru.get()}));
+    QCOMPARE(tunggu(s.list()).at(0).id, baru->draftId());
+
+    const Json sebelum = bacaJson(QStringLiteral("drafts.json"))["QTN|kasir"][lama->draftId().toStdString()];
+    QTest::qWait(5);
+    lama->hp()->setText(QStringLiteral("0812"));
+    tunggu(s.simpan({lama.get()}));
+    const Json sesudah = bacaJson(QStringLiteral("drafts.json"))["QTN|kasir"][lama->draftId().toStdString()];
+    QVERIFY(sesudah["dibuat"] == sebelum["dibuat"]);
+    QVERIFY(sesudah["diubah"] != sebelum["diubah"]);
+    QCOMPARE(tunggu(s.list()).at(0).id, lama->draftId()); // newest change first
+    QVERIFY(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?$)"))
+                .match(QString::fromStdString(sesudah["diubah"].get<std::string>()))
+                .hasMatch());
+}
+
+void TstLocalStore::hapusTidakAda()
+{
+    DraftStore s(sesi("QTN", "kasir"));
+    auto p = sale("Budi");
+    tunggu(s.simpan({p.get()}));
+    const int sebelum = DraftStore::revisi();
+    tunggu(s.hapus({QStringLiteral("tidak-ada")}));
+    QTRY_COMPARE(DraftStore::revisi(), sebelum + 1);
+    QCOMPARE(tunggu(s.list()).size(), 1);
+    tunggu(s.hapus({p->draftId()}));
+    QVERIFY(tunggu(s.list()).isEmpty());
+}
+
+void TstLocalStore::fileRusakDisisihkan()
+{
+    DraftStore s(sesi("QTN", "kasir"));
+    for (const QByteArray &isi : {QByteArray("[1,2,3]"), QByteArray("{rusak")}) {
+        QFile f(_file(QStringLiteral("drafts.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(isi);
+        f.close();
+        QVERIFY(tunggu(s.list()).isEmpty());
+
+        auto p = sale("Budi");
+        QCOMPARE(tunggu(s.simpan({p.get()})), 1);
+        const QStringList aside = QDir(direktoriData()).entryList({QStringLiteral("drafts.json.rusak-*")});
+        QVERIFY(!aside.isEmpty());
+        QFile simpan(QDir(direktoriData()).filePath(aside.last()));
+        QVERIFY(simpan.open(QIODevice::ReadOnly));
+        QCOMPARE(simpan.readAll(), isi);
+        QCOMPARE(tunggu(s.list()).size(), 1);
+        for (const QString &n : aside)
+            QFile::remove(QDir(direktoriData()).filePath(n));
+    }
+}
+
+void TstLocalStore::ringkas()
+{
+    DraftStore s(sesi("QTN", "kasir"));
+    auto p = sale("Budi");
+    p->hargaStandar()->setText(QStringLiteral("100.000.000"));
+    p->biayaLain()->setText(QStringLiteral("500.000"));
+    p->setGagal(QStringLiteral("Unit sudah dibooking"));
+    p->setStatus(KirimStatus::failed);
+    tunggu(s.simpan({p.get()}));
+    const Draf d = tunggu(s.list()).at(0);
+    QCOMPARE(d.gagal(), std::optional<QString>(QStringLiteral("Unit sudah dibooking")));
+    QCOMPARE(d.proyek(), "");
+    const DraftStore::Ringkas r = DraftStore::Ringkas::dari(d);
+    QVERIFY(!r.lengkap);
+    QCOMPARE(r.total, qint64(100500000));
+    QCOMPARE(r.jumlahMasalah, 6 + 2 + 0); // no project, NIK, phone, profession, agent, coordinator; unit, payment
+}
+
+QTEST_GUILESS_MAIN(TstLocalStore)
+#include "tst_local_store.moc"

@@ -1,0 +1,201 @@
+#include "auth_service.h"
+#include "config.h"
+#include "credential_store.h"
+
+#include <QCoroTask>
+
+#include <QProcessEnvironment>
+#include <QTest>
+
+namespace {
+
+/// A credential store in memory, or one that refuses everything (a machine without one).
+class StoreUji final : public CredentialStore
+{
+public:
+    bool rusak = false;
+    QHash<QString, QString> isi;
+
+    QCoro::Task<std::optional<QString>> baca(const QString &nama) override
+    {
+        if (rusak)
+            throw std::runtime_error("tidak ada layanan");
+        if (!isi.contains(nama))
+            co_return std::nullopt;
+        co_return isi.value(nama);
+    }
+    QCoro::Task<> tulis(const QString &nama, const QString &teks) override
+    {
+        if (rusak)
+            throw std::runtime_error("tidak ada layanan");
+        isi.insert(nama, teks);
+        co_return;
+    }
+    QCoro::Task<> hapus(const QString &nama) override
+    {
+        if (rusak)
+            throw std::runtime_error("tidak ada layanan");
+        isi.remove(nama);
+        co_return;
+    }
+};
+
+Json j(const char *t)
+{
+    return Json::parse(t);
+}
+
+} // namespace
+
+class TstSession : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fromLogin();
+    void fromJsonDanKembali();
+    void displayName();
+    void headers();
+    void kasir_data();
+    void kasir();
+    void loadSession_data();
+    void loadSession();
+    void keychainSungguhan();
+};
+
+void TstSession::fromLogin()
+{
+    const UserSession s = UserSession::fromLogin(
+        j(R"({"status":true,"datauser":{"user_token":"tok","namauser":"kasir01","namakaryawan":"Sari Dewi",
+              "idkaryawan":42,"myrole":[{"rol_nm":"Kasir"},{"rol_nm":"Lain"}]},"perusahaan":{"nama":"PT Qirana"}})"),
+        QStringLiteral("QTN"));
+    QCOMPARE(s.token, "tok");
+    QCOMPARE(s.idKaryawan, "42");
+    QCOMPARE(s.company, "QTN");
+    QCOMPARE(s.perusahaan, "PT Qirana");
+    QCOMPARE(s.role, "Kasir");
+
+    const UserSession t = UserSession::fromLogin(
+        j(R"({"datauser":{"user_token":"x","myrole":[]},"perusahaan":"PT Teks"})"), QStringLiteral("QTN"));
+    QCOMPARE(t.role, "");
+    QCOMPARE(t.perusahaan, "");
+    QCOMPARE(t.namaKaryawan, "");
+}
+
+void TstSession::fromJsonDanKembali()
+{
+    const UserSession s{"t", "u", "Nama", "7", "QTN", "PT", "admin"};
+    const Json out = s.toJson();
+    QCOMPARE(QString::fromStdString(out.dump()),
+             R"({"token":"t","username":"u","namaKaryawan":"Nama","idKaryawan":"7","company":"QTN","perusahaan":"PT","role":"admin"})");
+    QCOMPARE(UserSession::fromJson(out), s);
+    QCOMPARE(UserSession::fromJson(j(R"({"token":null})")).token, "");
+    QVERIFY_THROWS_EXCEPTION(Json::type_error, UserSession::fromJson(j(R"({"idKaryawan":7})")));
+}
+
+void TstSession::displayName()
+{
+    UserSession s;
+    s.username = QStringLiteral("kasir01");
+    QCOMPARE(s.displayName(), "kasir01");
+    s.namaKaryawan = QStringLiteral("Sari");
+    QCOMPARE(s.displayName(), "Sari");
+}
+
+void TstSession::headers()
+{
+    QVERIFY(config::setWebOrigin(QStringLiteral("https://erp.contoh.id/")));
+    auto nama = [](const QList<std::pair<QByteArray, QByteArray>> &h) {
+        QByteArrayList n;
+        for (const auto &kv : h)
+            n << kv.first;
+        return n;
+    };
+    const auto dasar = AuthService::headers();
+    QCOMPARE(nama(dasar), QByteArrayList({"Accept", "Accept-Language", "Access-Device", "Origin", "Referer"}));
+    QCOMPARE(dasar[3].second, "https://erp.contoh.id");
+    QCOMPARE(dasar[4].second, "https://erp.contoh.id/");
+    const auto penuh = AuthService::headers(QStringLiteral("tok"), QStringLiteral("QTN"));
+    QCOMPARE(penuh.size(), 7);
+    QCOMPARE(penuh[5], (std::pair<QByteArray, QByteArray>("Authorization", "Bearer tok")));
+    QCOMPARE(penuh[6], (std::pair<QByteArray, QByteArray>("X-QRV-Company-Code", "QTN")));
+
+    // Secrets never travel in the clear to anything but this machine.
+    QVERIFY(!config::setApiUrl(QUrl(QStringLiteral("http://erp.contoh.id/api"))));
+    QVERIFY(!config::setWebOrigin(QStringLiteral("http://10.0.0.5")));
+    QVERIFY(config::setApiUrl(QUrl(QStringLiteral("http://127.0.0.1:8080/api/"))));
+    QCOMPARE(config::apiUrl().toString(), "http://127.0.0.1:8080/api");
+    QVERIFY(config::setApiUrl(QUrl(QStringLiteral("http://localhost:1/api"))));
+    QVERIFY(config::setApiUrl(QUrl(QStringLiteral("http://[::1]:1/api"))));
+}
+
+void TstSession::kasir_data()
+{
+    QTest::addColumn<QString>("jabatan");
+    QTest::addColumn<bool>("ya");
+    QTest::newRow("kasir-proyek") << "Kasir Proyek" << true;
+    QTest::newRow("huruf-kecil") << "kepala kasir" << true;
+    QTest::newRow("campur") << "KaSiR" << true;
+    QTest::newRow("marketing") << "Marketing" << false;
+    QTest::newRow("kosong") << "" << false;
+}
+
+void TstSession::kasir()
+{
+    QFETCH(QString, jabatan);
+    QFETCH(bool, ya);
+    QCOMPARE(isKasir(jabatan), ya);
+    QVERIFY(!isKasir(std::nullopt));
+}
+
+void TstSession::loadSession_data()
+{
+    QTest::addColumn<QString>("tersimpan");
+    QTest::addColumn<bool>("ada");
+    QTest::newRow("baik") << R"({"token":"t","username":"u","idKaryawan":"7","company":"QTN"})" << true;
+    QTest::newRow("id-kosong") << R"({"token":"t","username":"u","idKaryawan":"","company":"QTN"})" << false;
+    QTest::newRow("bukan-teks") << R"({"token":"t","idKaryawan":7})" << false;
+    QTest::newRow("array") << "[1]" << false;
+    QTest::newRow("rusak") << "{token" << false;
+    QTest::newRow("tidak-ada") << QString() << false;
+}
+
+void TstSession::loadSession()
+{
+    QFETCH(QString, tersimpan);
+    QFETCH(bool, ada);
+    StoreUji store;
+    if (!tersimpan.isNull())
+        store.isi.insert(AuthService::namaSesi, tersimpan);
+    CredentialStore::setInstance(&store);
+    const auto s = QCoro::waitFor(AuthService().loadSession());
+    QCOMPARE(s.has_value(), ada);
+    QCoro::waitFor(AuthService().logout());
+    QVERIFY(store.isi.isEmpty());
+
+    store.rusak = true; // no store on this machine: nothing to restore, and logout still works
+    QVERIFY(!QCoro::waitFor(AuthService().loadSession()).has_value());
+    QCoro::waitFor(AuthService().logout());
+    CredentialStore::setInstance(nullptr);
+}
+
+// The real store, as the application uses it: needs a session bus with an unlocked keyring,
+// which the README's test command provides.
+void TstSession::keychainSungguhan()
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        QSKIP("no session bus: run through scripts/test");
+    CredentialStore *store = CredentialStore::instance();
+    const QString nama = QStringLiteral("salvaro-uji-%1").arg(QCoreApplication::applicationPid());
+    try {
+        QCoro::waitFor(store->tulis(nama, QStringLiteral("{\"token\":\"rahasia\"}")));
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+    QCOMPARE(QCoro::waitFor(store->baca(nama)), std::optional<QString>(QStringLiteral("{\"token\":\"rahasia\"}")));
+    QCoro::waitFor(store->hapus(nama));
+    QCOMPARE(QCoro::waitFor(store->baca(nama)), std::optional<QString>());
+}
+
+QTEST_GUILESS_MAIN(TstSession)
+#include "tst_session.moc"
