@@ -69,7 +69,8 @@ QCoro::Task<HasilLogin> AuthService::login(const QString &company, const QString
             delete parts;
             throw http::TransportError("alamat server tidak aman");
         }
-        r = co_await http::postMultipart(req, parts, std::chrono::seconds(30));
+        auto kirim = http::postMultipart(req, parts, std::chrono::seconds(30));
+        r = co_await std::move(kirim);
     } catch (const http::TransportError &) {
         throw AuthException(u"Tidak dapat terhubung ke server. Periksa koneksi internet Anda."_s);
     }
@@ -98,7 +99,8 @@ QCoro::Task<HasilLogin> AuthService::login(const QString &company, const QString
     HasilLogin hasil{UserSession::fromLogin(j, company), true};
     const QString disimpan = qs(hasil.session.toJson().dump());
     try {
-        co_await CredentialStore::instance()->tulis(namaSesi, disimpan);
+        auto tulis = CredentialStore::instance()->tulis(namaSesi, disimpan);
+        co_await std::move(tulis);
         sesiSementara().reset();
     } catch (const std::exception &) {
         // No credential store on this machine: sign in all the same, for this run only.
@@ -113,7 +115,8 @@ QCoro::Task<std::optional<UserSession>> AuthService::loadSession() const
     std::optional<QString> teks = sesiSementara();
     if (!teks) {
         try {
-            teks = co_await CredentialStore::instance()->baca(namaSesi);
+            auto baca = CredentialStore::instance()->baca(namaSesi);
+            teks = co_await std::move(baca);
         } catch (const std::exception &) {
             co_return std::nullopt;
         }
@@ -137,7 +140,8 @@ QCoro::Task<> AuthService::logout() const
 {
     sesiSementara().reset();
     try {
-        co_await CredentialStore::instance()->hapus(namaSesi);
+        auto hapus = CredentialStore::instance()->hapus(namaSesi);
+        co_await std::move(hapus);
     } catch (const std::exception &) {
         // Nothing could be stored there either; the session is gone from this run.
     }

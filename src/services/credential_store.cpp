@@ -15,8 +15,9 @@ QCoro::Task<JobT *> jalankan(JobT *job)
 {
     job->setAutoDelete(false);
     job->setInsecureFallback(false); // never fall back to a plain-text file
+    auto selesai = qCoro(job, &QKeychain::Job::finished);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await std::move(selesai);
     co_return job;
 }
 
@@ -28,7 +29,8 @@ public:
     {
         auto *job = new QKeychain::ReadPasswordJob(layanan);
         job->setKey(nama);
-        std::unique_ptr<QKeychain::ReadPasswordJob> hold(co_await jalankan(job));
+        auto langkah = jalankan(job);
+        std::unique_ptr<QKeychain::ReadPasswordJob> hold(co_await std::move(langkah));
         if (hold->error() == QKeychain::EntryNotFound)
             co_return std::nullopt;
         if (hold->error() != QKeychain::NoError)
@@ -41,7 +43,8 @@ public:
         auto *job = new QKeychain::WritePasswordJob(layanan);
         job->setKey(nama);
         job->setTextData(teks);
-        std::unique_ptr<QKeychain::WritePasswordJob> hold(co_await jalankan(job));
+        auto langkah = jalankan(job);
+        std::unique_ptr<QKeychain::WritePasswordJob> hold(co_await std::move(langkah));
         if (hold->error() != QKeychain::NoError)
             throw std::runtime_error(hold->errorString().toStdString());
     }
@@ -50,7 +53,8 @@ public:
     {
         auto *job = new QKeychain::DeletePasswordJob(layanan);
         job->setKey(nama);
-        std::unique_ptr<QKeychain::DeletePasswordJob> hold(co_await jalankan(job));
+        auto langkah = jalankan(job);
+        std::unique_ptr<QKeychain::DeletePasswordJob> hold(co_await std::move(langkah));
         if (hold->error() != QKeychain::NoError && hold->error() != QKeychain::EntryNotFound)
             throw std::runtime_error(hold->errorString().toStdString());
     }

@@ -17,7 +17,9 @@ namespace {
 QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(r, [](QNetworkReply *x) { x->deleteLater(); });
-    const bool selesai = co_await qCoro(reply.get()).waitForFinished(timeout);
+    auto pembungkus = qCoro(reply.get());
+    auto menunggu = pembungkus.waitForFinished(timeout);
+    const bool selesai = co_await std::move(menunggu);
     if (!selesai) {
         reply->abort();
         throw TransportError("time-out");

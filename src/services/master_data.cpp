@@ -98,7 +98,7 @@ QFuture<MasterData::SaranProfesi> MasterData::saranProfesi(const QString &proyek
         u"profesi:"_s + proyekId, [daftar = konsumen(proyekId)]() -> QCoro::Task<SaranProfesi> {
             const QList<Konsumen> semua = co_await daftar;
             // Counting tens of thousands of customers belongs on a worker.
-            co_return co_await http::diPekerja([semua] {
+            auto hitung = http::diPekerja([semua] {
                 auto urutkan = [](const QHash<QString, int> &hitung) {
                     QList<std::pair<QString, int>> l;
                     for (auto it = hitung.cbegin(); it != hitung.cend(); ++it)
@@ -120,6 +120,7 @@ QFuture<MasterData::SaranProfesi> MasterData::saranProfesi(const QString &proyek
                 }
                 return SaranProfesi{urutkan(profesi), urutkan(desc)};
             });
+            co_return co_await std::move(hitung);
         });
 }
 

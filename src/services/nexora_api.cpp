@@ -55,8 +55,9 @@ std::function<QList<T>(QList<Json> &&)> petaRekam(bool (*urut)(const T &, const 
 }
 
 
-// GCC 12 cannot compile braced initialiser lists inside coroutine bodies, so the requests below
-// are built in plain functions and their answers read through `lalu`.
+// GCC 12 mishandles temporaries inside coroutine bodies: braced lists do not compile and a
+// temporary in a co_await expression may be destroyed twice. Requests are therefore built in
+// plain functions, answers read through `lalu`, and every awaited value is a named local.
 template<typename R>
 QCoro::Task<R> lalu(QCoro::Task<Json> permintaan, R (*baca)(const Json &))
 {
@@ -181,23 +182,25 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
     const QString kunci = localstore::ApiCache::kunci(m_session.company, path, params);
     std::optional<http::Respon> respon;
     try {
-        respon = co_await _post(path, params, timeout);
+        auto kirim = _post(path, params, timeout);
+        respon = co_await std::move(kirim);
     } catch (const http::TransportError &) {
     }
 
     if (!respon) {
         std::optional<localstore::ApiCache::Tersimpan> simpanan;
-        if (cache)
-            simpanan = co_await localstore::ApiCache::baca(kunci);
+        if (cache) {
+            auto baca = localstore::ApiCache::baca(kunci);
+            simpanan = co_await baca;
+        }
         if (!simpanan)
             throw ApiException(tidakTerhubung);
         OfflineStatus::instance()->pakaiTersimpan(simpanan->waktu);
-        co_return co_await http::diPekerja([teks = simpanan->teks.trimmed(), peta] {
-            return peta(parseObjek(teks));
-        });
+        auto urai = http::diPekerja([teks = simpanan->teks.trimmed(), peta] { return peta(parseObjek(teks)); });
+        co_return co_await std::move(urai);
     }
 
-    auto hasil = co_await http::diPekerja([r = std::move(*respon), peta, cache]() {
+    auto olah = http::diPekerja([r = std::move(*respon), peta, cache]() {
         HasilJawaban h;
         const auto teks = teksJawaban(r);
         if (!teks)
@@ -221,6 +224,7 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         h.hasil = peta(std::move(obj));
         return h;
     });
+    auto hasil = co_await std::move(olah);
     if (hasil.ditolak)
         throw ApiException(*hasil.ditolak);
     OfflineStatus::instance()->daring();
@@ -231,9 +235,9 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
 
 QCoro::Task<Json> NexoraApi::_json(const QString &path, const Params &params, bool cache, int timeout) const
 {
-    auto hasil = co_await _jsonPeta(path, params, cache, timeout, [](Json &&j) {
-        return std::static_pointer_cast<void>(std::make_shared<Json>(std::move(j)));
-    });
+    Peta identitas = [](Json &&j) { return std::static_pointer_cast<void>(std::make_shared<Json>(std::move(j))); };
+    auto permintaan = _jsonPeta(path, params, cache, timeout, std::move(identitas));
+    auto hasil = co_await std::move(permintaan);
     co_return std::move(*std::static_pointer_cast<Json>(hasil));
 }
 
@@ -331,7 +335,8 @@ QCoro::Task<std::optional<QString>> NexoraApi::fetchJabatan() const
     if (id.isEmpty())
         co_return std::nullopt;
     try {
-        const QList<Json> semua = co_await fetchKaryawan();
+        auto permintaan = fetchKaryawan();
+        const QList<Json> semua = co_await std::move(permintaan);
         co_return jabatanDari(semua, id);
     } catch (...) {
     }
@@ -359,7 +364,7 @@ QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) co
         req.setRawHeader(k, v);
     auto kirim = http::postForm(req, http::formEncoded(fields), seconds(60));
     try {
-        const http::Respon r = co_await kirim;
+        const http::Respon r = co_await std::move(kirim);
         const auto teks = http::decode(r);
         co_return BookingResult::dariJawaban(r.status, teks.value_or(QString::fromLatin1(r.body)));
     } catch (const http::TransportError &) {

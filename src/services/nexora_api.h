@@ -108,8 +108,10 @@ template<typename T>
 QCoro::Task<QList<T>> NexoraApi::_listPeta(const QString &path, const Params &params, const QString &key,
                                            int timeout, std::function<QList<T>(QList<Json> &&)> peta) const
 {
-    auto hasil = co_await _jsonPeta(path, params, true, timeout, [key, peta = std::move(peta)](Json &&j) {
+    Peta olah = [key, peta = std::move(peta)](Json &&j) {
         return std::static_pointer_cast<void>(std::make_shared<QList<T>>(peta(ambilDaftar(std::move(j), key))));
-    });
+    };
+    auto permintaan = _jsonPeta(path, params, true, timeout, std::move(olah));
+    auto hasil = co_await std::move(permintaan);
     co_return std::move(*std::static_pointer_cast<QList<T>>(hasil));
 }

@@ -1,6 +1,7 @@
 #include "auth_service.h"
 #include "config.h"
 #include "credential_store.h"
+#include "uji.h"
 
 #include <QCoroTask>
 
@@ -168,14 +169,14 @@ void TstSession::loadSession()
     if (!tersimpan.isNull())
         store.isi.insert(AuthService::namaSesi, tersimpan);
     CredentialStore::setInstance(&store);
-    const auto s = QCoro::waitFor(AuthService().loadSession());
+    const auto s = tunggu(AuthService().loadSession());
     QCOMPARE(s.has_value(), ada);
-    QCoro::waitFor(AuthService().logout());
+    tunggu(AuthService().logout());
     QVERIFY(store.isi.isEmpty());
 
     store.rusak = true; // no store on this machine: nothing to restore, and logout still works
-    QVERIFY(!QCoro::waitFor(AuthService().loadSession()).has_value());
-    QCoro::waitFor(AuthService().logout());
+    QVERIFY(!tunggu(AuthService().loadSession()).has_value());
+    tunggu(AuthService().logout());
     CredentialStore::setInstance(nullptr);
 }
 
@@ -188,13 +189,13 @@ void TstSession::keychainSungguhan()
     CredentialStore *store = CredentialStore::instance();
     const QString nama = QStringLiteral("salvaro-uji-%1").arg(QCoreApplication::applicationPid());
     try {
-        QCoro::waitFor(store->tulis(nama, QStringLiteral("{\"token\":\"rahasia\"}")));
+        tunggu(store->tulis(nama, QStringLiteral("{\"token\":\"rahasia\"}")));
     } catch (const std::exception &e) {
         QFAIL(e.what());
     }
-    QCOMPARE(QCoro::waitFor(store->baca(nama)), std::optional<QString>(QStringLiteral("{\"token\":\"rahasia\"}")));
-    QCoro::waitFor(store->hapus(nama));
-    QCOMPARE(QCoro::waitFor(store->baca(nama)), std::optional<QString>());
+    QCOMPARE(tunggu(store->baca(nama)), std::optional<QString>(QStringLiteral("{\"token\":\"rahasia\"}")));
+    tunggu(store->hapus(nama));
+    QCOMPARE(tunggu(store->baca(nama)), std::optional<QString>());
 }
 
 QTEST_GUILESS_MAIN(TstSession)
