@@ -6,9 +6,11 @@
 #include <QNetworkReply>
 #include <QStringDecoder>
 #include <QThreadStorage>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 
 namespace http {
 
@@ -17,6 +19,24 @@ namespace {
 QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(r, [](QNetworkReply *x) { x->deleteLater(); });
+    // Collected as it arrives, at most one slice per turn of the event loop: reading (and
+    // inflating) a body of tens of megabytes in one go would hold the UI thread for a moment
+    // that the user sees.
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [x = reply.get(), body] {
+        const qint64 panjang = x->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (panjang > 0 && panjang < (qint64(1) << 31))
+            body->reserve(qsizetype(panjang));
+    });
+    auto potong = std::make_shared<std::function<void()>>();
+    *potong = [x = reply.get(), body, lanjut = std::weak_ptr(potong)] {
+        body->append(x->read(256 * 1024));
+        if (x->bytesAvailable() > 0)
+            if (auto p = lanjut.lock())
+                QTimer::singleShot(0, x, *p);
+    };
+    QObject::connect(reply.get(), &QIODevice::readyRead, reply.get(), *potong);
+
     auto pembungkus = qCoro(reply.get());
     auto menunggu = pembungkus.waitForFinished(timeout);
     const bool selesai = co_await std::move(menunggu);
@@ -30,7 +50,12 @@ QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
     const bool putus = e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied; // network, proxy
     if (!status.isValid() || putus)
         throw TransportError(reply->errorString().toStdString());
-    co_return Respon{status.toInt(), reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
+    while (reply->bytesAvailable() > 0) {
+        body->append(reply->read(256 * 1024));
+        auto giliran = QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await std::move(giliran);
+    }
+    co_return Respon{status.toInt(), std::move(*body), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
 }
 
 } // namespace

@@ -1,0 +1,457 @@
+#include "auth_service.h"
+#include "config.h"
+#include "credential_store.h"
+#include "local_store.h"
+#include "master_data.h"
+#include "nexora_api.h"
+#include "nexorasim.h"
+#include "uji.h"
+
+#include <QCoroTask>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class StoreMemori final : public CredentialStore
+{
+public:
+    QHash<QString, QString> isi;
+    bool rusak = false;
+    QCoro::Task<std::optional<QString>> baca(const QString &n) override
+    {
+        if (!isi.contains(n))
+            co_return std::nullopt;
+        co_return isi.value(n);
+    }
+    QCoro::Task<> tulis(const QString &n, const QString &t) override
+    {
+        if (rusak)
+            throw std::runtime_error("tidak ada layanan");
+        isi.insert(n, t);
+        co_return;
+    }
+    QCoro::Task<> hapus(const QString &n) override
+    {
+        isi.remove(n);
+        co_return;
+    }
+};
+
+// Runs a task to its end and gives back the message of the exception it ended with.
+template<typename T>
+QString pesanGagal(QCoro::Task<T> &&task)
+{
+    try {
+        tunggu(std::move(task));
+    } catch (const PesanException &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QStringLiteral("lain: ") + QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("<berhasil>");
+}
+
+QString nilaiField(const QJsonObject &req, const QString &nama)
+{
+    for (const QJsonValue &f : req[QStringLiteral("fields")].toArray())
+        if (f.toArray().at(0).toString() == nama)
+            return f.toArray().at(1).toString();
+    return QStringLiteral("<tidak ada>");
+}
+
+const FormFields paramTag{{"tag_id", ""}, {"tag_title", ""}, {"modul", "unit_stock"}};
+
+} // namespace
+
+class TstNexoraApi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void loginDanPermintaan();
+    void loginGagal_data();
+    void loginGagal();
+    void loginTanpaPenyimpanan();
+    void jawabanSalah_data();
+    void jawabanSalah();
+    void latin1TanpaCharset();
+    void waktuHabis();
+    void cacheDanOffline();
+    void ditolakTidakMenggantiCache();
+    void nomorBookingTanpaCache();
+    void buatBooking();
+    void buatBookingGagal_data();
+    void buatBookingGagal();
+    void daftarDanDetailBooking();
+    void jabatan();
+    void masterDataBerbagi();
+    void masterDataUlangSetelahGagal();
+
+private:
+    [[nodiscard]] NexoraApi api() const { return NexoraApi(m_session); }
+    int jumlahPermintaan(const QString &route) { return int(m_sim->requests(route).size()); }
+
+    std::unique_ptr<NexoraSim> m_sim;
+    QTemporaryDir m_dir;
+    StoreMemori m_store;
+    UserSession m_session;
+};
+
+void TstNexoraApi::initTestCase()
+{
+    m_sim = std::make_unique<NexoraSim>(QStringList{QStringLiteral("--log-secrets")});
+    QString galat;
+    QVERIFY2(m_sim->start(&galat), qPrintable(galat));
+    QVERIFY(config::setApiUrl(m_sim->apiUrl(QString()).adjusted(QUrl::StripTrailingSlash)));
+    QVERIFY(config::setWebOrigin(QStringLiteral("https://erp.contoh.id")));
+    localstore::setDirektoriData(m_dir.path());
+    CredentialStore::setInstance(&m_store);
+
+    const HasilLogin h = tunggu(AuthService().login(QStringLiteral("QTN"), QStringLiteral("kasir"),
+                                                            QStringLiteral("kasir123")));
+    m_session = h.session;
+}
+
+void TstNexoraApi::init()
+{
+    m_sim->clearFaults();
+}
+
+void TstNexoraApi::cleanupTestCase()
+{
+    CredentialStore::setInstance(nullptr);
+}
+
+void TstNexoraApi::loginDanPermintaan()
+{
+    QVERIFY(!m_session.token.isEmpty());
+    QCOMPARE(m_session.company, "QTN");
+    QCOMPARE(m_session.username, "kasir");
+    QVERIFY(!m_session.idKaryawan.isEmpty());
+    QVERIFY(m_store.isi.contains(AuthService::namaSesi));
+    QCOMPARE(tunggu(AuthService().loadSession()), std::optional<UserSession>(m_session));
+
+    const QJsonObject login = m_sim->requests(QStringLiteral("Welcome/login")).last().toObject();
+    QVERIFY(login[QStringLiteral("multipart")].toBool());
+    QCOMPARE(nilaiField(login, QStringLiteral("passwd")),
+             QString::fromLatin1(QCryptographicHash::hash("kasir123", QCryptographicHash::Md5).toHex()));
+
+    // A read carries the session headers and sends "company" first, even when a caller names it.
+    tunggu(api()._json(QStringLiteral("Tag/getAll"), FormFields{{"modul", "unit_stock"}, {"company", "QTN"}}));
+    const QJsonObject req = m_sim->requests(QStringLiteral("Tag/getAll")).last().toObject();
+    const QJsonArray fields = req[QStringLiteral("fields")].toArray();
+    QCOMPARE(fields.at(0).toArray().at(0).toString(), "company");
+    QCOMPARE(fields.at(1).toArray().at(0).toString(), "modul");
+    QCOMPARE(fields.size(), 2);
+    QStringList headers;
+    for (const QJsonValue &h : req[QStringLiteral("headers")].toArray())
+        headers << h.toArray().at(0).toString().toLower() + u'=' + h.toArray().at(1).toString();
+    QVERIFY(headers.contains(QStringLiteral("authorization=Bearer ") + m_session.token));
+    QVERIFY(headers.contains(QStringLiteral("x-qrv-company-code=QTN")));
+    QVERIFY(headers.contains(QStringLiteral("origin=https://erp.contoh.id")));
+    QVERIFY(headers.contains(QStringLiteral("referer=https://erp.contoh.id/")));
+    QVERIFY(headers.contains(QStringLiteral("access-device=w")));
+}
+
+void TstNexoraApi::loginGagal_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<QString>("pesan");
+    QTest::newRow("sandi-salah") << "QTN" << "salah" << QJsonObject() << "";
+    QTest::newRow("bukan-json") << "QTN" << "kasir123"
+                                << QJsonObject{{"path", "Welcome/login"}, {"kind", "not_json"}}
+                                << "Respon server tidak valid (HTTP 200).";
+    QTest::newRow("html-500") << "QTN" << "kasir123"
+                              << QJsonObject{{"path", "Welcome/login"}, {"kind", "html"}, {"status", 500}}
+                              << "Respon server tidak valid (HTTP 500).";
+    QTest::newRow("putus") << "QTN" << "kasir123" << QJsonObject{{"path", "Welcome/login"}, {"kind", "drop"}}
+                           << "Tidak dapat terhubung ke server. Periksa koneksi internet Anda.";
+    QTest::newRow("ditolak-tanpa-pesan")
+        << "QTN" << "kasir123" << QJsonObject{{"path", "Welcome/login"}, {"kind", "status_false"}} << "Login gagal.";
+}
+
+void TstNexoraApi::loginGagal()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, password);
+    QFETCH(QJsonObject, fault);
+    QFETCH(QString, pesan);
+    if (!fault.isEmpty())
+        QVERIFY(m_sim->addFault(fault));
+    const QString sebelum = m_store.isi.value(AuthService::namaSesi);
+    const QString hasil = pesanGagal(AuthService().login(company, QStringLiteral("kasir"), password));
+    if (pesan.isEmpty())
+        QVERIFY2(!hasil.isEmpty() && hasil != u"<berhasil>" && !hasil.startsWith(u"lain"), qPrintable(hasil));
+    else
+        QCOMPARE(hasil, pesan);
+    QCOMPARE(m_store.isi.value(AuthService::namaSesi), sebelum); // a failed login keeps the stored session
+}
+
+void TstNexoraApi::loginTanpaPenyimpanan()
+{
+    m_store.rusak = true;
+    const HasilLogin h = tunggu(AuthService().login(QStringLiteral("QTN"), QStringLiteral("admin"),
+                                                            QStringLiteral("admin123")));
+    m_store.rusak = false;
+    QVERIFY(!h.diingat);
+    QCOMPARE(h.session.username, "admin");
+    // Kept for the rest of this run.
+    QCOMPARE(tunggu(AuthService().loadSession())->username, "admin");
+    tunggu(AuthService().logout());
+    QVERIFY(!tunggu(AuthService().loadSession()).has_value());
+    m_store.isi.insert(AuthService::namaSesi, QString::fromStdString(m_session.toJson().dump()));
+}
+
+void TstNexoraApi::jawabanSalah_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<QString>("pesan");
+    const QString p = QStringLiteral("Tag/getAll");
+    QTest::newRow("html-500") << QJsonObject{{"path", p}, {"kind", "html"}, {"status", 500}}
+                              << "Respon server tidak valid (HTTP 500).";
+    QTest::newRow("kosong-502") << QJsonObject{{"path", p}, {"kind", "empty"}, {"status", 502}}
+                                << "Respon server tidak valid (HTTP 502).";
+    QTest::newRow("bukan-json") << QJsonObject{{"path", p}, {"kind", "not_json"}}
+                                << "Respon server tidak valid (HTTP 200).";
+    QTest::newRow("array") << QJsonObject{{"path", p}, {"kind", "json_array"}} << "Respon server tidak valid (HTTP 200).";
+    QTest::newRow("ditolak-pesan") << QJsonObject{{"path", p}, {"kind", "status_false"}, {"message", "Sesi habis"}}
+                                   << "Sesi habis";
+    QTest::newRow("ditolak-tanpa-pesan") << QJsonObject{{"path", p}, {"kind", "status_false"}}
+                                         << "Permintaan ditolak server.";
+    QTest::newRow("putus-tanpa-cache") << QJsonObject{{"path", p}, {"kind", "drop"}}
+                                       << "Tidak dapat terhubung ke server.";
+}
+
+void TstNexoraApi::jawabanSalah()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(QString, pesan);
+    QVERIFY(m_sim->addFault(fault));
+    // Without the cache a failure is never hidden by a stored answer.
+    QCOMPARE(pesanGagal(api()._json(QStringLiteral("Tag/getAll"), paramTag, false)), pesan);
+}
+
+void TstNexoraApi::latin1TanpaCharset()
+{
+    QVERIFY(m_sim->addFault({{"path", "Ctrl_11800_list/list_customer"}, {"kind", "latin1"}, {"count", 1}}));
+    const QList<Konsumen> k = tunggu(api().fetchKonsumen(QStringLiteral("")));
+    QVERIFY(!k.isEmpty());
+    bool adaE = false;
+    for (const Konsumen &x : k)
+        adaE = adaE || x.cus_nm.contains(QChar(0xE9)) || x.cus_alm.contains(QChar(0xE9));
+    QVERIFY2(adaE, "a Latin-1 body must decode as Latin-1");
+    QVERIFY(std::is_sorted(k.begin(), k.end(), [](const Konsumen &a, const Konsumen &b) { return a.cus_nm < b.cus_nm; }));
+}
+
+void TstNexoraApi::waktuHabis()
+{
+    QVERIFY(m_sim->addFault({{"path", "Karyawan/getAll"}, {"kind", "delay"}, {"delay_ms", 3000}, {"count", 1}}));
+    QCOMPARE(pesanGagal(api()._json(QStringLiteral("Karyawan/getAll"), {}, false, 1)), "Tidak dapat terhubung ke server.");
+}
+
+void TstNexoraApi::cacheDanOffline()
+{
+    OfflineStatus *off = OfflineStatus::instance();
+    const QList<UnitTag> daring = tunggu(api().fetchTagUnit());
+    QVERIFY(!off->offline());
+    const QString kunciTag = localstore::ApiCache::kunci(QStringLiteral("QTN"), QStringLiteral("Tag/getAll"), paramTag);
+    const QString fileTag = localstore::_file(localstore::ApiCache::_nama(kunciTag));
+    QTRY_VERIFY(QFile::exists(fileTag));
+    for (const UnitTag &t : daring)
+        QVERIFY(t.tag_id != u"0");
+
+    tunggu(api().fetchGrupMarketing());
+    const QString fileGrup = localstore::_file(localstore::ApiCache::_nama(localstore::ApiCache::kunci(
+        QStringLiteral("QTN"), QStringLiteral("Ctrl_20302_marketing/listMarkGroup"), {{"prj_id", "0"}})));
+    QTRY_VERIFY(QFile::exists(fileGrup));
+
+    auto setWaktu = [](const QString &f, const QDateTime &t) {
+        QFile file(f);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(t, QFileDevice::FileModificationTime));
+    };
+    const QDateTime jam9 = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+    const QDateTime jam8 = jam9.addSecs(-3600);
+    setWaktu(fileTag, jam9);
+    setWaktu(fileGrup, jam8);
+
+    QSignalSpy spy(off, &OfflineStatus::sejakChanged);
+    QVERIFY(m_sim->addFault({{"path", "*"}, {"kind", "drop"}}));
+    QCOMPARE(tunggu(api().fetchTagUnit()), daring);
+    QCOMPARE(off->sejak(), jam9);
+    tunggu(api().fetchGrupMarketing());
+    QCOMPARE(off->sejak(), jam8); // the oldest stored answer in use wins
+    tunggu(api().fetchTagUnit());
+    QCOMPARE(off->sejak(), jam8);
+    QCOMPARE(spy.count(), 2);
+
+    // Without a stored answer the failure shows.
+    QCOMPARE(pesanGagal(api().fetchMarketing(QStringLiteral("tidak-pernah"))), "Tidak dapat terhubung ke server.");
+
+    m_sim->clearFaults();
+    tunggu(api().fetchTagUnit());
+    QVERIFY(!off->offline());
+}
+
+void TstNexoraApi::ditolakTidakMenggantiCache()
+{
+    tunggu(api().fetchTagUnit());
+    const QString file = localstore::_file(localstore::ApiCache::_nama(
+        localstore::ApiCache::kunci(QStringLiteral("QTN"), QStringLiteral("Tag/getAll"), paramTag)));
+    QTRY_VERIFY(QFile::exists(file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray sebelum = f.readAll();
+    f.close();
+    QVERIFY(m_sim->addFault({{"path", "Tag/getAll"}, {"kind", "status_false"}, {"message", "X"}}));
+    QCOMPARE(pesanGagal(api().fetchTagUnit()), "X");
+    tunggu(localstore::_serial([] {})); // every queued write has run
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), sebelum);
+}
+
+void TstNexoraApi::nomorBookingTanpaCache()
+{
+    const QString nomor = tunggu(api().fetchNomorBooking(QStringLiteral("7"), QDate(2026, 3, 5)));
+    QVERIFY(!nomor.isEmpty());
+    const QJsonObject req = m_sim->requests(QStringLiteral("Booking/getBooking_nomor")).last().toObject();
+    QCOMPARE(nilaiField(req, QStringLiteral("book_tgl")), "2026-03-05");
+    QCOMPARE(nilaiField(req, QStringLiteral("mrk_id")), "0");
+    QVERIFY(QDir(localstore::direktoriData()).entryList({QStringLiteral("*getBooking_nomor*")}).isEmpty());
+
+    QVERIFY(m_sim->addFault({{"path", "Booking/getBooking_nomor"}, {"kind", "drop"}}));
+    QCOMPARE(pesanGagal(api().fetchNomorBooking(QStringLiteral("7"), QDate(2026, 3, 5))),
+             "Tidak dapat terhubung ke server.");
+}
+
+void TstNexoraApi::buatBooking()
+{
+    const FormFields form = m_sim->exampleBooking(QStringLiteral("7"));
+    const BookingResult r = tunggu(api().createBooking(form));
+    QVERIFY2(r.berhasil, qPrintable(r.pesan));
+    const BookingResult lagi = tunggu(api().createBooking(form));
+    QVERIFY(!lagi.berhasil);
+    QVERIFY(!lagi.pesan.isEmpty());
+    const QJsonObject req = m_sim->requests(QStringLiteral("Booking/create")).last().toObject();
+    QCOMPARE(req[QStringLiteral("fields")].toArray().size(), 68);
+}
+
+void TstNexoraApi::buatBookingGagal_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<QString>("awalPesan");
+    const QString p = QStringLiteral("Booking/create");
+    QTest::newRow("putus") << QJsonObject{{"path", p}, {"kind", "drop"}} << "Tidak dapat terhubung ke server.";
+    QTest::newRow("html-500") << QJsonObject{{"path", p}, {"kind", "html"}, {"status", 500}} << "Gagal (HTTP 500): ";
+    QTest::newRow("kosong-502") << QJsonObject{{"path", p}, {"kind", "empty"}, {"status", 502}}
+                                << "Server error (HTTP 502) tanpa keterangan.";
+    QTest::newRow("ditolak") << QJsonObject{{"path", p}, {"kind", "status_false"}, {"message", "Unit terkunci"}}
+                             << "Unit terkunci";
+}
+
+void TstNexoraApi::buatBookingGagal()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(QString, awalPesan);
+    QVERIFY(m_sim->addFault(fault));
+    const BookingResult r = tunggu(api().createBooking(m_sim->exampleBooking(QStringLiteral("7"))));
+    QVERIFY(!r.berhasil);
+    QVERIFY2(r.pesan.startsWith(awalPesan), qPrintable(r.pesan));
+}
+
+void TstNexoraApi::daftarDanDetailBooking()
+{
+    const QList<BookingRingkas> semua = tunggu(api().fetchBooking(QString()));
+    QVERIFY(!semua.isEmpty());
+    const QJsonObject req = m_sim->requests(QStringLiteral("Booking/getAll")).last().toObject();
+    QCOMPARE(nilaiField(req, QStringLiteral("is_periode")), "0");
+    QCOMPARE(nilaiField(req, QStringLiteral("isHttpStatus")), "true");
+    QCOMPARE(req[QStringLiteral("fields")].toArray().size(), 20);
+
+    tunggu(api().fetchBooking(QStringLiteral("7"), QDate(2026, 3, 4), QDate(2026, 3, 10)));
+    const QJsonObject req2 = m_sim->requests(QStringLiteral("Booking/getAll")).last().toObject();
+    QCOMPARE(nilaiField(req2, QStringLiteral("is_periode")), "1");
+    QCOMPARE(nilaiField(req2, QStringLiteral("tanggal_awal")), "2026-03-04");
+    QCOMPARE(nilaiField(req2, QStringLiteral("tanggal_akhir")), "2026-03-10");
+
+    const BookingDetail d = tunggu(api().fetchBookingDetail(semua.first().id()));
+    QCOMPARE(d.s("book_id"), semua.first().id());
+    QCOMPARE(pesanGagal(api().fetchBookingDetail(QStringLiteral("tidak-ada"))), "Booking tidak ditemukan.");
+}
+
+void TstNexoraApi::jabatan()
+{
+    QVERIFY(isKasir(tunggu(api().fetchJabatan())));
+    UserSession tanpaId = m_session;
+    tanpaId.idKaryawan.clear();
+    QVERIFY(!tunggu(NexoraApi(tanpaId).fetchJabatan()).has_value());
+    QVERIFY(m_sim->addFault({{"path", "Karyawan/getAll"}, {"kind", "html"}, {"status", 500}}));
+    QVERIFY(!tunggu(api().fetchJabatan()).has_value()); // never fails
+}
+
+void TstNexoraApi::masterDataBerbagi()
+{
+    MasterData md(api());
+    const int sebelum = jumlahPermintaan(QStringLiteral("Ctrl_11800_list/list_unit_persediaan_tersedia"));
+    auto a = md.unit();
+    auto b = md.unit();
+    auto proyek = md.proyek();
+    QCOMPARE(tunggu(a).size(), tunggu(b).size());
+    const QList<Proyek> p = tunggu(proyek);
+    QVERIFY(!p.isEmpty());
+    QCOMPARE(jumlahPermintaan(QStringLiteral("Ctrl_11800_list/list_unit_persediaan_tersedia")), sebelum + 1);
+    QVERIFY(std::is_sorted(p.begin(), p.end(), [](const Proyek &x, const Proyek &y) { return x.nama < y.nama; }));
+
+    const int cb = jumlahPermintaan(QStringLiteral("Ctrl_237_set_cara_pembayaran/get_list_setting"));
+    const QList<CaraBayar> c1 = tunggu(md.caraBayar(p[0].id));
+    tunggu(md.caraBayar(p.size() > 1 ? p[1].id : QStringLiteral("lain")));
+    QCOMPARE(jumlahPermintaan(QStringLiteral("Ctrl_237_set_cara_pembayaran/get_list_setting")), cb + 1);
+    for (const CaraBayar &c : c1)
+        QVERIFY(c.projects.contains(p[0].id));
+
+    const QList<Koordinator> k = tunggu(md.koordinator(p[0].id));
+    for (const Koordinator &x : k)
+        QVERIFY(!x.id.isEmpty() && x.id != u"0");
+    const auto saran = tunggu(md.saranProfesi(p[0].id));
+    QVERIFY(!saran.first.isEmpty());
+}
+
+void TstNexoraApi::masterDataUlangSetelahGagal()
+{
+    MasterData md(api());
+    const QString route = QStringLiteral("Ctrl_11800_list/list_marketing");
+    const QString proyek = QStringLiteral("belum-pernah-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    QVERIFY(m_sim->addFault({{"path", route}, {"kind", "html"}, {"status", 500}, {"count", 1}}));
+    const int awal = jumlahPermintaan(route);
+    auto gagal = md.koordinator(proyek);
+    bool dilempar = false;
+    try {
+        tunggu(gagal);
+    } catch (const ApiException &e) {
+        dilempar = true;
+        QCOMPARE(e.message(), "Respon server tidak valid (HTTP 500).");
+    }
+    QVERIFY(dilempar);
+    QVERIFY(!md.memegang(QStringLiteral("marketing:") + proyek));
+    QVERIFY(!md.memegang(QStringLiteral("koordinator:") + proyek));
+
+    tunggu(md.koordinator(proyek));
+    tunggu(md.marketing(proyek));
+    QCOMPARE(jumlahPermintaan(route), awal + 2); // one failed, one kept
+}
+
+QTEST_GUILESS_MAIN(TstNexoraApi)
+#include "tst_nexora_api.moc"

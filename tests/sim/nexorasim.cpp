@@ -1,0 +1,166 @@
+#include "nexorasim.h"
+
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+} // namespace
+
+QString NexoraSim::program()
+{
+    return QStringLiteral(NEXORA_SIM_PATH);
+}
+
+NexoraSim::NexoraSim(QStringList arguments)
+    : m_arguments(std::move(arguments))
+{
+    for (qsizetype i = 0; i + 1 < m_arguments.size(); ++i) {
+        if (m_arguments[i] == QLatin1String("--prefix"))
+            m_prefix = m_arguments[i + 1];
+        if (m_arguments[i] == QLatin1String("--update-prefix"))
+            m_updatePrefix = m_arguments[i + 1];
+    }
+    // A proxy from the environment must never see loopback test traffic.
+    m_nam.setProxy(QNetworkProxy::NoProxy);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+NexoraSim::~NexoraSim()
+{
+    if (isRunning())
+        stop();
+}
+
+bool NexoraSim::start(QString *error)
+{
+    // A test that crashes must not leave its server running.
+    const QStringList fixed = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--exit-with-parent")};
+    m_process.start(program(), fixed + m_arguments);
+    if (!m_process.waitForStarted(kWaitMs)) {
+        if (error)
+            *error = QStringLiteral("cannot start %1: %2").arg(program(), m_process.errorString());
+        return false;
+    }
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!m_process.canReadLine()) {
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired()
+            || !m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            if (m_process.canReadLine())
+                break;
+            if (error)
+                *error = QStringLiteral("nexora-sim printed no port (exit code %1)").arg(m_process.exitCode());
+            return false;
+        }
+    }
+    bool ok = false;
+    m_port = QString::fromLatin1(m_process.readLine()).trimmed().toUShort(&ok);
+    if (!ok || m_port == 0) {
+        if (error)
+            *error = QStringLiteral("nexora-sim printed no port");
+        return false;
+    }
+    return true;
+}
+
+int NexoraSim::stop()
+{
+    if (!isRunning())
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    m_process.terminate();
+    if (!m_process.waitForFinished(kWaitMs)) {
+        m_process.kill();
+        m_process.waitForFinished(kWaitMs);
+        return -1;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+QUrl NexoraSim::url(const QString &path) const
+{
+    QUrl u;
+    u.setScheme(QStringLiteral("http"));
+    u.setHost(QStringLiteral("127.0.0.1"));
+    u.setPort(m_port);
+    u.setPath(path);
+    return u;
+}
+
+QUrl NexoraSim::apiUrl(const QString &route) const
+{
+    return url(m_prefix + QLatin1Char('/') + route);
+}
+
+QUrl NexoraSim::updateUrl(const QString &file) const
+{
+    return url(m_updatePrefix + QLatin1Char('/') + file);
+}
+
+QJsonDocument NexoraSim::control(const QByteArray &verb, const QString &path, const QJsonDocument &body, int *status)
+{
+    QUrl target = url(QStringLiteral("/_sim/") + path.section(QLatin1Char('?'), 0, 0));
+    if (path.contains(QLatin1Char('?')))
+        target.setQuery(path.section(QLatin1Char('?'), 1));
+    QNetworkRequest request(target);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const QByteArray payload = body.isNull() ? QByteArray() : body.toJson(QJsonDocument::Compact);
+    QNetworkReply *reply = m_nam.sendCustomRequest(request, verb, payload);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    if (status)
+        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonDocument answer = QJsonDocument::fromJson(reply->readAll());
+    reply->deleteLater();
+    return answer;
+}
+
+void NexoraSim::reset()
+{
+    control("POST", QStringLiteral("reset"), QJsonDocument(QJsonObject {}));
+}
+
+bool NexoraSim::addFault(const QJsonObject &rule)
+{
+    int status = 0;
+    control("POST", QStringLiteral("faults"), QJsonDocument(rule), &status);
+    return status == 201;
+}
+
+void NexoraSim::clearFaults()
+{
+    control("DELETE", QStringLiteral("faults"));
+}
+
+QJsonArray NexoraSim::requests(const QString &route, qint64 since)
+{
+    QUrlQuery query;
+    if (!route.isEmpty())
+        query.addQueryItem(QStringLiteral("route"), route);
+    query.addQueryItem(QStringLiteral("since"), QString::number(since));
+    return control("GET", QStringLiteral("requests?") + query.toString(QUrl::FullyEncoded))
+        .object()
+        .value(QStringLiteral("requests"))
+        .toArray();
+}
+
+FormFields NexoraSim::exampleBooking(const QString &prjId)
+{
+    const QJsonArray fields = control("GET", QStringLiteral("example-booking?prj_id=") + prjId)
+                                  .object()
+                                  .value(QStringLiteral("fields"))
+                                  .toArray();
+    FormFields out;
+    for (const QJsonValue &pair : fields)
+        out.append({pair.toArray().at(0).toString(), pair.toArray().at(1).toString()});
+    return out;
+}

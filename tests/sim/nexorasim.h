@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+
+using FormFields = QList<QPair<QString, QString>>;
+
+/// @brief Starts nexora-sim on a free loopback port for one test and steers it through /_sim/.
+class NexoraSim
+{
+public:
+    static QString program();
+
+    explicit NexoraSim(QStringList arguments = {});
+    ~NexoraSim();
+    NexoraSim(const NexoraSim &) = delete;
+    NexoraSim &operator=(const NexoraSim &) = delete;
+
+    // Starts the server with --port 0 and the given arguments, and waits for
+    // the port on the first line of its output.
+    bool start(QString *error = nullptr);
+    // SIGTERM, then waits; the exit code, or -1 when it crashed or hung.
+    int stop();
+    [[nodiscard]] bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+
+    [[nodiscard]] quint16 port() const { return m_port; }
+    [[nodiscard]] QUrl url(const QString &path) const;
+    [[nodiscard]] QUrl apiUrl(const QString &route) const;
+    [[nodiscard]] QUrl updateUrl(const QString &file) const;
+
+    // One control call; the status goes to *status when given.
+    QJsonDocument control(const QByteArray &verb, const QString &path, const QJsonDocument &body = {},
+                          int *status = nullptr);
+    void reset();
+    bool addFault(const QJsonObject &rule);
+    void clearFaults();
+    QJsonArray requests(const QString &route = {}, qint64 since = 0);
+    // A complete Booking/create form for an available unit.
+    FormFields exampleBooking(const QString &prjId = {});
+
+private:
+    QStringList m_arguments;
+    QString m_prefix = QStringLiteral("/api");
+    QString m_updatePrefix = QStringLiteral("/update");
+    QProcess m_process;
+    quint16 m_port = 0;
+    QNetworkAccessManager m_nam;
+};
