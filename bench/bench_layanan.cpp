@@ -143,10 +143,8 @@ int main(int argc, char *argv[])
     constexpr int ulang = 3;
     qsizetype n = 0;
     for (int i = 0; i < ulang; ++i) {
-        Json j = Json::parse(body.constData(), body.constData() + body.size());
         QList<Konsumen> daftar;
-        for (const Json &e : ambilDaftar(std::move(j), QStringLiteral("daftarcustomer")))
-            daftar.append(Konsumen::fromJson(e));
+        const Json kepala = uraiDaftar(body, "daftarcustomer", [&](const Json &e) { daftar.append(Konsumen::fromJson(e)); });
         n = daftar.size();
     }
     const double detikUrai = urai.nsecsElapsed() / 1e9 / ulang;

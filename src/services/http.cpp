@@ -95,9 +95,13 @@ QCoro::Task<Respon> postMultipart(QNetworkRequest req, QHttpMultiPart *parts, st
     return tunggu(r, timeout);
 }
 
-std::optional<QString> decode(const Respon &r)
+namespace {
+
+// The encoding an answer declares: UTF-8 for JSON without a character set, Latin-1 (none here)
+// when the character set is missing or unknown.
+std::optional<QStringConverter::Encoding> encodingDari(const QByteArray &contentType)
 {
-    const QByteArray ct = r.contentType.toLower();
+    const QByteArray ct = contentType.toLower();
     QByteArray charset;
     const qsizetype i = ct.indexOf("charset=");
     if (i >= 0) {
@@ -111,20 +115,36 @@ std::optional<QString> decode(const Respon &r)
     }
     const QByteArray mime = ct.left(ct.indexOf(';')).trimmed();
     const bool json = mime == "application/json" || mime.endsWith("+json") || mime == "text/json";
-
-    std::optional<QStringConverter::Encoding> enc;
     if (!charset.isEmpty())
-        enc = QStringConverter::encodingForName(charset.constData());
-    else if (json)
-        enc = QStringConverter::Utf8;
+        return QStringConverter::encodingForName(charset.constData());
+    if (json)
+        return QStringConverter::Utf8;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> decode(const Respon &r)
+{
+    const auto enc = encodingDari(r.contentType);
     if (!enc)
         return QString::fromLatin1(r.body);
-
     QStringDecoder dec(*enc, QStringConverter::Flag::Stateless);
     QString teks = dec.decode(r.body);
     if (dec.hasError())
         return std::nullopt;
     return teks;
+}
+
+std::optional<QByteArray> utf8Terpangkas(const Respon &r)
+{
+    // UTF-8 stays as it is (the JSON reader checks it); only other encodings are converted.
+    if (encodingDari(r.contentType) == QStringConverter::Utf8)
+        return r.body.trimmed();
+    const auto teks = decode(r);
+    if (!teks)
+        return std::nullopt;
+    return teks->trimmed().toUtf8();
 }
 
 bool urlAman(const QUrl &url)

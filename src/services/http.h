@@ -51,6 +51,10 @@ QCoro::Task<Respon> postMultipart(QNetworkRequest req, QHttpMultiPart *parts, st
 /// Latin-1 when missing or unknown. None when the bytes do not decode.
 [[nodiscard]] std::optional<QString> decode(const Respon &r);
 
+/// The body as trimmed UTF-8, decoded as `decode` does; none when the bytes do not decode. A
+/// UTF-8 body is passed on unconverted, for the JSON reader to check.
+[[nodiscard]] std::optional<QByteArray> utf8Terpangkas(const Respon &r);
+
 /// An API base URL must be HTTPS unless its host is a loopback address: the bearer token
 /// and the password hash travel on every request.
 [[nodiscard]] bool urlAman(const QUrl &url);

@@ -18,15 +18,6 @@ namespace {
 
 const QString tidakTerhubung = u"Tidak dapat terhubung ke server."_s;
 
-// The answer as UTF-8 bytes, trimmed: a decodable body, or none.
-std::optional<QByteArray> teksJawaban(const http::Respon &r)
-{
-    const auto teks = http::decode(r);
-    if (!teks)
-        return std::nullopt;
-    return teks->trimmed().toUtf8();
-}
-
 Json parseObjek(const QByteArray &teks)
 {
     return Json::parse(teks.constData(), teks.constData() + teks.size());
@@ -41,19 +32,19 @@ struct HasilJawaban
 };
 
 template<typename T>
-std::function<QList<T>(QList<Json> &&)> petaRekam(bool (*urut)(const T &, const T &) = nullptr)
+std::function<std::optional<T>(const Json &)> rekam()
 {
-    return [urut](QList<Json> &&daftar) {
-        QList<T> out;
-        out.reserve(daftar.size());
-        for (const Json &j : daftar)
-            out.append(T::fromJson(j));
-        if (urut)
-            std::stable_sort(out.begin(), out.end(), urut);
-        return out;
-    };
+    return [](const Json &j) { return std::optional<T>(T::fromJson(j)); };
 }
 
+// Names are sorted by plain character codes, as the back-office shows them.
+template<typename T, typename Kunci>
+std::function<void(QList<T> &)> urutMenurut(Kunci kunci)
+{
+    return [kunci](QList<T> &l) {
+        std::stable_sort(l.begin(), l.end(), [kunci](const T &a, const T &b) { return a.*kunci < b.*kunci; });
+    };
+}
 
 // GCC 12 mishandles temporaries inside coroutine bodies: braced lists do not compile and a
 // temporary in a co_await expression may be destroyed twice. Requests are therefore built in
@@ -129,21 +120,39 @@ void OfflineStatus::daring()
     Q_EMIT sejakChanged();
 }
 
-QList<Json> ambilDaftar(Json &&jawaban, const QString &key)
+Json uraiDaftar(const QByteArray &teks, const std::string &key, const std::function<void(const Json &)> &perElemen)
 {
-    Json &v = jawaban[ss(key)];
-    QList<Json> out;
-    if (v.is_null())
-        return out;
-    if (!v.is_array())
-        throw Json::type_error::create(302, "\"" + ss(key) + "\" bukan daftar", &v);
-    out.reserve(qsizetype(v.size()));
-    for (Json &e : v) {
-        if (!e.is_object())
-            throw Json::type_error::create(302, "\"" + ss(key) + "\" berisi nilai yang bukan objek", &e);
-        out.append(std::move(e));
-    }
-    return out;
+    std::string kunciKini;
+    bool diDaftar = false;
+    auto bukanObjek = [&key](const Json &e) {
+        return Json::type_error::create(302, "\"" + key + "\" berisi nilai yang bukan objek", &e);
+    };
+    auto lihat = [&](int depth, Json::parse_event_t ev, Json &parsed) -> bool {
+        using E = Json::parse_event_t;
+        if (depth == 1) {
+            if (ev == E::key)
+                kunciKini = parsed.get<std::string>();
+            else if (ev == E::array_start)
+                diDaftar = kunciKini == key;
+            else if (ev == E::array_end)
+                diDaftar = false;
+            return true;
+        }
+        if (depth == 2 && diDaftar) {
+            if (ev == E::object_end) {
+                perElemen(parsed);
+                return false; // read and mapped: not kept
+            }
+            if (ev == E::value || ev == E::array_end)
+                throw bukanObjek(parsed);
+        }
+        return true;
+    };
+    Json j = Json::parse(teks.constData(), teks.constData() + teks.size(), lihat);
+    const Json &v = nilai::anggota(j, key);
+    if (!v.is_null() && !v.is_array())
+        throw Json::type_error::create(302, "\"" + key + "\" bukan daftar", &v);
+    return j;
 }
 
 NexoraApi::NexoraApi(UserSession session)
@@ -177,7 +186,7 @@ QCoro::Task<http::Respon> NexoraApi::_post(const QString &path, const Params &pa
 }
 
 QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params params, bool cache, int timeout,
-                                                         Peta peta) const
+                                                         Pengurai urai) const
 {
     const QString kunci = localstore::ApiCache::kunci(m_session.company, path, params);
     std::optional<http::Respon> respon;
@@ -196,32 +205,37 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         if (!simpanan)
             throw ApiException(tidakTerhubung);
         OfflineStatus::instance()->pakaiTersimpan(simpanan->waktu);
-        auto urai = http::diPekerja([teks = simpanan->teks.trimmed(), peta] { return peta(parseObjek(teks)); });
-        co_return co_await std::move(urai);
+        // A stored answer is used as it is: neither its status nor "status" is looked at again.
+        auto baca = http::diPekerja([teks = simpanan->teks.trimmed(), urai] {
+            Urai u = urai(teks);
+            return u.hasil ? u.hasil : std::static_pointer_cast<void>(std::make_shared<Json>(std::move(u.kepala)));
+        });
+        co_return co_await std::move(baca);
     }
 
-    auto olah = http::diPekerja([r = std::move(*respon), peta, cache]() {
+    auto olah = http::diPekerja([r = std::move(*respon), urai, cache]() {
         HasilJawaban h;
-        const auto teks = teksJawaban(r);
+        const QString tidakValid = u"Respon server tidak valid (HTTP %1)."_s.arg(r.status);
+        const auto teks = http::utf8Terpangkas(r);
         if (!teks)
-            throw ApiException(u"Respon server tidak valid (HTTP %1)."_s.arg(r.status));
-        Json obj;
+            throw ApiException(tidakValid);
+        Urai u;
         try {
-            obj = parseObjek(*teks);
-        } catch (const Json::exception &) {
-            throw ApiException(u"Respon server tidak valid (HTTP %1)."_s.arg(r.status));
+            u = urai(*teks);
+        } catch (const Json::parse_error &) {
+            throw ApiException(tidakValid);
         }
-        if (!obj.is_object())
-            throw ApiException(u"Respon server tidak valid (HTTP %1)."_s.arg(r.status));
-        const Json &st = anggota(obj, "status");
+        if (!u.kepala.is_object())
+            throw ApiException(tidakValid);
+        const Json &st = anggota(u.kepala, "status");
         if (st.is_boolean() && !st.get<bool>()) {
-            const Json &pesan = anggota(obj, "message");
+            const Json &pesan = anggota(u.kepala, "message");
             h.ditolak = pesan.is_null() ? u"Permintaan ditolak server."_s : nilai::teks(pesan);
             return h;
         }
         if (cache)
             h.teks = *teks;
-        h.hasil = peta(std::move(obj));
+        h.hasil = u.hasil ? std::move(u.hasil) : std::static_pointer_cast<void>(std::make_shared<Json>(std::move(u.kepala)));
         return h;
     });
     auto hasil = co_await std::move(olah);
@@ -235,8 +249,8 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
 
 QCoro::Task<Json> NexoraApi::_json(const QString &path, const Params &params, bool cache, int timeout) const
 {
-    Peta identitas = [](Json &&j) { return std::static_pointer_cast<void>(std::make_shared<Json>(std::move(j))); };
-    auto permintaan = _jsonPeta(path, params, cache, timeout, std::move(identitas));
+    Pengurai utuh = [](const QByteArray &teks) { return Urai{parseObjek(teks), nullptr}; };
+    auto permintaan = _jsonPeta(path, params, cache, timeout, std::move(utuh));
     auto hasil = co_await std::move(permintaan);
     co_return std::move(*std::static_pointer_cast<Json>(hasil));
 }
@@ -244,14 +258,14 @@ QCoro::Task<Json> NexoraApi::_json(const QString &path, const Params &params, bo
 QCoro::Task<QList<Json>> NexoraApi::_list(const QString &path, const Params &params, const QString &key,
                                          int timeout) const
 {
-    return _listPeta<Json>(path, params, key, timeout, [](QList<Json> &&l) { return std::move(l); });
+    return _listPeta<Json>(path, params, key, timeout, [](const Json &j) { return std::optional<Json>(j); });
 }
 
 QCoro::Task<QList<CaraBayar>> NexoraApi::fetchCaraBayar() const
 {
     return _listPeta<CaraBayar>(u"Ctrl_237_set_cara_pembayaran/get_list_setting"_s,
                                 {{u"prj_id"_s, QString()}}, u"data"_s, 30,
-                                petaRekam<CaraBayar>());
+                                rekam<CaraBayar>());
 }
 
 QCoro::Task<QList<MarketingItem>> NexoraApi::fetchMarketing(const QString &proyekId) const
@@ -263,18 +277,17 @@ QCoro::Task<QList<MarketingItem>> NexoraApi::fetchMarketing(const QString &proye
          {u"group"_s, QString()},
          {u"alamat"_s, QString()}},
         u"daftarMarketing"_s, 30,
-        petaRekam<MarketingItem>([](const MarketingItem &a, const MarketingItem &b) { return a.kry_nm < b.kry_nm; }));
+        rekam<MarketingItem>(), urutMenurut<MarketingItem>(&MarketingItem::kry_nm));
 }
 
 QCoro::Task<QStringList> NexoraApi::fetchGrupMarketing() const
 {
     return _listPeta<QString>(u"Ctrl_20302_marketing/listMarkGroup"_s, {{u"prj_id"_s, u"0"_s}}, u"list_data"_s, 30,
-                              [](QList<Json> &&l) {
-                                  QStringList out;
-                                  for (const Json &j : l)
-                                      if (QString g = nilai::_s(j, "market_grp"); !g.isEmpty())
-                                          out.append(std::move(g));
-                                  return out;
+                              [](const Json &j) -> std::optional<QString> {
+                                  QString g = nilai::_s(j, "market_grp");
+                                  if (g.isEmpty())
+                                      return std::nullopt;
+                                  return g;
                               });
 }
 
@@ -284,21 +297,18 @@ QCoro::Task<QList<Konsumen>> NexoraApi::fetchKonsumen(const QString &proyekId) c
         u"Ctrl_11800_list/list_customer"_s,
         {{u"prj_id"_s, proyekId}, {u"nama"_s, QString()}, {u"alamat"_s, QString()}},
         u"daftarcustomer"_s, 90,
-        petaRekam<Konsumen>([](const Konsumen &a, const Konsumen &b) { return a.cus_nm < b.cus_nm; }));
+        rekam<Konsumen>(), urutMenurut<Konsumen>(&Konsumen::cus_nm));
 }
 
 QCoro::Task<QList<UnitTag>> NexoraApi::fetchTagUnit() const
 {
     return _listPeta<UnitTag>(u"Tag/getAll"_s,
-                              {{u"tag_id"_s, QString()},
-                               {u"tag_title"_s, QString()},
-                               {u"modul"_s, u"unit_stock"_s}},
-                              u"tag"_s, 30, [](QList<Json> &&l) {
-                                  QList<UnitTag> out;
-                                  for (const Json &j : l)
-                                      if (UnitTag t = UnitTag::fromJson(j); t.tag_id != u"0")
-                                          out.append(std::move(t));
-                                  return out;
+                              {{u"tag_id"_s, QString()}, {u"tag_title"_s, QString()}, {u"modul"_s, u"unit_stock"_s}},
+                              u"tag"_s, 30, [](const Json &j) -> std::optional<UnitTag> {
+                                  UnitTag t = UnitTag::fromJson(j);
+                                  if (t.tag_id == u"0")
+                                      return std::nullopt;
+                                  return t;
                               });
 }
 
@@ -313,7 +323,7 @@ QCoro::Task<QList<Unit>> NexoraApi::fetchUnitTersedia(const QString &proyekId) c
                             {u"sumber"_s, u"5005"_s},
                             {u"subkategori_id"_s, QString()},
                             {u"tag"_s, QString()}},
-                           u"daftarView"_s, 90, petaRekam<Unit>());
+                           u"daftarView"_s, 90, rekam<Unit>());
 }
 
 QCoro::Task<HargaUnit> NexoraApi::fetchHargaUnit(const QString &caraBayarId, const QString &proyekId,
@@ -397,7 +407,7 @@ QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyek
                                       {u"cus_sumber_id"_s, kosong},
                                       {u"spjns_id"_s, kosong},
                                       {u"isHttpStatus"_s, u"true"_s}},
-                                     u"list_booking"_s, 90, petaRekam<BookingRingkas>());
+                                     u"list_booking"_s, 90, rekam<BookingRingkas>());
 }
 
 QCoro::Task<BookingDetail> NexoraApi::fetchBookingDetail(const QString &bookingId) const

@@ -65,10 +65,13 @@ public:
     [[nodiscard]] QCoro::Task<QList<Json>> _list(const QString &path, const Params &params, const QString &key,
                                                  int timeout = 30) const;
 
-    /// `_list` with the list mapped on a worker thread: big answers never stall the UI thread.
+    /// `_list` whose elements are mapped while the answer is read, on a worker thread: a big list
+    /// never exists as a whole JSON tree and never stalls the UI thread. `peta` maps one element
+    /// (none leaves it out); `akhir` then sorts or otherwise finishes the list.
     template<typename T>
     [[nodiscard]] QCoro::Task<QList<T>> _listPeta(const QString &path, const Params &params, const QString &key,
-                                                  int timeout, std::function<QList<T>(QList<Json> &&)> peta) const;
+                                                  int timeout, std::function<std::optional<T>(const Json &)> peta,
+                                                  std::function<void(QList<T> &)> akhir = {}) const;
 
     // Master data.
     [[nodiscard]] QCoro::Task<QList<CaraBayar>> fetchCaraBayar() const;
@@ -92,26 +95,46 @@ public:
                                                                   const std::optional<QDate> &akhir = {}) const;
     [[nodiscard]] QCoro::Task<BookingDetail> fetchBookingDetail(const QString &bookingId) const;
 
+    /// An answer as read: its top-level object, and the caller's result when it made one while reading.
+    struct Urai
+    {
+        Json kepala;
+        std::shared_ptr<void> hasil;
+    };
+    using Pengurai = std::function<Urai(const QByteArray &teks)>;
+
 private:
-    using Peta = std::function<std::shared_ptr<void>(Json &&)>;
     [[nodiscard]] QCoro::Task<std::shared_ptr<void>> _jsonPeta(QString path, Params params, bool cache, int timeout,
-                                                               Peta peta) const;
+                                                               Pengurai urai) const;
 
     UserSession m_session;
 };
 
-/// Takes the list under `key` out of an answer: absent or null gives an empty list, anything
-/// but a list of objects is a Json::type_error.
-[[nodiscard]] QList<Json> ambilDaftar(Json &&jawaban, const QString &key);
+/// Reads an answer, handing each element of the list under `key` to `perElemen` as soon as it is
+/// read and then dropping it; the top-level object comes back without that list's elements.
+/// Throws Json::parse_error for text that is not JSON, Json::type_error for an element that is
+/// not an object or a `key` that holds something other than a list.
+[[nodiscard]] Json uraiDaftar(const QByteArray &teks, const std::string &key,
+                              const std::function<void(const Json &)> &perElemen);
 
 template<typename T>
 QCoro::Task<QList<T>> NexoraApi::_listPeta(const QString &path, const Params &params, const QString &key,
-                                           int timeout, std::function<QList<T>(QList<Json> &&)> peta) const
+                                           int timeout, std::function<std::optional<T>(const Json &)> peta,
+                                           std::function<void(QList<T> &)> akhir) const
 {
-    Peta olah = [key, peta = std::move(peta)](Json &&j) {
-        return std::static_pointer_cast<void>(std::make_shared<QList<T>>(peta(ambilDaftar(std::move(j), key))));
+    Pengurai urai = [key = key.toStdString(), peta = std::move(peta), akhir = std::move(akhir)](const QByteArray &teks) {
+        auto daftar = std::make_shared<QList<T>>();
+        Urai u;
+        u.kepala = uraiDaftar(teks, key, [&](const Json &e) {
+            if (std::optional<T> v = peta(e))
+                daftar->append(std::move(*v));
+        });
+        if (akhir)
+            akhir(*daftar);
+        u.hasil = std::move(daftar);
+        return u;
     };
-    auto permintaan = _jsonPeta(path, params, true, timeout, std::move(olah));
+    auto permintaan = _jsonPeta(path, params, true, timeout, std::move(urai));
     auto hasil = co_await std::move(permintaan);
     co_return std::move(*std::static_pointer_cast<QList<T>>(hasil));
 }
