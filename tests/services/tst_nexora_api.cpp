@@ -19,31 +19,6 @@
 
 namespace {
 
-class StoreMemori final : public CredentialStore
-{
-public:
-    QHash<QString, QString> isi;
-    bool rusak = false;
-    QCoro::Task<std::optional<QString>> baca(const QString &n) override
-    {
-        if (!isi.contains(n))
-            co_return std::nullopt;
-        co_return isi.value(n);
-    }
-    QCoro::Task<> tulis(const QString &n, const QString &t) override
-    {
-        if (rusak)
-            throw std::runtime_error("tidak ada layanan");
-        isi.insert(n, t);
-        co_return;
-    }
-    QCoro::Task<> hapus(const QString &n) override
-    {
-        isi.remove(n);
-        co_return;
-    }
-};
-
 // Runs a task to its end and gives back the message of the exception it ended with.
 template<typename T>
 QString pesanGagal(QCoro::Task<T> &&task)
@@ -104,7 +79,7 @@ private:
 
     std::unique_ptr<NexoraSim> m_sim;
     QTemporaryDir m_dir;
-    StoreMemori m_store;
+    StoreUji m_store;
     UserSession m_session;
 };
 
@@ -130,6 +105,7 @@ void TstNexoraApi::init()
 
 void TstNexoraApi::cleanupTestCase()
 {
+    tunggu(localstore::_serial([] {})); // queued cache writes land before the folder goes
     CredentialStore::setInstance(nullptr);
 }
 

@@ -10,37 +10,6 @@
 
 namespace {
 
-/// A credential store in memory, or one that refuses everything (a machine without one).
-class StoreUji final : public CredentialStore
-{
-public:
-    bool rusak = false;
-    QHash<QString, QString> isi;
-
-    QCoro::Task<std::optional<QString>> baca(const QString &nama) override
-    {
-        if (rusak)
-            throw std::runtime_error("tidak ada layanan");
-        if (!isi.contains(nama))
-            co_return std::nullopt;
-        co_return isi.value(nama);
-    }
-    QCoro::Task<> tulis(const QString &nama, const QString &teks) override
-    {
-        if (rusak)
-            throw std::runtime_error("tidak ada layanan");
-        isi.insert(nama, teks);
-        co_return;
-    }
-    QCoro::Task<> hapus(const QString &nama) override
-    {
-        if (rusak)
-            throw std::runtime_error("tidak ada layanan");
-        isi.remove(nama);
-        co_return;
-    }
-};
-
 Json j(const char *t)
 {
     return Json::parse(t);

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QFuture>
 
+#include "credential_store.h"
+
 #include <QCoroTask>
+#include <QHash>
 
 #include <exception>
 #include <optional>
@@ -71,3 +74,35 @@ T tunggu(QCoro::Task<T> &&task)
         return std::move(*hasil);
     }
 }
+
+/// A credential store in memory, or, with `rusak`, one that refuses everything (a machine
+/// without one).
+class StoreUji final : public CredentialStore
+{
+public:
+    bool rusak = false;
+    QHash<QString, QString> isi;
+
+    QCoro::Task<std::optional<QString>> baca(const QString &nama) override
+    {
+        if (rusak)
+            throw std::runtime_error("tidak ada layanan");
+        if (!isi.contains(nama))
+            co_return std::nullopt;
+        co_return isi.value(nama);
+    }
+    QCoro::Task<> tulis(const QString &nama, const QString &teks) override
+    {
+        if (rusak)
+            throw std::runtime_error("tidak ada layanan");
+        isi.insert(nama, teks);
+        co_return;
+    }
+    QCoro::Task<> hapus(const QString &nama) override
+    {
+        if (rusak)
+            throw std::runtime_error("tidak ada layanan");
+        isi.remove(nama);
+        co_return;
+    }
+};
