@@ -20,6 +20,8 @@ T tunggu(QFuture<T> f)
 {
     while (!f.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // What the job posted to this thread before it finished (e.g. a revision count) arrives too.
+    QCoreApplication::processEvents();
     if constexpr (std::is_void_v<T>)
         f.waitForFinished(); // rethrows a failure
     else

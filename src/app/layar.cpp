@@ -1,0 +1,170 @@
+// salvaro-layar: renders the entry screens to PNG files for looking at them (scripts/screenshots).
+#include "aplikasi.h"
+#include "auth_service.h"
+#include "config.h"
+#include "credential_store.h"
+#include "local_store.h"
+#include "plugin_qml.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHash>
+#include <QQuickItem>
+#include <QTest>
+
+#include <QCoroTask>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Screens are shot in a fixed mode; nothing touches the user's own preferences.
+class PreferensiMemori final : public PenyimpanPreferensi
+{
+public:
+    explicit PreferensiMemori(int mode)
+        : m_mode(mode)
+    {
+    }
+    std::optional<qint64> bacaInt(const QString &kunci) override
+    {
+        return kunci == u"set.mode"_s ? std::optional<qint64>(m_mode) : std::nullopt;
+    }
+    std::optional<double> bacaDouble(const QString &) override { return std::nullopt; }
+    QCoro::Task<> tulis(QString, QVariant) override { co_return; }
+
+private:
+    int m_mode;
+};
+
+class KunciMemori final : public CredentialStore
+{
+public:
+    QCoro::Task<std::optional<QString>> baca(const QString &nama) override
+    {
+        co_return m_isi.contains(nama) ? std::optional(m_isi.value(nama)) : std::nullopt;
+    }
+    QCoro::Task<> tulis(const QString &nama, const QString &teks) override
+    {
+        m_isi.insert(nama, teks);
+        co_return;
+    }
+    QCoro::Task<> hapus(const QString &nama) override
+    {
+        m_isi.remove(nama);
+        co_return;
+    }
+
+private:
+    QHash<QString, QString> m_isi;
+};
+
+// Dialogs live in the window's overlay, which is not below the content item.
+QObject *cari(QQuickWindow *w, const char *nama)
+{
+    const QString n = QString::fromLatin1(nama);
+    for (QObject *o : w->findChildren<QObject *>())
+        if (o->objectName() == n)
+            return o;
+    return nullptr;
+}
+
+bool simpan(QQuickWindow *w, const QString &path)
+{
+    QTest::qWait(50);
+    const QImage g = w->grabWindow();
+    const bool ok = !g.isNull() && g.save(path);
+    std::printf("%s %s\n", ok ? "ditulis" : "GAGAL", qPrintable(path));
+    return ok;
+}
+
+std::optional<UserSession> masuk(const QString &user, const QString &sandi)
+{
+    try {
+        const AuthService auth;
+        return QCoro::waitFor(auth.login(u"QTN"_s, user, sandi)).session;
+    } catch (const AuthException &e) {
+        std::fprintf(stderr, "login %s gagal: %s\n", qPrintable(user), qPrintable(e.message()));
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    Aplikasi::siapkanProses();
+
+    QCommandLineParser opsi;
+    opsi.addHelpOption();
+    const QCommandLineOption api(u"api-url"_s, u"API nexora-sim."_s, u"URL"_s);
+    const QCommandLineOption mode(u"mode"_s, u"terang atau gelap."_s, u"MODE"_s, u"terang"_s);
+    const QCommandLineOption keluar(u"keluar"_s, u"Folder PNG."_s, u"FOLDER"_s, u"docs/screenshots"_s);
+    opsi.addOption(api);
+    opsi.addOption(mode);
+    opsi.addOption(keluar);
+    opsi.process(app);
+
+    const bool gelap = opsi.value(mode) == u"gelap"_s;
+    const QString akhiran = gelap ? u"-gelap.png"_s : u"-terang.png"_s;
+    const QDir dir(opsi.value(keluar));
+    QDir().mkpath(dir.path());
+    config::setApiUrl(QUrl(opsi.value(api)));
+    // An address nobody answers keeps the splash on its first lines.
+    config::setUpdateUrl(QUrl(u"http://127.0.0.1:9/update/version.json"_s));
+    localstore::setDirektoriData(QDir::temp().filePath(u"salvaro-layar"_s));
+    KunciMemori kunci;
+    CredentialStore::setInstance(&kunci);
+
+    Aplikasi aplikasi(std::make_unique<PreferensiMemori>(gelap ? 2 : 1));
+    if (!aplikasi.muat())
+        return 1;
+    aplikasi.bootstrap().setPemuatSesi([]() -> QCoro::Task<std::optional<UserSession>> { co_return std::nullopt; });
+    QQuickWindow *w = aplikasi.window();
+    Bootstrap::siapkanSplash(w);
+    int gagal = 0;
+
+    QTest::qWait(900);
+    gagal += !simpan(w, dir.filePath(u"splash"_s + akhiran));
+
+    QCoro::waitFor(aplikasi.bootstrap()._keAplikasi());
+    w->setOpacity(1);
+    QTest::qWait(700);
+    gagal += !simpan(w, dir.filePath(u"login"_s + akhiran));
+
+    if (QObject *t = cari(w, "tombolPengaturan"))
+        QMetaObject::invokeMethod(t, "clicked");
+    QTest::qWait(700);
+    gagal += !simpan(w, dir.filePath(u"pengaturan"_s + akhiran));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::qWait(500);
+
+    if (auto admin = masuk(u"admin"_s, u"admin123"_s)) {
+        aplikasi.bootstrap().keBeranda(QVariant::fromValue(*admin));
+        QTest::qWait(1500);
+        gagal += !simpan(w, dir.filePath(u"beranda"_s + akhiran));
+    } else {
+        ++gagal;
+    }
+
+    if (auto kasir = masuk(u"kasir"_s, u"kasir123"_s)) {
+        aplikasi.bootstrap().keLogin();
+        QTest::qWait(100);
+        aplikasi.bootstrap().keBeranda(QVariant::fromValue(*kasir));
+        QTest::qWait(1500);
+        gagal += !simpan(w, dir.filePath(u"prompt"_s + akhiran));
+        if (QObject *t = cari(w, "promptController"))
+            QMetaObject::invokeMethod(t, "ada");
+        QTest::qWait(600);
+        gagal += !simpan(w, dir.filePath(u"prompt-jumlah"_s + akhiran));
+    } else {
+        ++gagal;
+    }
+
+    CredentialStore::setInstance(nullptr);
+    return gagal == 0 ? 0 : 1;
+}

@@ -1,0 +1,85 @@
+#include "aplikasi.h"
+#include "config.h"
+#include "local_store.h"
+#include "plugin_qml.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <cstdio>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int tolak(const QString &pesan)
+{
+    std::fprintf(stderr, "salvaro: %s\n", pesan.toLocal8Bit().constData());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The options are checked before any window system is reached, so a refused address is
+    // reported even where no display is available.
+    QStringList argumen;
+    for (int i = 0; i < argc; ++i)
+        argumen.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser opsi;
+    opsi.setApplicationDescription(u"Salvaro: pencatatan penjualan harian ke Nexora."_s);
+    const QCommandLineOption bantuan({u"h"_s, u"help"_s}, u"Tampilkan bantuan ini."_s);
+    const QCommandLineOption api(u"api-url"_s, u"Alamat dasar API Nexora."_s, u"URL"_s);
+    const QCommandLineOption update(u"update-url"_s, u"Alamat manifest pembaruan version.json."_s, u"URL"_s);
+    const QCommandLineOption data(u"data-dir"_s, u"Folder data aplikasi (draf dan cache)."_s, u"FOLDER"_s);
+    opsi.addOption(bantuan);
+    opsi.addOption(api);
+    opsi.addOption(update);
+    opsi.addOption(data);
+    if (!opsi.parse(argumen))
+        return tolak(opsi.errorText());
+    if (opsi.isSet(bantuan)) {
+        std::fputs(opsi.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    if (opsi.isSet(api)) {
+        const QUrl url(opsi.value(api));
+        if (!url.isValid() || url.scheme().isEmpty() || !config::setApiUrl(url))
+            return tolak(u"alamat API ditolak: gunakan HTTPS, atau HTTP hanya untuk alamat loopback (%1)."_s.arg(
+                opsi.value(api)));
+    }
+    if (opsi.isSet(update)) {
+        const QUrl url(opsi.value(update));
+        if (!url.isValid() || url.scheme().isEmpty() || !config::setUpdateUrl(url))
+            return tolak(
+                u"alamat pembaruan ditolak: gunakan HTTPS, atau HTTP hanya untuk alamat loopback (%1)."_s.arg(
+                    opsi.value(update)));
+    }
+    if (opsi.isSet(data)) {
+        if (opsi.value(data).trimmed().isEmpty())
+            return tolak(u"folder data tidak boleh kosong."_s);
+        localstore::setDirektoriData(opsi.value(data));
+    }
+
+    QGuiApplication app(argc, argv);
+    Aplikasi::siapkanProses();
+
+    Aplikasi aplikasi;
+    if (!aplikasi.muat())
+        return tolak(u"tampilan tidak dapat dimuat."_s);
+    // The start-up benchmark waits for this line; it marks the first drawn splash frame.
+    if (qEnvironmentVariableIsSet("SALVARO_UKUR"))
+        QObject::connect(aplikasi.window(), &QQuickWindow::frameSwapped, &app, [] {
+            static bool sekali = false;
+            if (!std::exchange(sekali, true)) {
+                std::fputs("bingkai-pertama\n", stdout);
+                std::fflush(stdout);
+            }
+        }, Qt::DirectConnection);
+    Bootstrap::siapkanSplash(aplikasi.window());
+    return app.exec();
+}

@@ -1,0 +1,54 @@
+#include "aplikasi.h"
+
+#include <QCoroTask>
+
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQuickStyle>
+
+using namespace Qt::StringLiterals;
+
+void Aplikasi::siapkanProses()
+{
+    QGuiApplication::setOrganizationName(u"Corvane"_s);
+    QGuiApplication::setApplicationName(u"Salvaro"_s);
+    QGuiApplication::setApplicationDisplayName(u"Salvaro"_s);
+    QQuickStyle::setStyle(u"SalvaroStyle"_s);
+    QDirIterator it(u":/assets/fonts"_s, {u"*.otf"_s, u"*.ttf"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFontDatabase::addApplicationFont(it.next());
+}
+
+Aplikasi::Aplikasi(std::unique_ptr<PenyimpanPreferensi> penyimpan)
+    : m_settings(std::move(penyimpan))
+{
+}
+
+Aplikasi::~Aplikasi()
+{
+    m_engine.reset();
+    SettingsScope::pasang(nullptr);
+    TemaAktif::pasang(nullptr);
+    Bootstrap::pasang(nullptr);
+}
+
+bool Aplikasi::muat()
+{
+    QCoro::waitFor(m_settings.load());
+    SettingsScope::pasang(&m_settings);
+    m_tema = std::make_unique<TemaAktif>(&m_settings);
+    TemaAktif::pasang(m_tema.get());
+    m_bootstrap = std::make_unique<Bootstrap>(m_tema.get());
+    Bootstrap::pasang(m_bootstrap.get());
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_engine->load(QUrl(u"qrc:/qt/qml/Salvaro/qml/Main.qml"_s));
+    const auto akar = m_engine->rootObjects();
+    m_window = akar.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(akar.first());
+    if (!m_window)
+        return false;
+    m_bootstrap->setWindow(m_window);
+    return true;
+}

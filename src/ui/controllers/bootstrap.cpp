@@ -1,0 +1,156 @@
+#include "bootstrap.h"
+
+#include "auth_service.h"
+#include "jendela.h"
+#include "tema.h"
+
+#include <QQmlEngine>
+#include <QWindow>
+
+#include <QFuture>
+#include <QPromise>
+#include <QTimer>
+
+#include <QCoroFuture>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Bootstrap *&satu()
+{
+    static Bootstrap *b = nullptr;
+    return b;
+}
+
+// The next drawn frame, or at most 500 ms: a window the platform never exposes draws none.
+// frameSwapped may come from the render thread, so it is relayed to this thread first.
+QFuture<void> bingkaiBerikut(QQuickWindow *w)
+{
+    auto janji = std::make_shared<QPromise<void>>();
+    auto selesai = std::make_shared<bool>(false);
+    QFuture<void> f = janji->future();
+    janji->start();
+    auto tuntas = [janji, selesai] {
+        if (*selesai)
+            return;
+        *selesai = true;
+        janji->finish();
+    };
+    auto *penjaga = new QObject(w);
+    QObject::connect(w, &QQuickWindow::frameSwapped, penjaga, tuntas, Qt::QueuedConnection);
+    QTimer::singleShot(500, penjaga, tuntas);
+    QObject::connect(penjaga, &QObject::destroyed, penjaga, tuntas);
+    f.then(penjaga, [penjaga] { penjaga->deleteLater(); });
+    w->update();
+    return f;
+}
+
+} // namespace
+
+Bootstrap::Bootstrap(TemaAktif *tema, QObject *parent)
+    : QObject(parent)
+    , m_tema(tema)
+    , m_pemuat([]() -> QCoro::Task<std::optional<UserSession>> {
+        const AuthService auth;
+        auto muat = auth.loadSession();
+        co_return co_await std::move(muat);
+    })
+{
+}
+
+void Bootstrap::pasang(Bootstrap *b)
+{
+    satu() = b;
+}
+
+Bootstrap *Bootstrap::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT_X(satu(), "Bootstrap", "tidak ada Bootstrap yang dipasang");
+    QQmlEngine::setObjectOwnership(satu(), QQmlEngine::CppOwnership);
+    return satu();
+}
+
+QVariant Bootstrap::sesi() const
+{
+    return m_sesi ? QVariant::fromValue(*m_sesi) : QVariant();
+}
+
+void Bootstrap::siapkanSplash(QQuickWindow *w)
+{
+    w->setFlags(Qt::Window | Qt::FramelessWindowHint);
+    if (w->windowStates() & Qt::WindowFullScreen)
+        w->showNormal();
+    if (w->windowStates() & (Qt::WindowMaximized | Qt::WindowMinimized))
+        w->showNormal();
+    const QSize ukuran(360, 420);
+    w->resize(ukuran);
+    pusatkan(w);
+    w->setTitle(u"Salvaro"_s);
+    w->setMinimumSize(ukuran);
+    w->setMaximumSize(ukuran);
+    w->show();
+    w->requestActivate();
+}
+
+void Bootstrap::keAplikasi()
+{
+    _keAplikasi();
+}
+
+QCoro::Task<> Bootstrap::_keAplikasi()
+{
+    if (m_berjalan || m_aplikasi)
+        co_return;
+    m_berjalan = true;
+    QPointer<Bootstrap> self(this);
+    auto muat = m_pemuat();
+    std::optional<UserSession> sesi = co_await std::move(muat);
+    if (!self)
+        co_return;
+    m_sesi = std::move(sesi);
+
+    QQuickWindow *w = m_window;
+    if (w) {
+        w->setOpacity(0);
+        // QWINDOWSIZE_MAX, which Qt keeps private.
+        w->setMaximumSize(QSize((1 << 24) - 1, (1 << 24) - 1));
+        w->setMinimumSize(QSize(1080, 640));
+        w->resize(1280, 800);
+        pusatkan(w);
+    }
+    if (m_tema)
+        m_tema->keAplikasi();
+    m_aplikasi = true;
+    m_layar = m_sesi ? u"beranda"_s : u"login"_s;
+    Q_EMIT aplikasiChanged();
+    Q_EMIT layarChanged();
+
+    if (w) {
+        auto bingkai = bingkaiBerikut(w);
+        co_await std::move(bingkai);
+        for (int i = 1; i <= 8; ++i) {
+            if (!self || !m_window)
+                co_return;
+            m_window->setOpacity(i / 8.0);
+            auto jeda = m_jam.tidur(std::chrono::milliseconds(16));
+            co_await std::move(jeda);
+        }
+    }
+}
+
+void Bootstrap::keBeranda(const QVariant &sesi)
+{
+    if (!sesi.canConvert<UserSession>())
+        return;
+    m_sesi = sesi.value<UserSession>();
+    m_layar = u"beranda"_s;
+    Q_EMIT layarChanged();
+}
+
+void Bootstrap::keLogin()
+{
+    m_sesi.reset();
+    m_layar = u"login"_s;
+    Q_EMIT layarChanged();
+}

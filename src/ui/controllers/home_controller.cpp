@@ -1,0 +1,200 @@
+#include "home_controller.h"
+
+#include "auth_service.h"
+#include "draft_store.h"
+#include "format.h"
+#include "nexora_api.h"
+#include "pesan.h"
+
+#include <QPointer>
+
+#include <QCoroFuture>
+
+using namespace Qt::StringLiterals;
+
+HomeController::HomeController(QObject *parent)
+    : QObject(parent)
+    , m_fungsiJabatan([](UserSession s) -> QCoro::Task<std::optional<QString>> {
+        const NexoraApi api(std::move(s));
+        auto tanya = api.fetchJabatan();
+        co_return co_await std::move(tanya);
+    })
+    , m_fungsiLogout([]() -> QCoro::Task<> {
+        const AuthService auth;
+        auto keluar = auth.logout();
+        co_await std::move(keluar);
+    })
+{
+    connect(DraftRevisi::instance(), &DraftRevisi::revisiChanged, this, [this] {
+        if (m_sesi)
+            _muatDraf();
+    });
+}
+
+QVariant HomeController::sesi() const
+{
+    return m_sesi ? QVariant::fromValue(*m_sesi) : QVariant();
+}
+
+void HomeController::setSesi(const QVariant &v)
+{
+    if (m_sesi || !v.canConvert<UserSession>())
+        return;
+    buka(v.value<UserSession>());
+}
+
+void HomeController::buka(const UserSession &s)
+{
+    if (m_sesi)
+        return;
+    m_sesi = s;
+    Q_EMIT sesiChanged();
+    _muatJabatan();
+    _muatDraf();
+}
+
+QString HomeController::tanggal() const
+{
+    return format::tanggalPanjang(QDate::currentDate());
+}
+
+QString HomeController::namaTampilan() const
+{
+    return m_sesi ? m_sesi->displayName() : QString();
+}
+
+QString HomeController::role() const
+{
+    return m_sesi && !m_sesi->role.isEmpty() ? m_sesi->role : u"-"_s;
+}
+
+QString HomeController::perusahaan() const
+{
+    if (!m_sesi)
+        return {};
+    return m_sesi->perusahaan.isEmpty() ? m_sesi->company : m_sesi->perusahaan + u" · "_s + m_sesi->company;
+}
+
+QString HomeController::username() const
+{
+    return m_sesi ? m_sesi->username : QString();
+}
+
+QString HomeController::jabatan() const
+{
+    if (!m_jabatanSelesai)
+        return u"Memuat…"_s;
+    return m_jabatan && !m_jabatan->isEmpty() ? *m_jabatan : u"-"_s;
+}
+
+bool HomeController::aksesPenjualan() const
+{
+    if (!m_jabatanSelesai || !m_sesi)
+        return false;
+    return isKasir(m_jabatan) || m_sesi->role.toLower() == u"administrator"_s;
+}
+
+QString HomeController::subjudulDraf() const
+{
+    return m_jumlahDraf > 0 ? QString::number(m_jumlahDraf) + u" penjualan belum terkirim"_s
+                            : u"Tersimpan offline, kirim saat online"_s;
+}
+
+QCoro::Task<> HomeController::_muatJabatan()
+{
+    QPointer<HomeController> self(this);
+    const FungsiJabatan f = m_fungsiJabatan;
+    std::optional<QString> j;
+    try {
+        QCoro::Task<std::optional<QString>> cari = f(*m_sesi);
+        j = co_await std::move(cari);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    m_jabatan = j;
+    m_jabatanSelesai = true;
+    Q_EMIT jabatanChanged();
+    if (isKasir(m_jabatan))
+        inputPenjualan();
+}
+
+QCoro::Task<> HomeController::_muatDraf()
+{
+    QPointer<HomeController> self(this);
+    const quint64 urut = ++m_urutDraf;
+    const DraftStore store(*m_sesi);
+    int n = 0;
+    try {
+        auto daftar = store.list();
+        const QList<Draf> semua = co_await daftar;
+        n = int(semua.size());
+    } catch (...) {
+    }
+    // Only the newest listing counts; an older one that arrives late is dropped.
+    if (!self || urut != m_urutDraf)
+        co_return;
+    if (n != m_jumlahDraf) {
+        m_jumlahDraf = n;
+        Q_EMIT jumlahDrafChanged();
+    }
+}
+
+void HomeController::inputPenjualan()
+{
+    // One prompt at a time: a click on the card while the cashier's prompt is open does nothing.
+    if (m_promptTerbuka || !aksesPenjualan())
+        return;
+    m_promptTerbuka = true;
+    Q_EMIT mintaPrompt();
+}
+
+void HomeController::jawabPrompt(int jumlah)
+{
+    m_promptTerbuka = false;
+    if (jumlah >= 1)
+        bukaFormPenjualan(jumlah);
+}
+
+QString HomeController::pesanBelumTersedia(const QString &layar)
+{
+    return layar + u" belum tersedia di versi ini."_s;
+}
+
+void HomeController::bukaFormPenjualan(int jumlah)
+{
+    Q_UNUSED(jumlah)
+    Pesan::instance()->tampil(pesanBelumTersedia(u"Formulir penjualan"_s));
+}
+
+void HomeController::bukaDraf()
+{
+    Pesan::instance()->tampil(pesanBelumTersedia(u"Layar draf penjualan"_s));
+}
+
+void HomeController::bukaBooking()
+{
+    Pesan::instance()->tampil(pesanBelumTersedia(u"Daftar booking"_s));
+}
+
+void HomeController::logout()
+{
+    _logout();
+}
+
+QCoro::Task<> HomeController::_logout()
+{
+    if (m_keluar)
+        co_return;
+    m_keluar = true;
+    Q_EMIT sibukChanged();
+    QPointer<HomeController> self(this);
+    const FungsiLogout f = m_fungsiLogout;
+    try {
+        QCoro::Task<> keluar = f();
+        co_await std::move(keluar);
+    } catch (...) {
+    }
+    if (self)
+        Q_EMIT self->keluar();
+}

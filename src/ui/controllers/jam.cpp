@@ -1,0 +1,23 @@
+#include "jam.h"
+
+#include <QElapsedTimer>
+
+#include <QCoroTimer>
+
+Jam Jam::nyata()
+{
+    Jam j;
+    j.sekarangMs = [] {
+        static QElapsedTimer t = [] {
+            QElapsedTimer e;
+            e.start();
+            return e;
+        }();
+        return t.elapsed();
+    };
+    j.tidur = [](std::chrono::milliseconds d) -> QCoro::Task<> {
+        auto tidur = QCoro::sleepFor(d);
+        co_await std::move(tidur);
+    };
+    return j;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+/// @brief The formatting and field rules the form pieces show, so the views only bind.
+class Kit : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit Kit(QObject *parent = nullptr);
+
+    Q_INVOKABLE static QString ribuan(double n);
+    Q_INVOKABLE static QString rupiah(double n);
+    Q_INVOKABLE static qint64 parseRibuan(const QString &s);
+    Q_INVOKABLE static QString dmy(const QDate &d);
+    Q_INVOKABLE static QString tanggalPanjang(const QDate &d);
+    Q_INVOKABLE static QString inisial(const QString &nama);
+    /// "Wajib diisi" for an absent or blank text, else empty.
+    Q_INVOKABLE static QString wajib(const QString &teks);
+    /// A tag's colour text as a colour, or `cadangan` when it does not read.
+    Q_INVOKABLE static QColor hexWarna(const QString &teks, const QColor &cadangan);
+    /// The money-field rule: {teks, kursor} after an edit from `lama` to `baru`.
+    Q_INVOKABLE static QVariantMap editUang(const QString &lama, const QString &baru);
+    Q_INVOKABLE static QString saringAngka(const QString &teks);
+    /// Percent fields keep digits, points and commas only.
+    Q_INVOKABLE static QString saringPersen(const QString &teks);
+    /// Nearest whole number, halves away from zero.
+    Q_INVOKABLE static double bulat(double x);
+
+    Q_INVOKABLE static QColor campur(const QColor &a, const QColor &b, double t);
+    Q_INVOKABLE static QColor keHitam(const QColor &c, double p);
+    Q_INVOKABLE static QColor kePutih(const QColor &c, double p);
+    Q_INVOKABLE static QColor alfa(const QColor &c, double a);
+    /// The text colour of a tag chip: its base lightened in the dark theme, darkened in the light one.
+    Q_INVOKABLE static QColor warnaTeksTag(const QColor &dasar, bool gelap);
+};

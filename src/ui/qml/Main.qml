@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Salvaro
+
+// Bootstrap's window: the splash first, then the application root in the same window.
+ApplicationWindow {
+    id: jendela
+
+    title: "Salvaro"
+    flags: Qt.Window | Qt.FramelessWindowHint
+    width: 360
+    height: 420
+    color: Bootstrap.aplikasi ? Tema.tok.bg : Kit.keHitam(Tema.aksen, 0.45)
+
+    Loader {
+        id: isi
+        objectName: "isiJendela"
+        anchors.fill: parent
+        focus: true
+        sourceComponent: Bootstrap.aplikasi ? aplikasi : splash
+    }
+
+    Component {
+        id: splash
+        SplashScreen {
+            onSelesai: Bootstrap.keAplikasi()
+        }
+    }
+    Component {
+        id: aplikasi
+        AppRoot { }
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Salvaro
+
+// Counts from the shown number to a new one over 420 ms; the first value appears at once.
+Label {
+    id: angka
+
+    property real nilai: 0
+    property var formatter: Kit.rupiah
+    property real _tampil: nilai
+    property bool _siap: false
+
+    text: formatter(Kit.bulat(_tampil))
+    font: Gaya.angka(14.5, Font.DemiBold)
+
+    Behavior on _tampil {
+        enabled: angka._siap
+        NumberAnimation { duration: Gaya.lambat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
+    }
+    Component.onCompleted: _siap = true
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import Salvaro
+
+Column {
+    id: tile
+
+    property string label
+    property string nilai
+    property bool tegas: false
+
+    spacing: 3
+
+    Label {
+        width: parent.width
+        text: tile.label
+        font: Gaya.huruf(11.5, Font.Medium)
+        color: Tema.tok.textTertiary
+        elide: Text.ElideRight
+    }
+    Label {
+        objectName: "nilai"
+        width: parent.width
+        text: tile.nilai !== "" ? tile.nilai : "–"
+        font: tile.tegas ? Gaya.huruf(16, Font.Bold) : Gaya.huruf(13.5, Font.Medium)
+        color: tile.tegas ? Tema.tok.accentText : Tema.tok.text
+        elide: Text.ElideRight
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Salvaro
+
+Rectangle {
+    id: lingkaran
+
+    property string nama
+    property real radiusLingkaran: 18
+
+    width: radiusLingkaran * 2
+    height: radiusLingkaran * 2
+    radius: radiusLingkaran
+    color: Tema.tok.accentSoft
+
+    Label {
+        anchors.centerIn: parent
+        text: Kit.inisial(lingkaran.nama)
+        font: Gaya.huruf(lingkaran.radiusLingkaran * 0.75, Font.DemiBold)
+        color: Tema.tok.accentText
+    }
+}

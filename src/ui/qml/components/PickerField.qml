@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import Salvaro
+
+// Drawn like a text field but not typed into: a tap opens a picker through onTap.
+AbstractButton {
+    id: picker
+
+    property string label
+    property string nilai
+    property string hint
+    property string ikon
+    property var onTap: null
+    property var validator: null
+    property string galat: ""
+
+    // Re-validates after a pick only while an error is showing, so it clears once a value is chosen.
+    function validasi() {
+        galat = validator ? (validator() || "") : ""
+        return galat === ""
+    }
+
+    enabled: onTap !== null
+    implicitWidth: 200
+    implicitHeight: 56 + (galatTeks.visible ? galatTeks.height + 6 : 0)
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: label
+
+    onClicked: {
+        const p = onTap()
+        const lanjut = () => { if (galat !== "") validasi() }
+        if (p && typeof p.then === "function")
+            p.then(lanjut)
+        else
+            lanjut()
+    }
+    Keys.onReturnPressed: clicked()
+    Keys.onSpacePressed: clicked()
+
+    background: Rectangle {
+        height: 56
+        width: parent.width
+        radius: 12
+        color: picker.hovered && picker.enabled ? Qt.tint(Tema.tok.fill, Kit.alfa(Tema.tok.fillStrong, 0.5)) : Tema.tok.fill
+        border.width: picker.galat !== "" ? (picker.activeFocus ? 2 : 1) : (picker.activeFocus ? 2 : 0)
+        border.color: picker.galat !== "" ? Kit.alfa(Tema.tok.danger, picker.activeFocus ? 1 : 0.6) : Tema.tok.accent
+    }
+
+    contentItem: Item {
+        Ikon {
+            x: 14
+            y: (56 - height) / 2
+            visible: picker.ikon !== ""
+            nama: picker.ikon
+            ukuran: 19
+            color: Tema.tok.textTertiary
+        }
+        Column {
+            x: picker.ikon !== "" ? 43 : 14
+            width: parent.width - x - 40
+            y: (56 - height) / 2
+            Label {
+                width: parent.width
+                visible: picker.label !== "" && picker.nilai !== ""
+                text: picker.label
+                font: Gaya.huruf(12, Font.Medium, -0.1)
+                color: picker.galat !== "" ? Tema.tok.danger : Tema.tok.textSecondary
+            }
+            Label {
+                width: parent.width
+                text: picker.nilai !== "" ? picker.nilai : (picker.label !== "" ? picker.label : picker.hint)
+                font: picker.nilai !== "" ? Tema.teks.bodyLarge : Gaya.huruf(14, Font.Normal, -0.1)
+                color: picker.nilai !== "" ? (picker.enabled ? Tema.tok.text : Tema.tok.textTertiary) : Tema.tok.textSecondary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        Ikon {
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            y: (56 - height) / 2
+            nama: "expand_more"
+            color: Tema.tok.textTertiary
+        }
+        Label {
+            id: galatTeks
+            x: 14
+            y: 62
+            width: parent.width - 28
+            visible: picker.galat !== ""
+            text: picker.galat
+            font: Gaya.huruf(12)
+            color: Tema.tok.danger
+        }
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Salvaro
+
+// A whole number from 1 to 120 with minus and plus; it reports, the owner stores.
+Rectangle {
+    id: stepper
+
+    property string label
+    property int nilai: 1
+    property bool aktif: true
+    readonly property int min: 1
+    readonly property int maks: 120
+    signal ubah(int n)
+
+    implicitHeight: 52
+    radius: 14
+    color: Tema.tok.fill
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 6
+        spacing: 6
+        Label {
+            Layout.fillWidth: true
+            text: stepper.label
+            font: Tema.teks.bodyMedium
+            color: Tema.tok.textSecondary
+            elide: Text.ElideRight
+        }
+        ToolButton {
+            objectName: "kurang"
+            enabled: stepper.aktif && stepper.nilai > stepper.min
+            icon.name: "remove"
+            icon.color: Tema.tok.accentText
+            background: Rectangle { implicitWidth: 36; implicitHeight: 36; radius: 18; color: Tema.tok.surface }
+            onClicked: stepper.ubah(stepper.nilai - 1)
+        }
+        Label {
+            objectName: "angka"
+            Layout.minimumWidth: 36
+            horizontalAlignment: Text.AlignHCenter
+            text: stepper.nilai
+            font: Gaya.angka(15, Font.Bold)
+            color: stepper.aktif ? Tema.tok.text : Tema.tok.textTertiary
+        }
+        ToolButton {
+            objectName: "tambah"
+            enabled: stepper.aktif && stepper.nilai < stepper.maks
+            icon.name: "add"
+            icon.color: Tema.tok.accentText
+            background: Rectangle { implicitWidth: 36; implicitHeight: 36; radius: 18; color: Tema.tok.surface }
+            onClicked: stepper.ubah(stepper.nilai + 1)
+        }
+    }
+}

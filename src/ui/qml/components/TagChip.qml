@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Salvaro
+
+// A unit tag: its own colour at 16 % behind its title.
+Rectangle {
+    id: chip
+
+    property var tag: ({ judul: "", warna: "" })
+    readonly property color dasar: Kit.hexWarna(tag.warna || "", Tema.tok.accent)
+
+    implicitWidth: teks.implicitWidth + 20
+    implicitHeight: teks.implicitHeight + 8
+    radius: height / 2
+    color: Kit.alfa(dasar, 0.16)
+
+    Label {
+        id: teks
+        anchors.centerIn: parent
+        text: chip.tag.judul || ""
+        font: Gaya.huruf(11, Font.DemiBold)
+        color: Kit.warnaTeksTag(chip.dasar, Tema.gelap)
+    }
+}

@@ -1,0 +1,269 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Salvaro
+
+// Sign-in with a Nexora account: brand panel left, the form right, window chrome on top.
+Item {
+    id: layar
+
+    readonly property color dasar: Tema.gelap ? Tema.tok.brand : Tema.tok.accent
+
+    LoginController {
+        id: ctrl
+        onMasuk: (sesi) => Bootstrap.keBeranda(sesi)
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            objectName: "panelMerek"
+            Layout.fillHeight: true
+            Layout.fillWidth: true
+            Layout.preferredWidth: 5
+
+            LatarGradien {
+                anchors.fill: parent
+                warna1: Kit.keHitam(layar.dasar, 0.45)
+                warna2: layar.dasar
+                warna3: Kit.kePutih(layar.dasar, 0.12)
+            }
+
+            Item {
+                anchors.fill: parent
+                anchors.margins: 48
+                anchors.bottomMargin: 0
+
+                Column {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenterOffset: -bawah.height / 2
+                    spacing: 0
+
+                    GambarBulat {
+                        width: 84
+                        height: 84
+                        sudut: 20
+                        sumber: "qrc:/assets/images/logo-corvane.jpg"
+                    }
+                    Item { width: 1; height: 28 }
+                    Text {
+                        text: "Salvaro."
+                        color: "#ffffff"
+                        font: Gaya.huruf(44, Font.Bold, -1.4)
+                    }
+                    Item { width: 1; height: 12 }
+                    Text {
+                        width: parent.width
+                        text: "Catat penjualan harian dengan cepat,\nlangsung tersimpan ke Nexora."
+                        color: Qt.rgba(1, 1, 1, 0.72)
+                        font: Gaya.huruf(16, Font.Normal, -0.15)
+                        lineHeight: 1.3
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                Text {
+                    id: bawah
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 32
+                    text: "Corvane Group Property"
+                    color: Qt.rgba(1, 1, 1, 0.6)
+                    font: Gaya.huruf(12.5, Font.Medium)
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillHeight: true
+            Layout.fillWidth: true
+            Layout.preferredWidth: 6
+            color: Tema.tok.surface
+
+            Flickable {
+                id: gulir
+                anchors.fill: parent
+                anchors.topMargin: 44
+                contentWidth: width
+                contentHeight: Math.max(height, form.implicitHeight + 64)
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                ScrollBar.vertical: ScrollBar { }
+
+                Item {
+                    width: gulir.width
+                    height: gulir.contentHeight
+
+                    ColumnLayout {
+                        id: form
+                        width: Math.min(380, parent.width - 48)
+                        anchors.centerIn: parent
+                        anchors.verticalCenterOffset: -22
+                        spacing: 14
+
+                        Label {
+                            text: "Masuk"
+                            font: Tema.teks.headlineMedium
+                        }
+                        Label {
+                            Layout.topMargin: -8
+                            Layout.bottomMargin: 14
+                            text: "Gunakan akun Nexora Anda."
+                            font: Tema.teks.bodyLarge
+                            color: Tema.tok.textSecondary
+                        }
+
+                        TextField {
+                            id: company
+                            objectName: "medanCompany"
+                            Layout.fillWidth: true
+                            label: "Kode Perusahaan"
+                            ikonDepan: "business"
+                            text: ctrl.company
+                            galat: ctrl.galatCompany
+                            enabled: !ctrl.busy
+                            inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
+                            onTextEdited: {
+                                const pos = cursorPosition
+                                ctrl.company = text
+                                text = ctrl.company
+                                cursorPosition = Math.min(pos, text.length)
+                            }
+                            Keys.onReturnPressed: username.forceActiveFocus()
+                            Keys.onEnterPressed: username.forceActiveFocus()
+                        }
+
+                        TextField {
+                            id: username
+                            objectName: "medanUsername"
+                            Layout.fillWidth: true
+                            label: "Username"
+                            ikonDepan: "person"
+                            text: ctrl.username
+                            galat: ctrl.galatUsername
+                            enabled: !ctrl.busy
+                            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                            focus: true
+                            onTextEdited: ctrl.username = text
+                            Keys.onReturnPressed: password.forceActiveFocus()
+                            Keys.onEnterPressed: password.forceActiveFocus()
+                            Component.onCompleted: forceActiveFocus()
+                        }
+
+                        TextField {
+                            id: password
+                            objectName: "medanPassword"
+                            Layout.fillWidth: true
+                            label: "Password"
+                            ikonDepan: "lock"
+                            text: ctrl.password
+                            galat: ctrl.galatPassword
+                            enabled: !ctrl.busy
+                            echoMode: ctrl.sandiTersembunyi ? TextInput.Password : TextInput.Normal
+                            passwordCharacter: "•"
+                            inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoPredictiveText
+                            ujung: mata
+                            onTextEdited: ctrl.password = text
+                            Keys.onReturnPressed: ctrl.submit()
+                            Keys.onEnterPressed: ctrl.submit()
+
+                            ToolButton {
+                                id: mata
+                                objectName: "tombolMata"
+                                x: password.width - width - 8
+                                y: (56 - height) / 2
+                                focusPolicy: Qt.NoFocus
+                                icon.name: ctrl.sandiTersembunyi ? "visibility" : "visibility_off"
+                                icon.color: Tema.tok.textTertiary
+                                ToolTip.visible: hovered
+                                ToolTip.delay: 500
+                                ToolTip.text: ctrl.sandiTersembunyi ? "Tampilkan password" : "Sembunyikan password"
+                                onClicked: ctrl.tukarSandi()
+                            }
+                        }
+
+                        Rectangle {
+                            objectName: "kotakGalat"
+                            visible: ctrl.galat !== ""
+                            Layout.fillWidth: true
+                            implicitHeight: teksGalat.implicitHeight + 24
+                            radius: 12
+                            color: Kit.alfa(Tema.tok.danger, 0.10)
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.margins: 12
+                                spacing: 10
+                                Ikon {
+                                    Layout.alignment: Qt.AlignTop
+                                    nama: "error_outline"
+                                    color: Tema.tok.danger
+                                }
+                                Label {
+                                    id: teksGalat
+                                    Layout.fillWidth: true
+                                    text: ctrl.galat
+                                    wrapMode: Text.Wrap
+                                    font: Tema.teks.bodyMedium
+                                    color: Tema.tok.danger
+                                }
+                            }
+                        }
+
+                        Button {
+                            objectName: "tombolMasuk"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 6
+                            Layout.preferredHeight: 48
+                            highlighted: true
+                            enabled: !ctrl.busy
+                            text: ctrl.busy ? "" : "Masuk"
+                            onClicked: ctrl.submit()
+                            Keys.onReturnPressed: ctrl.submit()
+                            Keys.onEnterPressed: ctrl.submit()
+
+                            BusyIndicator {
+                                anchors.centerIn: parent
+                                width: 20
+                                height: 20
+                                running: ctrl.busy
+                                visible: ctrl.busy
+                                warna: Tema.tok.textTertiary
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 44
+        spacing: 0
+
+        WindowDragArea {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+        ToolButton {
+            objectName: "tombolPengaturan"
+            icon.name: "tune"
+            icon.color: Tema.tok.textSecondary
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: "Pengaturan"
+            onClicked: Dialogs.showSettings(layar)
+        }
+        WindowButtons {
+            warna: Tema.tok.textSecondary
+            tinggi: 44
+        }
+    }
+}

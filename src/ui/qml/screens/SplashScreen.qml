@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import Salvaro
+
+// The first screen of every start: logo, name, progress and one status line while the update step runs.
+Item {
+    id: layar
+
+    signal selesai()
+
+    readonly property color aksen: Tema.aksen
+
+    SplashController {
+        id: ctrl
+        onSelesai: layar.selesai()
+    }
+    Component.onCompleted: ctrl.mulai()
+
+    LatarGradien {
+        anchors.fill: parent
+        warna1: Kit.keHitam(layar.aksen, 0.45)
+        warna2: layar.aksen
+        warna3: Kit.kePutih(layar.aksen, 0.10)
+    }
+
+    WindowDragArea {
+        anchors.fill: parent
+
+        Item {
+            id: isi
+            anchors.fill: parent
+            opacity: ctrl.keluar ? 0 : 1
+            Behavior on opacity { NumberAnimation { duration: 300 } }
+
+            WindowButtons {
+                anchors.top: parent.top
+                anchors.right: parent.right
+                warna: Qt.rgba(1, 1, 1, 0.7)
+                tinggi: 36
+                denganMaksimal: false
+            }
+
+            Column {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: -8
+                width: parent.width - 72
+
+                Image {
+                    id: logo
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 96
+                    height: 96
+                    source: "qrc:/assets/images/logo-corvane-icon.png"
+                    sourceSize: Qt.size(192, 192)
+                    smooth: true
+                    mipmap: true
+                    property real denyut: 0
+                    scale: 1 + 0.05 * denyut
+                    SequentialAnimation on denyut {
+                        loops: Animation.Infinite
+                        NumberAnimation { from: 0; to: 1; duration: 1400; easing.type: Easing.InOutSine }
+                        NumberAnimation { from: 1; to: 0; duration: 1400; easing.type: Easing.InOutSine }
+                    }
+                }
+                Item { width: 1; height: 26 }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Salvaro"
+                    color: "#ffffff"
+                    font: Gaya.huruf(22, Font.Bold, -0.5)
+                }
+                Item { width: 1; height: 18 }
+                ProgressBar {
+                    objectName: "progresSplash"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 200
+                    height: 4
+                    indeterminate: !ctrl.adaProgres
+                    value: ctrl.progres
+                    warnaIsi: "#ffffff"
+                    warnaJalur: Qt.rgba(1, 1, 1, 0.18)
+                    Behavior on value { NumberAnimation { duration: 300 } }
+                }
+                Item { width: 1; height: 14 }
+                Item {
+                    id: garis
+                    objectName: "barisStatus"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, baris.implicitWidth)
+                    height: baris.implicitHeight
+                    property string teks: ctrl.baris
+
+                    Row {
+                        id: baris
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        Item {
+                            implicitWidth: Math.max(pesanA.opacity > 0 ? pesanA.implicitWidth : 0,
+                                                    pesanB.opacity > 0 ? pesanB.implicitWidth : 0)
+                            implicitHeight: pesanA.implicitHeight
+                            width: implicitWidth
+                            height: implicitHeight
+                            Text {
+                                id: pesanA
+                                anchors.centerIn: parent
+                                text: ctrl.pesan
+                                color: Qt.rgba(1, 1, 1, 0.78)
+                                font: Gaya.huruf(13)
+                            }
+                            Text {
+                                id: pesanB
+                                anchors.centerIn: parent
+                                opacity: 0
+                                color: Qt.rgba(1, 1, 1, 0.78)
+                                font: Gaya.huruf(13)
+                            }
+                        }
+                        Text {
+                            visible: ctrl.adaProgres
+                            text: " · " + ctrl.persen
+                            color: Qt.rgba(1, 1, 1, 0.78)
+                            font: Gaya.angka(13)
+                        }
+                    }
+
+                    // A new message cross-fades over the old one; the percentage alone just changes.
+                    Connections {
+                        target: ctrl
+                        function onPesanChanged() {
+                            pesanB.text = pesanA.text
+                            pesanB.opacity = 1
+                            pesanA.opacity = 0
+                            silang.restart()
+                        }
+                    }
+                    ParallelAnimation {
+                        id: silang
+                        NumberAnimation { target: pesanA; property: "opacity"; to: 1; duration: 300 }
+                        NumberAnimation { target: pesanB; property: "opacity"; to: 0; duration: 300 }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "versi"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 18
+                text: ctrl.versi
+                color: Qt.rgba(1, 1, 1, 0.45)
+                font: Gaya.huruf(11.5)
+            }
+        }
+    }
+}

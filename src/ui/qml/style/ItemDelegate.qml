@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Templates as T
+import Salvaro
+
+T.ItemDelegate {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    padding: 12
+    leftPadding: 16
+    rightPadding: 16
+    font: Tema.teks.bodyLarge
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.enabled ? Tema.tok.text : Tema.tok.textTertiary
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    background: Rectangle {
+        implicitHeight: 44
+        color: control.down ? Tema.tok.fillStrong : (control.hovered || control.visualFocus ? Tema.tok.fill : "transparent")
+    }
+}

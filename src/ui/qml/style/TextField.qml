@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Templates as T
+import Salvaro
+
+// Filled, borderless while idle; the label floats above the text once there is focus or content.
+T.TextField {
+    id: control
+
+    property string label: ""
+    property string ikonDepan: ""
+    property string awalan: ""
+    property string akhiran: ""
+    property string galat: ""
+    property string bantuan: ""
+    property int barisBantuan: 1
+    property Item ujung: null
+
+    readonly property bool mengambang: control.activeFocus || control.text.length > 0
+    readonly property real kiriIsi: 14 + (ikonDepan !== "" ? 19 + 10 : 0)
+
+    implicitWidth: 200
+    implicitHeight: 56 + (catatan.visible ? catatan.height + 6 : 0)
+
+    leftPadding: kiriIsi + (awalan !== "" ? awalanTeks.implicitWidth : 0)
+    rightPadding: 14 + (akhiran !== "" ? akhiranTeks.implicitWidth + 4 : 0) + (ujung ? ujung.width + 4 : 0)
+    topPadding: label !== "" ? 24 : 15
+    bottomPadding: (label !== "" ? 8 : 15) + (catatan.visible ? catatan.height + 6 : 0)
+
+    color: control.enabled ? Tema.tok.text : Tema.tok.textTertiary
+    selectionColor: Tema.tok.accent
+    selectedTextColor: Tema.tok.onAccent
+    placeholderTextColor: Tema.tok.textTertiary
+    verticalAlignment: TextInput.AlignVCenter
+    font: Tema.teks.bodyLarge
+
+    Text {
+        id: placeholderTeks
+        x: control.leftPadding
+        y: control.topPadding
+        height: 56 - control.topPadding - (control.label !== "" ? 8 : 15)
+        verticalAlignment: Text.AlignVCenter
+        text: control.placeholderText
+        font: Gaya.huruf(14)
+        color: Tema.tok.textTertiary
+        visible: !control.length && !control.preeditText && (control.label === "" || control.mengambang)
+        elide: Text.ElideRight
+        width: control.width - control.leftPadding - control.rightPadding
+    }
+
+    Text {
+        id: labelTeks
+        x: control.kiriIsi
+        y: control.mengambang ? 8 : (56 - height) / 2
+        text: control.label
+        visible: control.label !== ""
+        font: control.mengambang ? Gaya.huruf(12, Font.Medium, -0.1) : Gaya.huruf(14, Font.Normal, -0.1)
+        color: control.galat !== "" ? Tema.tok.danger
+             : control.mengambang && control.activeFocus ? Tema.tok.accentText : Tema.tok.textSecondary
+        Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+    }
+
+    Ikon {
+        x: 14
+        y: (56 - height) / 2
+        visible: control.ikonDepan !== ""
+        nama: control.ikonDepan
+        ukuran: 19
+        color: Tema.tok.textTertiary
+    }
+
+    Text {
+        id: awalanTeks
+        x: control.kiriIsi
+        y: control.topPadding
+        height: 56 - control.topPadding - (control.label !== "" ? 8 : 15)
+        verticalAlignment: Text.AlignVCenter
+        visible: control.awalan !== "" && (control.mengambang || control.label === "")
+        text: control.awalan
+        font: control.font
+        color: Tema.tok.textSecondary
+    }
+
+    Text {
+        id: akhiranTeks
+        anchors.right: parent.right
+        anchors.rightMargin: 14 + (control.ujung ? control.ujung.width + 4 : 0)
+        y: control.topPadding
+        height: 56 - control.topPadding - (control.label !== "" ? 8 : 15)
+        verticalAlignment: Text.AlignVCenter
+        visible: control.akhiran !== "" && (control.mengambang || control.label === "")
+        text: control.akhiran
+        font: control.font
+        color: Tema.tok.textSecondary
+    }
+
+    Text {
+        id: catatan
+        x: 14
+        y: 56 + 6
+        width: control.width - 28
+        visible: text !== ""
+        text: control.galat !== "" ? control.galat : control.bantuan
+        wrapMode: Text.Wrap
+        maximumLineCount: control.galat !== "" ? 2 : control.barisBantuan
+        elide: Text.ElideRight
+        font: Gaya.huruf(12)
+        color: control.galat !== "" ? Tema.tok.danger : Tema.tok.textTertiary
+    }
+
+    background: Item {
+        implicitHeight: 56
+        Rectangle {
+            width: parent.width
+            height: 56
+            radius: 12
+            color: control.hovered && control.enabled && !control.activeFocus
+                   ? Qt.tint(Tema.tok.fill, Kit.alfa(Tema.tok.fillStrong, 0.5)) : Tema.tok.fill
+            border.width: control.galat !== "" ? (control.activeFocus ? 2 : 1) : (control.activeFocus ? 2 : 0)
+            border.color: control.galat !== "" ? Kit.alfa(Tema.tok.danger, control.activeFocus ? 1 : 0.6)
+                                               : Tema.tok.accent
+        }
+    }
+}

@@ -1,0 +1,108 @@
+#include "jendela.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+QPoint posisiTengah(const QList<InfoLayar> &layar, QPoint kursor, QSize ukuran)
+{
+    const InfoLayar *pilih = nullptr;
+    for (const InfoLayar &l : layar)
+        if (l.batas.contains(kursor)) {
+            pilih = &l;
+            break;
+        }
+    if (!pilih)
+        for (const InfoLayar &l : layar)
+            if (l.primer) {
+                pilih = &l;
+                break;
+            }
+    if (!pilih && !layar.isEmpty())
+        pilih = &layar.first();
+    if (!pilih)
+        return {0, 0};
+    const QRect area = pilih->area.isEmpty() ? pilih->batas : pilih->area;
+    const QPoint pusat = area.topLeft() + QPoint(area.width() / 2, area.height() / 2);
+    return pusat - QPoint(ukuran.width() / 2, ukuran.height() / 2);
+}
+
+void pusatkan(QWindow *w)
+{
+    if (!w)
+        return;
+    QList<InfoLayar> layar;
+    const QScreen *primer = QGuiApplication::primaryScreen();
+    for (const QScreen *s : QGuiApplication::screens())
+        layar.append({s->geometry(), s->availableGeometry(), s == primer});
+    w->setPosition(posisiTengah(layar, QCursor::pos(), w->size()));
+}
+
+KendaliJendela::KendaliJendela(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void KendaliJendela::setWindow(QQuickWindow *w)
+{
+    if (w == m_window)
+        return;
+    disconnect(m_sambungan);
+    m_window = w;
+    if (w) {
+        m_sambungan = connect(w, &QWindow::windowStateChanged, this, [this](Qt::WindowState s) { ikuti(s); });
+        ikuti(w->windowStates());
+    } else {
+        ikuti(Qt::WindowNoState);
+    }
+    Q_EMIT windowChanged();
+}
+
+void KendaliJendela::ikuti(Qt::WindowStates s)
+{
+    const bool m = s.testFlag(Qt::WindowMaximized);
+    if (m == m_maximised)
+        return;
+    m_maximised = m;
+    Q_EMIT maximisedChanged();
+}
+
+void KendaliJendela::minimise()
+{
+    if (m_window)
+        m_window->showMinimized();
+}
+
+void KendaliJendela::maximise()
+{
+    if (m_window)
+        m_window->showMaximized();
+}
+
+void KendaliJendela::restore()
+{
+    if (m_window)
+        m_window->showNormal();
+}
+
+void KendaliJendela::toggleMaximise()
+{
+    if (!m_window)
+        return;
+    if (m_window->windowStates().testFlag(Qt::WindowMaximized))
+        restore();
+    else
+        maximise();
+}
+
+void KendaliJendela::tutup()
+{
+    if (m_window)
+        m_window->close();
+}
+
+void KendaliJendela::mulaiGeser()
+{
+    if (m_window && !m_window->windowStates().testFlag(Qt::WindowFullScreen))
+        m_window->startSystemMove();
+}

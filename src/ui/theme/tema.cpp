@@ -1,0 +1,143 @@
+#include "tema.h"
+
+#include "app_settings.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlEngine>
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+namespace skemaSistem {
+
+bool gelap()
+{
+#ifdef Q_OS_WIN
+    // Qt 6.4 does not report the Windows app mode; the registry value is what Explorer follows.
+    const QSettings reg(u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"_s,
+                        QSettings::NativeFormat);
+    return reg.value(u"AppsUseLightTheme"_s, 1).toInt() == 0;
+#else
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+#endif
+}
+
+} // namespace skemaSistem
+
+namespace {
+
+TemaAktif *&satu()
+{
+    static TemaAktif *t = nullptr;
+    return t;
+}
+
+} // namespace
+
+TemaAktif::TemaAktif(AppSettings *settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_sistemGelap(skemaSistem::gelap())
+{
+    m_animasi.setStartValue(0.0);
+    m_animasi.setEndValue(1.0);
+    connect(&m_animasi, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_tok = m_dari.lerp(m_tujuan.tok, v.toDouble());
+        Q_EMIT tokChanged();
+    });
+    connect(m_settings, &AppSettings::berubah, this, [this] { bangun(true); });
+    if (qApp)
+        qApp->installEventFilter(this);
+    bangun(false);
+}
+
+void TemaAktif::pasang(TemaAktif *tema)
+{
+    satu() = tema;
+}
+
+TemaAktif *TemaAktif::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT_X(satu(), "TemaAktif", "tidak ada tema yang dipasang");
+    QQmlEngine::setObjectOwnership(satu(), QQmlEngine::CppOwnership);
+    return satu();
+}
+
+QString TemaAktif::keluarga() const
+{
+    return m_tujuan.keluarga.value_or(QGuiApplication::font().family());
+}
+
+double TemaAktif::skala() const
+{
+    return m_aplikasi ? m_settings->skala() : 1.0;
+}
+
+QColor TemaAktif::aksen() const
+{
+    return m_settings->aksenWarna();
+}
+
+QVariantMap TemaAktif::teks() const
+{
+    QVariantMap out;
+    for (const GayaTeks &g : m_tujuan.gaya)
+        out.insert(g.nama, g.font(skala()));
+    return out;
+}
+
+void TemaAktif::keAplikasi()
+{
+    m_aplikasi = true;
+    bangun(false);
+}
+
+void TemaAktif::segarkanSistem()
+{
+    const bool g = skemaSistem::gelap();
+    if (g == m_sistemGelap)
+        return;
+    m_sistemGelap = g;
+    bangun(true);
+}
+
+bool TemaAktif::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == qApp && (ev->type() == QEvent::ApplicationPaletteChange || ev->type() == QEvent::ThemeChange))
+        segarkanSistem();
+    return QObject::eventFilter(obj, ev);
+}
+
+void TemaAktif::bangun(bool animasi)
+{
+    bool gelap = true;
+    if (m_aplikasi) {
+        switch (m_settings->mode()) {
+        case AppSettings::Mode::terang:
+            gelap = false;
+            break;
+        case AppSettings::Mode::gelap:
+            gelap = true;
+            break;
+        case AppSettings::Mode::sistem:
+            gelap = m_sistemGelap;
+            break;
+        }
+    }
+    const Tok sebelum = m_tok;
+    m_tujuan = buildTheme(m_settings->aksenWarna(), gelap ? Kecerahan::gelap : Kecerahan::terang,
+                          m_settings->keluargaFont());
+    m_animasi.stop();
+    if (animasi && sebelum != m_tujuan.tok) {
+        m_dari = sebelum;
+        m_animasi.setDuration(durasiMs());
+        m_animasi.setEasingCurve(QEasingCurve::InOutCubic);
+        m_animasi.start();
+    } else {
+        m_tok = m_tujuan.tok;
+        Q_EMIT tokChanged();
+    }
+    Q_EMIT temaChanged();
+}

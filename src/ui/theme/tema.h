@@ -1,0 +1,75 @@
+#pragma once
+
+#include "tok.h"
+
+#include <QObject>
+#include <QVariantAnimation>
+#include <QVariantMap>
+#include <QQmlEngine>
+
+#include <optional>
+
+class AppSettings;
+
+/// @brief Whether the desktop asks for dark windows.
+namespace skemaSistem {
+[[nodiscard]] bool gelap();
+}
+
+/// @brief The theme the views draw with now: built from the settings, animated between changes.
+///
+/// In the splash phase it is always dark at the platform's text size; in the application phase
+/// it follows the settings' mode, accent, font and text scale.
+class TemaAktif : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Tema)
+    QML_SINGLETON
+    Q_PROPERTY(Tok tok READ tok NOTIFY tokChanged)
+    Q_PROPERTY(bool gelap READ gelap NOTIFY temaChanged)
+    Q_PROPERTY(QString keluarga READ keluarga NOTIFY temaChanged)
+    Q_PROPERTY(double skala READ skala NOTIFY temaChanged)
+    Q_PROPERTY(QVariantMap teks READ teks NOTIFY temaChanged)
+    Q_PROPERTY(bool aplikasi READ aplikasi NOTIFY temaChanged)
+    Q_PROPERTY(QColor aksen READ aksen NOTIFY temaChanged)
+
+public:
+    explicit TemaAktif(AppSettings *settings, QObject *parent = nullptr);
+
+    [[nodiscard]] Tok tok() const { return m_tok; }
+    [[nodiscard]] const TemaData &tujuan() const { return m_tujuan; }
+    [[nodiscard]] bool gelap() const { return m_tujuan.gelap; }
+    /// The family every text is drawn in; the application's font when the setting names none.
+    [[nodiscard]] QString keluarga() const;
+    [[nodiscard]] double skala() const;
+    [[nodiscard]] QVariantMap teks() const;
+    [[nodiscard]] bool aplikasi() const { return m_aplikasi; }
+    [[nodiscard]] QColor aksen() const;
+    [[nodiscard]] int durasiMs() const { return m_aplikasi ? 250 : 200; }
+
+    /// Leaves the splash phase; there is no way back.
+    void keAplikasi();
+    /// Re-reads the desktop's choice of light or dark (tests and the platform's change event).
+    void segarkanSistem();
+
+    static void pasang(TemaAktif *tema);
+    static TemaAktif *create(QQmlEngine *, QJSEngine *);
+
+Q_SIGNALS:
+    void tokChanged();
+    void temaChanged();
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    void bangun(bool animasi);
+
+    AppSettings *m_settings;
+    bool m_aplikasi = false;
+    bool m_sistemGelap = false;
+    TemaData m_tujuan;
+    Tok m_tok;
+    Tok m_dari;
+    QVariantAnimation m_animasi;
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+/// @brief The nineteen colours every view of the application draws with, for one accent and brightness.
+class Tok
+{
+    Q_GADGET
+    QML_VALUE_TYPE(tok)
+    Q_PROPERTY(QColor bg MEMBER bg CONSTANT)
+    Q_PROPERTY(QColor surface MEMBER surface CONSTANT)
+    Q_PROPERTY(QColor surfaceAlt MEMBER surfaceAlt CONSTANT)
+    Q_PROPERTY(QColor fill MEMBER fill CONSTANT)
+    Q_PROPERTY(QColor fillStrong MEMBER fillStrong CONSTANT)
+    Q_PROPERTY(QColor hairline MEMBER hairline CONSTANT)
+    Q_PROPERTY(QColor text MEMBER text CONSTANT)
+    Q_PROPERTY(QColor textSecondary MEMBER textSecondary CONSTANT)
+    Q_PROPERTY(QColor textTertiary MEMBER textTertiary CONSTANT)
+    Q_PROPERTY(QColor accent MEMBER accent CONSTANT)
+    Q_PROPERTY(QColor onAccent MEMBER onAccent CONSTANT)
+    Q_PROPERTY(QColor accentSoft MEMBER accentSoft CONSTANT)
+    Q_PROPERTY(QColor accentText MEMBER accentText CONSTANT)
+    Q_PROPERTY(QColor success MEMBER success CONSTANT)
+    Q_PROPERTY(QColor danger MEMBER danger CONSTANT)
+    Q_PROPERTY(QColor warning MEMBER warning CONSTANT)
+    Q_PROPERTY(QColor warningSoft MEMBER warningSoft CONSTANT)
+    Q_PROPERTY(QColor brand MEMBER brand CONSTANT)
+    Q_PROPERTY(QColor onBrand MEMBER onBrand CONSTANT)
+
+public:
+    QColor bg, surface, surfaceAlt, fill, fillStrong, hairline, text, textSecondary, textTertiary;
+    QColor accent, onAccent, accentSoft, accentText;
+    QColor success, danger, warning, warningSoft, brand, onBrand;
+
+    [[nodiscard]] static Tok light(const QColor &aksen);
+    [[nodiscard]] static Tok dark(const QColor &aksen);
+
+    /// Every token interpolated channel by channel towards `other` at `t`; without one, this set.
+    [[nodiscard]] Tok lerp(const std::optional<Tok> &other, double t) const;
+
+    bool operator==(const Tok &) const = default;
+};
+
+namespace warna {
+
+/// Each ARGB channel moved from `c` towards black by the fraction `p`.
+[[nodiscard]] QColor keHitam(const QColor &c, double p);
+[[nodiscard]] QColor kePutih(const QColor &c, double p);
+/// `c` at opacity `opasitas` blended over the opaque `latar`.
+[[nodiscard]] QColor tumpuk(const QColor &c, double opasitas, const QColor &latar);
+[[nodiscard]] QColor campur(const QColor &a, const QColor &b, double t);
+
+} // namespace warna
+
+/// @brief One row of the text styles table.
+struct GayaTeks
+{
+    QString nama;
+    double ukuran = 14;
+    int berat = 400;
+    double jarak = 0;
+    double tinggiBaris = 0; ///< 0: the font's own line height
+    QString warna;          ///< the token that colours it
+    std::optional<QString> keluarga;
+
+    /// The style as a font, its size multiplied by `skala`; without a family, the application's font.
+    [[nodiscard]] QFont font(double skala = 1.0) const;
+};
+
+/// @brief What buildTheme makes: the tokens plus the settings of the standard controls.
+struct TemaData
+{
+    Tok tok;
+    bool gelap = false;
+    std::optional<QString> keluarga;
+    QList<GayaTeks> gaya;
+
+    [[nodiscard]] const GayaTeks *cari(const QString &nama) const;
+};
+
+enum class Kecerahan { terang, gelap };
+
+[[nodiscard]] TemaData buildTheme(const QColor &aksen, Kecerahan kecerahan, const std::optional<QString> &keluarga);
+
+/// Font sizes in the tables are logical pixels; Qt takes points at 96 logical dpi.
+[[nodiscard]] double keTitik(double pikselLogis);

@@ -1,0 +1,666 @@
+#include "buildconfig.h"
+#include "nexorasim.h"
+#include "updater.h"
+
+#include <QCoroTask>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Entri
+{
+    QString nama;
+    QByteArray isi;
+    bool tautan = false; ///< a symbolic link to `isi`
+};
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+template<typename T> void tambah(QByteArray &out, T nilai)
+{
+    char buf[sizeof(T)];
+    qToLittleEndian(nilai, buf);
+    out.append(buf, sizeof(T));
+}
+
+// A stored (uncompressed) zip made by hand, so entries can be whatever a hostile archive holds.
+QByteArray buatZip(const QList<Entri> &entri)
+{
+    QByteArray out;
+    QByteArray pusat;
+    for (const Entri &e : entri) {
+        const QByteArray nama = e.nama.toUtf8();
+        const quint32 crc = crc32(e.isi);
+        const quint32 mode = e.tautan ? 0120777 : nama.endsWith('/') ? 040755 : 0100644;
+        const auto offset = quint32(out.size());
+
+        tambah<quint32>(out, 0x04034b50);
+        tambah<quint16>(out, 10);
+        tambah<quint16>(out, 0x0800);
+        tambah<quint16>(out, 0);
+        tambah<quint16>(out, 0);
+        tambah<quint16>(out, 0x21);
+        tambah<quint32>(out, crc);
+        tambah<quint32>(out, quint32(e.isi.size()));
+        tambah<quint32>(out, quint32(e.isi.size()));
+        tambah<quint16>(out, quint16(nama.size()));
+        tambah<quint16>(out, 0);
+        out += nama + e.isi;
+
+        tambah<quint32>(pusat, 0x02014b50);
+        tambah<quint16>(pusat, 0x031E);
+        tambah<quint16>(pusat, 10);
+        tambah<quint16>(pusat, 0x0800);
+        tambah<quint16>(pusat, 0);
+        tambah<quint16>(pusat, 0);
+        tambah<quint16>(pusat, 0x21);
+        tambah<quint32>(pusat, crc);
+        tambah<quint32>(pusat, quint32(e.isi.size()));
+        tambah<quint32>(pusat, quint32(e.isi.size()));
+        tambah<quint16>(pusat, quint16(nama.size()));
+        tambah<quint16>(pusat, 0);
+        tambah<quint16>(pusat, 0);
+        tambah<quint16>(pusat, 0);
+        tambah<quint16>(pusat, 0);
+        tambah<quint32>(pusat, mode << 16);
+        tambah<quint32>(pusat, offset);
+        pusat += nama;
+    }
+    const auto awalPusat = quint32(out.size());
+    out += pusat;
+    tambah<quint32>(out, 0x06054b50);
+    tambah<quint16>(out, 0);
+    tambah<quint16>(out, 0);
+    tambah<quint16>(out, quint16(entri.size()));
+    tambah<quint16>(out, quint16(entri.size()));
+    tambah<quint32>(out, quint32(pusat.size()));
+    tambah<quint32>(out, awalPusat);
+    tambah<quint16>(out, 0);
+    return out;
+}
+
+bool tulis(const QString &path, const QByteArray &isi)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(isi) == isi.size();
+}
+
+QByteArray baca(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<tidak ada>");
+}
+
+QString sha256(const QByteArray &isi)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(isi, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray acak(qsizetype n)
+{
+    QByteArray out(n, Qt::Uninitialized);
+    for (char &c : out)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return out;
+}
+
+// Every file under `dir` by its relative path, links and hidden files included, no link followed.
+QMap<QString, QByteArray> isiFolder(const QString &dir)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi(path);
+        out.insert(QDir(dir).relativeFilePath(path), fi.isSymLink() ? "<tautan>" : baca(path));
+    }
+    return out;
+}
+
+QStringList namaDi(const QString &dir, const QString &nama)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().startsWith(nama))
+            out << path;
+    }
+    return out;
+}
+
+// QCoro::waitFor never returns when the task throws, so the failure is carried out by hand.
+template<typename T> T tunggu(QCoro::Task<T> &&task)
+{
+    std::exception_ptr galat;
+    if constexpr (std::is_void_v<T>) {
+        QCoro::waitFor([](QCoro::Task<T> t, std::exception_ptr &g) -> QCoro::Task<> {
+            try {
+                co_await std::move(t);
+            } catch (...) {
+                g = std::current_exception();
+            }
+        }(std::move(task), galat));
+        if (galat)
+            std::rethrow_exception(galat);
+    } else {
+        std::optional<T> hasil;
+        QCoro::waitFor([](QCoro::Task<T> t, std::exception_ptr &g, std::optional<T> &h) -> QCoro::Task<> {
+            try {
+                h = co_await std::move(t);
+            } catch (...) {
+                g = std::current_exception();
+            }
+        }(std::move(task), galat, hasil));
+        if (galat)
+            std::rethrow_exception(galat);
+        return std::move(*hasil);
+    }
+}
+
+enum class Jenis { Tidak, Update, Transport };
+
+struct Galat
+{
+    Jenis jenis = Jenis::Tidak;
+    QString pesan;
+};
+
+template<typename F> Galat tangkap(F &&f)
+{
+    try {
+        f();
+    } catch (const UpdateException &e) {
+        return {Jenis::Update, e.message()};
+    } catch (const http::TransportError &e) {
+        return {Jenis::Transport, QString::fromUtf8(e.what())};
+    }
+    return {};
+}
+
+QByteArray manifest(const QString &versi, qint64 build, const QUrl &url, const QString &sha)
+{
+    QJsonObject o {{"versi", versi}, {"build", build}, {"url", url.toString()}, {"sha256", sha}};
+    return QJsonDocument(o).toJson();
+}
+
+QString versiBerjalan()
+{
+    return QString::fromUtf8(buildconfig::versi);
+}
+
+const QRegularExpression &polaLog()
+{
+    static const QRegularExpression pola(
+        QStringLiteral(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\] Mulai pasang (.*) ke (.*)\n)"
+                       R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\] (Berhasil|GAGAL: .+)\n$)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return pola;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entri)
+
+/// @brief Tests of the update check, the download and the Linux installer, against nexora-sim.
+class TstUpdater : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void cek_data();
+    void cek();
+    void cekTanpaJawaban_data();
+    void cekTanpaJawaban();
+    void unduh_data();
+    void unduh();
+    void unduhTerputus_data();
+    void unduhTerputus();
+    void pasang_data();
+    void pasang();
+    void alurLengkap();
+
+private:
+    OpsiUpdater opsi() const;
+    QJsonObject permintaanTerakhir(const QString &route);
+    // Installs `arsip` into `folder` with the real script; gives back the log once it ends.
+    QString jalankanPemasang(const QString &arsip, const QString &folder, const QString &dirTemp,
+                             const std::function<QCoro::Task<>(Updater &)> &mulai = {});
+
+    QTemporaryDir m_web;
+    NexoraSim m_sim {
+        {QStringLiteral("--update-dir"), m_web.path(), QStringLiteral("--update-max-age"), QStringLiteral("0")}};
+    std::optional<QTemporaryDir> m_scratch;
+    QString m_exe;
+    QString m_penanda;
+};
+
+void TstUpdater::initTestCase()
+{
+    QVERIFY(m_web.isValid());
+    QString galat;
+    QVERIFY2(m_sim.start(&galat), qPrintable(galat));
+}
+
+void TstUpdater::cleanupTestCase()
+{
+    m_sim.stop();
+}
+
+void TstUpdater::init()
+{
+    m_sim.clearFaults();
+    QDir(m_web.path()).removeRecursively();
+    QDir().mkpath(m_web.path());
+    m_scratch.emplace();
+    QVERIFY(m_scratch->isValid());
+    QDir(m_scratch->path()).mkdir(QStringLiteral("tmp"));
+    // The program started again after an installation only leaves a mark.
+    m_penanda = m_scratch->filePath(QStringLiteral("dimulai-ulang"));
+    m_exe = m_scratch->filePath(QStringLiteral("salvaro"));
+    QVERIFY(tulis(m_exe, "#!/bin/sh\n: > '" + m_penanda.toUtf8() + "'\n"));
+    QVERIFY(QFile::setPermissions(m_exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+OpsiUpdater TstUpdater::opsi() const
+{
+    OpsiUpdater o;
+    o.manifest = m_sim.updateUrl(QStringLiteral("version.json"));
+    o.dirTemp = m_scratch->filePath(QStringLiteral("tmp"));
+    return o;
+}
+
+QJsonObject TstUpdater::permintaanTerakhir(const QString &route)
+{
+    const QJsonArray semua = m_sim.requests(route);
+    return semua.isEmpty() ? QJsonObject() : semua.last().toObject();
+}
+
+void TstUpdater::cek_data()
+{
+    QTest::addColumn<QByteArray>("isi"); // null: no version.json on the server
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<QString>("galat");
+    QTest::addColumn<QString>("label"); // of the newer version found
+
+    const QUrl url(QStringLiteral("https://unduh.example/salvaro.zip"));
+    const QString sha(64, u'a');
+    QTest::newRow("lebih baru") << manifest(QStringLiteral("99.0.0"), 7, url, sha) << QJsonObject() << QString()
+                                << QStringLiteral("99.0.0+7");
+    QTest::newRow("build lebih tinggi") << manifest(versiBerjalan(), buildconfig::build + 1, url, sha) << QJsonObject()
+                                        << QString()
+                                        << versiBerjalan() + u'+' + QString::number(buildconfig::build + 1);
+    QTest::newRow("sama") << manifest(versiBerjalan(), buildconfig::build, url, sha) << QJsonObject() << QString()
+                          << QString();
+    QTest::newRow("lebih lama") << manifest(QStringLiteral("0.0.1"), 99, url, sha) << QJsonObject() << QString()
+                                << QString();
+    QTest::newRow("tidak ada") << QByteArray() << QJsonObject() << QStringLiteral("Server pembaruan menjawab HTTP 404.")
+                               << QString();
+    QTest::newRow("HTTP 503") << manifest(QStringLiteral("99.0.0"), 0, url, sha)
+                              << QJsonObject {{"kind", "html"}, {"status", 503}}
+                              << QStringLiteral("Server pembaruan menjawab HTTP 503.") << QString();
+    QTest::newRow("bukan JSON") << QByteArray("<html>versi 2</html>") << QJsonObject()
+                                << QStringLiteral("version.json tidak valid.") << QString();
+    QTest::newRow("array JSON") << QByteArray(R"([{"versi":"99.0.0"}])") << QJsonObject()
+                                << QStringLiteral("version.json tidak valid.") << QString();
+    QTest::newRow("tanpa sha256") << QByteArray(R"({"versi":"99.0.0","url":"https://unduh.example/a.zip"})")
+                                  << QJsonObject() << QStringLiteral("version.json tidak lengkap.") << QString();
+    QTest::newRow("versi kosong") << manifest(QStringLiteral("  "), 1, url, sha) << QJsonObject()
+                                  << QStringLiteral("version.json tidak lengkap.") << QString();
+}
+
+void TstUpdater::cek()
+{
+    QFETCH(QByteArray, isi);
+    QFETCH(QJsonObject, fault);
+    QFETCH(QString, galat);
+    QFETCH(QString, label);
+
+    if (!isi.isNull())
+        QVERIFY(tulis(QDir(m_web.path()).filePath(QStringLiteral("version.json")), isi));
+    if (!fault.isEmpty()) {
+        fault.insert(QStringLiteral("path"), QStringLiteral("update/version.json"));
+        QVERIFY(m_sim.addFault(fault));
+    }
+
+    Updater updater(opsi());
+    std::optional<InfoUpdate> info;
+    const Galat g = tangkap([&] { info = tunggu(updater.cek()); });
+    QCOMPARE(g.pesan, galat);
+    QCOMPARE(g.jenis, galat.isEmpty() ? Jenis::Tidak : Jenis::Update);
+    QCOMPARE(info ? info->label() : QString(), label);
+
+    // A cache between us and the host must not hide a new version.
+    bool noCache = false;
+    for (const QJsonValue &h : permintaanTerakhir(QStringLiteral("update/version.json"))[u"headers"].toArray())
+        noCache
+            |= h[0].toString().compare(u"Cache-Control", Qt::CaseInsensitive) == 0 && h[1].toString() == u"no-cache";
+    QVERIFY(noCache);
+}
+
+void TstUpdater::cekTanpaJawaban_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<bool>("tanpaServer");
+
+    QTest::newRow("tidak menjawab") << QJsonObject {{"kind", "delay"}, {"delay_ms", 3000}, {"count", 1}} << false;
+    QTest::newRow("koneksi diputus") << QJsonObject {{"kind", "drop"}} << false;
+    QTest::newRow("tidak ada server") << QJsonObject() << true;
+}
+
+void TstUpdater::cekTanpaJawaban()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(bool, tanpaServer);
+
+    QVERIFY(tulis(
+        QDir(m_web.path()).filePath(QStringLiteral("version.json")),
+        manifest(QStringLiteral("99.0.0"), 0, QUrl(QStringLiteral("https://x.example/a.zip")), QString(64, u'a'))));
+    OpsiUpdater o = opsi();
+    o.batasCek = std::chrono::milliseconds(300);
+    if (tanpaServer) {
+        // A port that was free a moment ago: the connection is refused.
+        QTcpServer kosong;
+        QVERIFY(kosong.listen(QHostAddress::LocalHost));
+        o.manifest.setPort(kosong.serverPort());
+        kosong.close();
+    }
+    if (!fault.isEmpty()) {
+        fault.insert(QStringLiteral("path"), QStringLiteral("update/version.json"));
+        QVERIFY(m_sim.addFault(fault));
+    }
+
+    Updater updater(o);
+    const Galat g = tangkap([&] { tunggu(updater.cek()); });
+    QCOMPARE(g.jenis, Jenis::Transport);
+    if (fault[u"kind"].toString() == u"delay")
+        QCOMPARE(g.pesan, QStringLiteral("Server pembaruan tidak menjawab."));
+}
+
+void TstUpdater::unduh_data()
+{
+    QTest::addColumn<QByteArray>("isi"); // null: no archive on the server
+    QTest::addColumn<QString>("sha");
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<bool>("berkasLama");
+    QTest::addColumn<QString>("galat");
+    QTest::addColumn<bool>("adaProgres");
+
+    const QByteArray isi = acak(300 * 1024);
+    QTest::newRow("checksum cocok") << isi << sha256(isi) << QJsonObject() << false << QString() << true;
+    QTest::newRow("sha256 huruf besar") << isi << sha256(isi).toUpper() << QJsonObject() << false << QString() << true;
+    QTest::newRow("tanpa panjang isi") << isi << sha256(isi) << QJsonObject {{"kind", "no_length"}} << false
+                                       << QString() << false;
+    QTest::newRow("berkas lama ditimpa") << isi << sha256(isi) << QJsonObject() << true << QString() << true;
+    QTest::newRow("checksum beda") << isi << sha256(isi + "x") << QJsonObject() << false
+                                   << QStringLiteral("Berkas pembaruan rusak (checksum tidak cocok).") << true;
+    QTest::newRow("arsip tidak ada") << QByteArray() << sha256({}) << QJsonObject() << false
+                                     << QStringLiteral("Unduhan gagal (HTTP 404).") << false;
+    QTest::newRow("HTTP 403") << isi << sha256(isi) << QJsonObject {{"kind", "html"}, {"status", 403}} << false
+                              << QStringLiteral("Unduhan gagal (HTTP 403).") << false;
+}
+
+void TstUpdater::unduh()
+{
+    QFETCH(QByteArray, isi);
+    QFETCH(QString, sha);
+    QFETCH(QJsonObject, fault);
+    QFETCH(bool, berkasLama);
+    QFETCH(QString, galat);
+    QFETCH(bool, adaProgres);
+
+    if (!isi.isNull())
+        QVERIFY(tulis(QDir(m_web.path()).filePath(QStringLiteral("paket.zip")), isi));
+    if (!fault.isEmpty()) {
+        fault.insert(QStringLiteral("path"), QStringLiteral("update/paket.zip"));
+        QVERIFY(m_sim.addFault(fault));
+    }
+    const QString target = QDir(opsi().dirTemp).filePath(QStringLiteral("salvaro-1.4.0+3.zip"));
+    if (berkasLama)
+        QVERIFY(tulis(target, acak(isi.size() * 2)));
+
+    const InfoUpdate info {QStringLiteral("1.4.0"), 3, m_sim.updateUrl(QStringLiteral("paket.zip")).toString(), sha};
+    Updater updater(opsi());
+    QList<double> progres;
+    QString hasil;
+    const Galat g = tangkap([&] { hasil = tunggu(updater.unduh(info, [&](double p) { progres << p; })); });
+
+    QCOMPARE(g.pesan, galat);
+    QCOMPARE(g.jenis, galat.isEmpty() ? Jenis::Tidak : Jenis::Update);
+    QCOMPARE(!progres.isEmpty(), adaProgres);
+    for (qsizetype i = 0; i < progres.size(); ++i) {
+        QVERIFY(progres[i] > 0.0 && progres[i] <= 1.0);
+        QVERIFY(i == 0 || progres[i] >= progres[i - 1]);
+    }
+    if (adaProgres)
+        QCOMPARE(progres.last(), 1.0);
+    if (galat.isEmpty()) {
+        QCOMPARE(hasil, target);
+        QCOMPARE(baca(target), isi);
+    } else if (galat.startsWith(u"Berkas pembaruan rusak")) {
+        QVERIFY(!QFile::exists(target));
+    }
+}
+
+void TstUpdater::unduhTerputus_data()
+{
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<QString>("pesan"); // empty: whatever the network layer says
+
+    QTest::newRow("kepala tidak datang") << QJsonObject {{"kind", "delay"}, {"delay_ms", 3000}}
+                                         << QStringLiteral("Server pembaruan tidak menjawab.");
+    QTest::newRow("data berhenti") << QJsonObject {{"kind", "slow"}, {"rate", 1}}
+                                   << QStringLiteral("Unduhan terhenti: server tidak mengirim data.");
+    QTest::newRow("putus di tengah") << QJsonObject {{"kind", "truncate"}} << QString();
+    QTest::newRow("koneksi diputus") << QJsonObject {{"kind", "drop"}} << QString();
+}
+
+void TstUpdater::unduhTerputus()
+{
+    QFETCH(QJsonObject, fault);
+    QFETCH(QString, pesan);
+
+    const QByteArray isi = acak(64 * 1024);
+    QVERIFY(tulis(QDir(m_web.path()).filePath(QStringLiteral("paket.zip")), isi));
+    fault.insert(QStringLiteral("path"), QStringLiteral("update/paket.zip"));
+    QVERIFY(m_sim.addFault(fault));
+
+    OpsiUpdater o = opsi();
+    o.batasKepala = std::chrono::milliseconds(300);
+    o.batasDiam = std::chrono::milliseconds(300);
+    Updater updater(o);
+    const InfoUpdate info {QStringLiteral("1.4.0"), 0, m_sim.updateUrl(QStringLiteral("paket.zip")).toString(),
+                           sha256(isi)};
+    const Galat g = tangkap([&] { tunggu(updater.unduh(info)); });
+    QCOMPARE(g.jenis, Jenis::Transport);
+    if (!pesan.isEmpty())
+        QCOMPARE(g.pesan, pesan);
+}
+
+QString TstUpdater::jalankanPemasang(const QString &arsip, const QString &folder, const QString &dirTemp,
+                                     const std::function<QCoro::Task<>(Updater &)> &mulai)
+{
+    // A real process that ends soon, for the script to wait for.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("0.3")}, {}, &pid))
+        return QStringLiteral("<sleep tidak jalan>");
+
+    OpsiUpdater o = opsi();
+    o.dirTemp = dirTemp;
+    o.exe = m_exe;
+    o.folder = folder;
+    o.pid = pid;
+    int kode = -1;
+    o.keluar = [&kode](int k) { kode = k; };
+    Updater updater(o);
+
+    const Galat g = tangkap([&] { tunggu(mulai ? mulai(updater) : updater.pasangDanMulaiUlang(arsip)); });
+    if (g.jenis != Jenis::Tidak)
+        return QStringLiteral("<gagal mulai: %1>").arg(g.pesan);
+    if (kode != 0)
+        return QStringLiteral("<tidak keluar dengan 0>");
+
+    const QString log = QDir(dirTemp).filePath(QStringLiteral("salvaro_update.log"));
+    const auto selesai = [&] {
+        const QByteArray teks = baca(log);
+        return teks.contains("] Berhasil\n") || teks.contains("] GAGAL: ");
+    };
+    if (!QTest::qWaitFor(selesai, 30000))
+        return QStringLiteral("<log tidak selesai: %1>").arg(QString::fromUtf8(baca(log)));
+    // The program is started again after the last log line, whatever the outcome.
+    if (!QTest::qWaitFor([this] { return QFile::exists(m_penanda); }, 10000))
+        return QStringLiteral("<tidak dimulai ulang>");
+    return QString::fromUtf8(baca(log));
+}
+
+void TstUpdater::pasang_data()
+{
+    QTest::addColumn<QList<Entri>>("entri");
+    QTest::addColumn<QByteArray>("mentah"); // archive bytes instead of entries
+    QTest::addColumn<QString>("namaFolder");
+    QTest::addColumn<QString>("namaTemp");
+    QTest::addColumn<QString>("namaArsip");
+    QTest::addColumn<bool>("berhasil");
+
+    const QString folder = QStringLiteral("Salvaro");
+    const QString temp = QStringLiteral("temp");
+    const QString arsip = QStringLiteral("salvaro-1.4.0+3.zip");
+    QTest::newRow("satu folder teratas") << QList<Entri> {{"Salvaro-1.4.0/", {}},
+                                                          {"Salvaro-1.4.0/app.bin", "baru"},
+                                                          {"Salvaro-1.4.0/lib/modul.so", "modul"}}
+                                         << QByteArray() << folder << temp << arsip << true;
+    QTest::newRow("berkas di akar") << QList<Entri> {{"app.bin", "baru"}, {"lib/modul.so", "modul"}} << QByteArray()
+                                    << folder << temp << arsip << true;
+    QTest::newRow("kutip dan spasi") << QList<Entri> {{"app.bin", "baru"}, {"lib/modul.so", "modul"}} << QByteArray()
+                                     << QStringLiteral("Data'Baru app") << QStringLiteral("temp 'x' y") << arsip
+                                     << true;
+    QTest::newRow("nama berbahaya") << QList<Entri> {{"app.bin", "baru"}, {"lib/modul.so", "modul"}} << QByteArray()
+                                    << QStringLiteral("-a\"b $(touch dibobol) `touch dibobol`\n;touch dibobol #")
+                                    << QStringLiteral("t $HOME \\ ' \" `touch dibobol`")
+                                    << QStringLiteral("-salvaro [1] *.zip") << true;
+    QTest::newRow("entri ../evil") << QList<Entri> {{"app.bin", "baru"}, {"../evil", "jahat"}} << QByteArray() << folder
+                                   << temp << arsip << false;
+    QTest::newRow("entri ..\\evil") << QList<Entri> {{"app.bin", "baru"}, {"lib\\..\\..\\evil", "jahat"}}
+                                    << QByteArray() << folder << temp << arsip << false;
+    QTest::newRow("jalur absolut") << QList<Entri> {{"app.bin", "baru"}, {"<scratch>/evil", "jahat"}} << QByteArray()
+                                   << folder << temp << arsip << false;
+    QTest::newRow("tautan simbolik") << QList<Entri> {{"app.bin", "baru"}, {"lib", "<scratch>", true}} << QByteArray()
+                                     << folder << temp << arsip << false;
+    QTest::newRow("tulis lewat tautan") << QList<Entri> {{"app.bin", "baru"},
+                                                         {"lib", "<scratch>", true},
+                                                         {"lib/evil", "jahat"}}
+                                        << QByteArray() << folder << temp << arsip << false;
+    QTest::newRow("bukan zip") << QList<Entri>() << QByteArray("ini bukan arsip") << folder << temp << arsip << false;
+}
+
+void TstUpdater::pasang()
+{
+    QFETCH(QList<Entri>, entri);
+    QFETCH(QByteArray, mentah);
+    QFETCH(QString, namaFolder);
+    QFETCH(QString, namaTemp);
+    QFETCH(QString, namaArsip);
+    QFETCH(bool, berhasil);
+
+    const QDir akar(m_scratch->path());
+    for (Entri &e : entri) {
+        e.nama.replace(QStringLiteral("<scratch>"), akar.path());
+        e.isi.replace("<scratch>", akar.path().toUtf8());
+    }
+    QVERIFY(akar.mkpath(namaFolder));
+    QVERIFY(akar.mkpath(namaTemp));
+    const QString folder = akar.filePath(namaFolder);
+    const QString dirTemp = akar.filePath(namaTemp);
+    QVERIFY(tulis(QDir(folder).filePath(QStringLiteral("app.bin")), "lama"));
+    QVERIFY(tulis(QDir(folder).filePath(QStringLiteral("simpan.txt")), "tetap"));
+    const QMap<QString, QByteArray> sebelum = isiFolder(folder);
+
+    const QString zip = QDir(dirTemp).filePath(namaArsip);
+    QVERIFY(tulis(zip, mentah.isEmpty() ? buatZip(entri) : mentah));
+    // What an archive name read as a wildcard would pick instead.
+    QVERIFY(tulis(QDir(dirTemp).filePath(QStringLiteral("-salvaro 1 x.zip")),
+                  buatZip({{"app.bin", "palsu"}, {"palsu.txt", "palsu"}})));
+
+    const QString kerjaLama = QDir::currentPath();
+    QDir::setCurrent(akar.path());
+    const QString log = jalankanPemasang(zip, folder, dirTemp);
+    QDir::setCurrent(kerjaLama);
+
+    const QRegularExpressionMatch m = polaLog().match(log);
+    QVERIFY2(m.hasMatch(), qPrintable(log));
+    QCOMPARE(m.captured(1), QFileInfo(zip).absoluteFilePath());
+    QCOMPARE(m.captured(2), QFileInfo(folder).absoluteFilePath());
+    QVERIFY2(m.captured(3).startsWith(berhasil ? u"Berhasil" : u"GAGAL: "), qPrintable(m.captured(3)));
+
+    QMap<QString, QByteArray> harapan = sebelum;
+    if (berhasil) {
+        harapan.insert(QStringLiteral("app.bin"), "baru");
+        harapan.insert(QStringLiteral("lib/modul.so"), "modul");
+    }
+    QCOMPARE(isiFolder(folder), harapan);
+    QCOMPARE(QFile::exists(zip), !berhasil);
+    if (berhasil)
+        QCOMPARE(namaDi(dirTemp, QStringLiteral("salvaro_update_")), QStringList());
+    QCOMPARE(namaDi(akar.path(), QStringLiteral("evil")), QStringList());
+    QCOMPARE(namaDi(akar.path(), QStringLiteral("dibobol")), QStringList());
+}
+
+void TstUpdater::alurLengkap()
+{
+    const QByteArray arsip = buatZip({{"Salvaro-99.0.0/app.bin", "baru"}, {"Salvaro-99.0.0/lib/modul.so", "modul"}});
+    QVERIFY(tulis(QDir(m_web.path()).filePath(QStringLiteral("salvaro-99.0.0.zip")), arsip));
+    QVERIFY(tulis(QDir(m_web.path()).filePath(QStringLiteral("version.json")),
+                  manifest(QStringLiteral("99.0.0"), 0, m_sim.updateUrl(QStringLiteral("salvaro-99.0.0.zip")),
+                           sha256(arsip).toUpper())));
+    const QString folder = m_scratch->filePath(QStringLiteral("Salvaro"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(tulis(QDir(folder).filePath(QStringLiteral("app.bin")), "lama"));
+
+    QString unduhan;
+    const QString log = jalankanPemasang({}, folder, opsi().dirTemp, [&](Updater &u) -> QCoro::Task<> {
+        const std::optional<InfoUpdate> info = co_await u.cek();
+        if (!info)
+            throw UpdateException(u"tidak ada versi baru"_s);
+        unduhan = co_await u.unduh(*info);
+        co_await u.pasangDanMulaiUlang(unduhan);
+    });
+
+    QVERIFY2(log.endsWith(u"] Berhasil\n"), qPrintable(log));
+    QCOMPARE(unduhan, QDir(opsi().dirTemp).filePath(QStringLiteral("salvaro-99.0.0.zip")));
+    QCOMPARE(baca(QDir(folder).filePath(QStringLiteral("app.bin"))), QByteArray("baru"));
+    QCOMPARE(baca(QDir(folder).filePath(QStringLiteral("lib/modul.so"))), QByteArray("modul"));
+    QVERIFY(!QFile::exists(unduhan));
+}
+
+QTEST_GUILESS_MAIN(TstUpdater)
+#include "tst_updater.moc"

@@ -1,0 +1,221 @@
+#include "bantu.h"
+#include "buildconfig.h"
+#include "nexorasim.h"
+#include "splash_controller.h"
+#include "updater.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TstSplash : public QObject
+{
+    Q_OBJECT
+
+public:
+    TstSplash()
+        : m_sim({u"--update-dir"_s, m_web.path(), u"--update-max-age"_s, u"0"_s})
+    {
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void versiTerbaru_data();
+    void versiTerbaru();
+    void tidakDapatMemeriksa();
+    void checksumRusak();
+    void pasang();
+    void layarHilang();
+    void persen_data();
+    void persen();
+
+private:
+    struct Jalan
+    {
+        QStringList pesan;
+        QList<qint64> tidur;
+        bool selesai = false;
+        bool keluar = false;
+        int kodeKeluar = -1;
+        QString versi;
+    };
+    Jalan jalankan(OpsiUpdater o, qint64 lamaCek = 0);
+    OpsiUpdater opsi() const;
+    void tulisManifest(const QString &versi, const QString &arsip, const QByteArray &isi, bool shaBenar);
+
+    QTemporaryDir m_web;
+    QTemporaryDir m_kerja;
+    NexoraSim m_sim;
+};
+
+void TstSplash::initTestCase()
+{
+    QString galat;
+    QVERIFY2(m_sim.start(&galat), qPrintable(galat));
+}
+
+void TstSplash::init()
+{
+    QFile::remove(QDir(m_web.path()).filePath(u"version.json"_s));
+}
+
+OpsiUpdater TstSplash::opsi() const
+{
+    OpsiUpdater o;
+    o.manifest = m_sim.updateUrl(u"version.json"_s);
+    o.dirTemp = m_kerja.path();
+    o.folder = QDir(m_kerja.path()).filePath(u"pasang"_s);
+    o.exe = u"/bin/true"_s;
+    return o;
+}
+
+void TstSplash::tulisManifest(const QString &versi, const QString &arsip, const QByteArray &isi, bool shaBenar)
+{
+    QFile z(QDir(m_web.path()).filePath(arsip));
+    QVERIFY(z.open(QIODevice::WriteOnly));
+    z.write(isi);
+    z.close();
+    const QByteArray sha = QCryptographicHash::hash(shaBenar ? isi : isi + "x", QCryptographicHash::Sha256).toHex();
+    const QJsonObject m{{u"versi"_s, versi},
+                        {u"build"_s, 0},
+                        {u"url"_s, m_sim.updateUrl(arsip).toString()},
+                        {u"sha256"_s, QString::fromLatin1(sha)}};
+    QFile f(QDir(m_web.path()).filePath(u"version.json"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(m).toJson());
+}
+
+// Runs the flow to its end with a clock the test moves: the check "takes" lamaCek ms.
+TstSplash::Jalan TstSplash::jalankan(OpsiUpdater o, qint64 lamaCek)
+{
+    Jalan j;
+    JamUji jam;
+    SplashController c;
+    o.keluar = [&j](int kode) {
+        j.keluar = true;
+        j.kodeKeluar = kode;
+    };
+    c.setUpdater(std::make_shared<const Updater>(o));
+    c.setJam(jam.jam());
+    j.pesan.append(c.pesan());
+    connect(&c, &SplashController::pesanChanged, &c, [&] {
+        j.pesan.append(c.pesan());
+        if (c.pesan() == u"Memeriksa pembaruan…"_s)
+            jam.sekarang += lamaCek;
+    });
+    connect(&c, &SplashController::selesai, &c, [&] { j.selesai = true; });
+    c.mulai();
+    c.mulai();
+    if (!QTest::qWaitFor([&] { return j.selesai || j.keluar; }, 20000))
+        j.pesan.append(u"<macet>"_s);
+    QTest::qWait(20);
+    j.tidur = jam.tidur;
+    j.versi = c.versi();
+    if (j.selesai)
+        j.pesan.append(c.keluar() ? u"<pudar>"_s : u"<tanpa pudar>"_s);
+    return j;
+}
+
+void TstSplash::versiTerbaru_data()
+{
+    QTest::addColumn<QString>("versiServer");
+    QTest::addColumn<qint64>("lamaCek");
+    QTest::addColumn<QList<qint64>>("tidur");
+    QTest::newRow("sama, cek cepat: tunggu sampai 1,1 detik")
+        << QString::fromLatin1(buildconfig::versi) << qint64(200) << QList<qint64>{900, 300};
+    QTest::newRow("lebih lama, cek lambat: langsung") << u"0.0.1"_s << qint64(2000) << QList<qint64>{300};
+}
+
+void TstSplash::versiTerbaru()
+{
+    QFETCH(QString, versiServer);
+    QFETCH(qint64, lamaCek);
+    QFETCH(QList<qint64>, tidur);
+    tulisManifest(versiServer, u"a.zip"_s, "isi", true);
+    const Jalan j = jalankan(opsi(), lamaCek);
+    QCOMPARE(j.pesan, QStringList({u"Memulai…"_s, u"Memeriksa pembaruan…"_s, u"Versi terbaru"_s, u"<pudar>"_s}));
+    QCOMPARE(j.tidur, tidur);
+    QVERIFY(!j.keluar);
+    // Build 0 shows the version text alone.
+    QCOMPARE(j.versi, u"v"_s + QString::fromLatin1(buildconfig::versi)
+                          + (buildconfig::build >= 1 ? u"+"_s + QString::number(buildconfig::build) : QString()));
+}
+
+void TstSplash::tidakDapatMemeriksa()
+{
+    OpsiUpdater o = opsi();
+    o.manifest = QUrl(u"http://127.0.0.1:9/update/version.json"_s);
+    const Jalan j = jalankan(o, 100);
+    QCOMPARE(j.pesan,
+             QStringList({u"Memulai…"_s, u"Memeriksa pembaruan…"_s, u"Tidak dapat memeriksa pembaruan"_s, u"<pudar>"_s}));
+    QCOMPARE(j.tidur, (QList<qint64>{1400, 300}));
+}
+
+void TstSplash::checksumRusak()
+{
+    tulisManifest(u"99.0.0"_s, u"b.zip"_s, QByteArray(4096, 'z'), false);
+    const Jalan j = jalankan(opsi());
+    QCOMPARE(j.pesan, QStringList({u"Memulai…"_s, u"Memeriksa pembaruan…"_s, u"Mengunduh pembaruan 99.0.0"_s,
+                                   u"Pembaruan gagal: Berkas pembaruan rusak (checksum tidak cocok)."_s,
+                                   u"<pudar>"_s}));
+    QCOMPARE(j.tidur, (QList<qint64>{3000, 300}));
+    QVERIFY(!j.keluar);
+}
+
+void TstSplash::pasang()
+{
+    tulisManifest(u"99.0.0"_s, u"c.zip"_s, QByteArray(2048, 'p'), true);
+    OpsiUpdater o = opsi();
+    // An already ended process, so the installer does not wait.
+    o.pid = 999999;
+    const Jalan j = jalankan(o);
+    QCOMPARE(j.pesan, QStringList({u"Memulai…"_s, u"Memeriksa pembaruan…"_s, u"Mengunduh pembaruan 99.0.0"_s,
+                                   u"Memasang pembaruan… aplikasi akan dibuka ulang"_s}));
+    QCOMPARE(j.tidur, (QList<qint64>{500}));
+    QVERIFY(j.keluar);
+    QCOMPARE(j.kodeKeluar, 0);
+    QVERIFY(!j.selesai);
+}
+
+void TstSplash::layarHilang()
+{
+    tulisManifest(QString::fromLatin1(buildconfig::versi), u"d.zip"_s, "isi", true);
+    auto *c = new SplashController;
+    JamUji jam;
+    c->setUpdater(std::make_shared<const Updater>(opsi()));
+    c->setJam(jam.jam());
+    bool selesai = false;
+    connect(c, &SplashController::selesai, this, [&] { selesai = true; });
+    c->mulai();
+    delete c;
+    QTest::qWait(300);
+    QVERIFY(!selesai);
+}
+
+void TstSplash::persen_data()
+{
+    QTest::addColumn<double>("p");
+    QTest::addColumn<QString>("teks");
+    QTest::newRow("0") << 0.0 << u"0%"_s;
+    QTest::newRow("0.375") << 0.375 << u"38%"_s;
+    QTest::newRow("0.005") << 0.005 << u"1%"_s;
+    QTest::newRow("1") << 1.0 << u"100%"_s;
+}
+
+void TstSplash::persen()
+{
+    QFETCH(double, p);
+    QFETCH(QString, teks);
+    QCOMPARE(SplashController::teksPersen(p), teks);
+}
+
+QTEST_MAIN(TstSplash)
+#include "tst_splash.moc"

@@ -1,0 +1,201 @@
+#include "aplikasi.h"
+#include "bantu.h"
+#include "penjualan.h"
+#include "plugin_qml.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Views where the view itself decides something: enabled states and the texts they show.
+class TstTampilan : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void stepper_data();
+    void stepper();
+    void infoTileKosong();
+    void tombolJendelaSplash();
+    void pengaturanSkalaDanReset();
+    void promptLangkahKedua();
+    void kitTermuat_data();
+    void kitTermuat();
+    void uangMengelompokkan();
+
+private:
+    std::unique_ptr<QObject> buat(const QByteArray &qml);
+    static QObject *cari(QObject *akar, const char *nama);
+
+    PreferensiUji *m_pref = nullptr;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<TemaAktif> m_tema;
+    std::unique_ptr<Bootstrap> m_boot;
+    std::unique_ptr<QQmlEngine> m_engine;
+};
+
+void TstTampilan::initTestCase()
+{
+    Aplikasi::siapkanProses();
+    m_pref = new PreferensiUji;
+    m_pref->isi.insert(u"set.skala"_s, 3.0);
+    m_pref->isi.insert(u"set.mode"_s, 2);
+    m_settings = std::make_unique<AppSettings>(std::unique_ptr<PenyimpanPreferensi>(m_pref));
+    QCoro::waitFor(m_settings->load());
+    SettingsScope::pasang(m_settings.get());
+    m_tema = std::make_unique<TemaAktif>(m_settings.get());
+    m_tema->keAplikasi();
+    TemaAktif::pasang(m_tema.get());
+    m_boot = std::make_unique<Bootstrap>(m_tema.get());
+    Bootstrap::pasang(m_boot.get());
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+}
+
+void TstTampilan::cleanupTestCase()
+{
+    m_engine.reset();
+    SettingsScope::pasang(nullptr);
+}
+
+std::unique_ptr<QObject> TstTampilan::buat(const QByteArray &qml)
+{
+    QQmlComponent c(m_engine.get());
+    c.setData(qml, QUrl(u"qrc:/uji.qml"_s));
+    std::unique_ptr<QObject> o(c.create());
+    if (!o)
+        qWarning().noquote() << c.errorString();
+    return o;
+}
+
+QObject *TstTampilan::cari(QObject *akar, const char *nama)
+{
+    return akar->findChild<QObject *>(QString::fromLatin1(nama));
+}
+
+void TstTampilan::stepper_data()
+{
+    QTest::addColumn<int>("nilai");
+    QTest::addColumn<bool>("aktif");
+    QTest::addColumn<bool>("kurang");
+    QTest::addColumn<bool>("tambah");
+    QTest::newRow("1: minus mati") << 1 << true << false << true;
+    QTest::newRow("60") << 60 << true << true << true;
+    QTest::newRow("120: plus mati") << 120 << true << true << false;
+    QTest::newRow("tidak aktif") << 60 << false << false << false;
+}
+
+void TstTampilan::stepper()
+{
+    QFETCH(int, nilai);
+    QFETCH(bool, aktif);
+    QFETCH(bool, kurang);
+    QFETCH(bool, tambah);
+    auto o = buat("import Salvaro\nStepper2 { label: \"Tenor\"; nilai: " + QByteArray::number(nilai)
+                  + "; aktif: " + (aktif ? "true" : "false") + " }");
+    QVERIFY(o);
+    QCOMPARE(cari(o.get(), "kurang")->property("enabled").toBool(), kurang);
+    QCOMPARE(cari(o.get(), "tambah")->property("enabled").toBool(), tambah);
+    const QColor warna = cari(o.get(), "angka")->property("color").value<QColor>();
+    QCOMPARE(warna, aktif ? m_tema->tujuan().tok.text : m_tema->tujuan().tok.textTertiary);
+}
+
+void TstTampilan::infoTileKosong()
+{
+    auto o = buat("import Salvaro\nInfoTile { label: \"Unit\"; nilai: \"\" }");
+    QVERIFY(o);
+    QCOMPARE(cari(o.get(), "nilai")->property("text").toString(), u"–"_s);
+}
+
+void TstTampilan::tombolJendelaSplash()
+{
+    auto o = buat("import Salvaro\nWindowButtons { denganMaksimal: false }");
+    QVERIFY(o);
+    QVERIFY(cari(o.get(), "tombolMinimize")->property("visible").toBool());
+    QVERIFY(!cari(o.get(), "tombolMaksimal")->property("visible").toBool());
+    QVERIFY(cari(o.get(), "tombolTutup")->property("visible").toBool());
+}
+
+void TstTampilan::pengaturanSkalaDanReset()
+{
+    QQmlComponent c(m_engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/SettingsDialog.qml"_s));
+    std::unique_ptr<QObject> o(c.create());
+    QVERIFY2(o, qPrintable(c.errorString()));
+    QObject *skala = cari(o.get(), "segSkala");
+    QObject *mode = cari(o.get(), "segMode");
+    // A stored 3.0 is none of the four choices: no segment is selected.
+    QCOMPARE(skala->property("indeks").toInt(), -1);
+    QCOMPARE(mode->property("indeks").toInt(), 1);
+    QMetaObject::invokeMethod(skala, "dipilih", Q_ARG(int, 2));
+    QCOMPARE(m_settings->skala(), 1.1);
+    QCOMPARE(skala->property("indeks").toInt(), 2);
+
+    QMetaObject::invokeMethod(cari(o.get(), "tombolReset"), "clicked");
+    QCOMPARE(m_settings->mode(), AppSettings::Mode::sistem);
+    QCOMPARE(mode->property("indeks").toInt(), 2);
+    QCOMPARE(skala->property("indeks").toInt(), 1);
+    QCOMPARE(m_pref->isi.value(u"set.skala"_s).toDouble(), 1.0);
+}
+
+void TstTampilan::promptLangkahKedua()
+{
+    QQmlComponent c(m_engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanPrompt.qml"_s));
+    std::unique_ptr<QObject> o(c.create());
+    QVERIFY2(o, qPrintable(c.errorString()));
+    QCOMPARE(cari(o.get(), "judulPrompt")->property("text").toString(), u"Adakah penjualan hari ini?"_s);
+    QCOMPARE(cari(o.get(), "tombolKiri")->property("text").toString(), u"Tidak Ada"_s);
+    QMetaObject::invokeMethod(cari(o.get(), "tombolKanan"), "clicked");
+    QCOMPARE(cari(o.get(), "judulPrompt")->property("text").toString(), u"Berapa penjualan hari ini?"_s);
+    QCOMPARE(cari(o.get(), "tombolKiri")->property("text").toString(), u"Kembali"_s);
+    QCOMPARE(cari(o.get(), "tombolKanan")->property("text").toString(), u"Lanjut"_s);
+    QVERIFY(!cari(o.get(), "tombolKurang")->property("enabled").toBool());
+    QVERIFY(cari(o.get(), "tombolTambah")->property("enabled").toBool());
+}
+
+void TstTampilan::kitTermuat_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::newRow("Panel dengan Baris") << QByteArray("Panel { judul: \"Harga\"; ikon: \"sell\"; Baris { flex: [2, 1]; "
+                                                      "InfoTile { label: \"a\"; nilai: \"b\" } Pill { label: \"c\" } } }");
+    QTest::newRow("SummaryRow") << QByteArray("SummaryRow { label: \"Total\"; tegas: true; nilai: 1500000 }");
+    QTest::newRow("TagChip") << QByteArray("TagChip { tag: ({ judul: \"Hook\", warna: \"#1E88E5\" }) }");
+    QTest::newRow("Inisial") << QByteArray("Inisial { nama: \"maria ulfa\" }");
+    QTest::newRow("PickerField") << QByteArray("PickerField { label: \"Proyek\"; ikon: \"apartment\" }");
+    QTest::newRow("DateField") << QByteArray("DateField { label: \"Tanggal\" }");
+    QTest::newRow("MedanTeks") << QByteArray("MedanTeks { judul: \"Nama\"; ikon: \"person\"; wajibIsi: true; validasi: true }");
+    QTest::newRow("MedanUang") << QByteArray("MedanUang { judul: \"Harga\"; helper: \"termasuk PPN\" }");
+    QTest::newRow("MedanPersen") << QByteArray("MedanPersen { judul: \"Diskon\" }");
+    QTest::newRow("ArahSwitcher") << QByteArray("ArahSwitcher { width: 100; height: 100; kunci: 1; indeks: 1; "
+                                                "isi: Component { Item { } } }");
+    QTest::newRow("Muncul") << QByteArray("Muncul { width: 100; isi: Component { Item { implicitHeight: 20 } } }");
+}
+
+// Every piece of the kit builds without a QML error; their behaviour is the controllers'.
+void TstTampilan::kitTermuat()
+{
+    QFETCH(QByteArray, qml);
+    auto o = buat("import QtQuick\nimport Salvaro\n" + qml);
+    QVERIFY(o);
+}
+
+void TstTampilan::uangMengelompokkan()
+{
+    auto o = buat("import QtQuick\nimport Salvaro\nMedanUang { judul: \"Harga\" }");
+    QVERIFY(o);
+    PenjualanInput p(QDate(2026, 1, 5));
+    o->setProperty("field", QVariant::fromValue<QObject *>(p.hargaStandar()));
+    p.hargaStandar()->setText(u"2.000.000"_s);
+    QCOMPARE(o->property("text").toString(), u"2.000.000"_s);
+    o->setProperty("text", u"2.000.0005"_s);
+    QMetaObject::invokeMethod(o.get(), "textEdited");
+    QCOMPARE(o->property("text").toString(), u"20.000.005"_s);
+    QCOMPARE(p.hargaStandar()->text(), u"20.000.005"_s);
+}
+
+QTEST_MAIN(TstTampilan)
+#include "tst_tampilan.moc"

@@ -1,0 +1,169 @@
+#include "bantu.h"
+#include "tema.h"
+#include "tok.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TstTema : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void terangNavy();
+    void gelapAbuAbu();
+    void gelapTurunan();
+    void lerp_data();
+    void lerp();
+    void gayaTeks_data();
+    void gayaTeks();
+    void tanpaKeluarga();
+    void splashSelaluGelap_data();
+    void splashSelaluGelap();
+    void skalaHanyaAplikasi();
+};
+
+void TstTema::terangNavy()
+{
+    const Tok t = Tok::light(QColor::fromRgba(0xFF181679));
+    QCOMPARE(t.accent.rgba(), 0xFF181679u);
+    QCOMPARE(t.accentText.rgba(), 0xFF181679u);
+    QCOMPARE(t.brand.rgba(), 0xFF181679u);
+    // 0x18/0x16/0x79 at 0.08 over white: 236.52, 236.36, 244.28.
+    QCOMPARE(t.accentSoft.rgba(), 0xFFEDECF4u);
+    QCOMPARE(t.bg.rgba(), 0xFFF5F5F7u);
+    QCOMPARE(t.hairline.rgba(), 0x14000000u);
+}
+
+void TstTema::gelapAbuAbu()
+{
+    const Tok t = Tok::dark(QColor::fromRgba(0xFF808080));
+    QCOMPARE(qRound(t.accent.hslSaturationF() * 100), 55);
+    QCOMPARE(qRound(t.accent.lightnessF() * 100), 60);
+    QCOMPARE(qRound(t.accentText.hslSaturationF() * 100), 55);
+    QCOMPARE(qRound(t.accentText.lightnessF() * 100), 74);
+}
+
+void TstTema::gelapTurunan()
+{
+    const QColor a = QColor::fromRgba(0xFF181679);
+    const Tok t = Tok::dark(a);
+    // A saturated accent keeps its own saturation; only its lightness is lifted.
+    QVERIFY(qAbs(t.accent.hslSaturationF() - a.hslSaturationF()) < 0.01);
+    QCOMPARE(qRound(t.accent.lightnessF() * 100), 60);
+    // 35 % toward black: 0x18*0.65=15.6, 0x16*0.65=14.3, 0x79*0.65=78.65.
+    QCOMPARE(t.brand.rgba(), 0xFF100E4Fu);
+    QCOMPARE(t.surface.rgba(), 0xFF1C1C1Eu);
+    const QColor soft = warna::tumpuk(t.accent, 0.18, QColor::fromRgba(0xFF1C1C1E));
+    QCOMPARE(t.accentSoft, soft);
+}
+
+void TstTema::lerp_data()
+{
+    QTest::addColumn<double>("t");
+    QTest::addColumn<bool>("adaLain");
+    QTest::addColumn<bool>("hasilLain");
+    QTest::newRow("t=0") << 0.0 << true << false;
+    QTest::newRow("t=1") << 1.0 << true << true;
+    QTest::newRow("tanpa lain") << 0.7 << false << false;
+}
+
+void TstTema::lerp()
+{
+    QFETCH(double, t);
+    QFETCH(bool, adaLain);
+    QFETCH(bool, hasilLain);
+    const Tok a = Tok::light(QColor::fromRgba(0xFF181679));
+    const Tok b = Tok::dark(QColor::fromRgba(0xFF6B3F8F));
+    const Tok r = a.lerp(adaLain ? std::optional(b) : std::nullopt, t);
+    QCOMPARE(r, hasilLain ? b : a);
+}
+
+void TstTema::gayaTeks_data()
+{
+    QTest::addColumn<QString>("nama");
+    QTest::addColumn<double>("ukuran");
+    QTest::addColumn<int>("berat");
+    QTest::addColumn<double>("jarak");
+    QTest::addColumn<QString>("warna");
+    QTest::newRow("display small") << u"displaySmall"_s << 34.0 << 700 << -0.8 << u"text"_s;
+    QTest::newRow("title medium") << u"titleMedium"_s << 15.5 << 600 << -0.2 << u"text"_s;
+    QTest::newRow("body medium") << u"bodyMedium"_s << 13.5 << 400 << -0.1 << u"textSecondary"_s;
+    QTest::newRow("label small") << u"labelSmall"_s << 11.0 << 600 << 0.2 << u"textTertiary"_s;
+}
+
+void TstTema::gayaTeks()
+{
+    QFETCH(QString, nama);
+    QFETCH(double, ukuran);
+    QFETCH(int, berat);
+    QFETCH(double, jarak);
+    QFETCH(QString, warna);
+    const TemaData t = buildTheme(QColor::fromRgba(0xFF181679), Kecerahan::terang, u"Inter"_s);
+    const GayaTeks *g = t.cari(nama);
+    QVERIFY(g);
+    QCOMPARE(g->ukuran, ukuran);
+    QCOMPARE(g->berat, berat);
+    QCOMPARE(g->jarak, jarak);
+    QCOMPARE(g->warna, warna);
+    QCOMPARE(g->font(1.2).family(), u"Inter"_s);
+    QCOMPARE(g->font(1.2).pointSizeF(), keTitik(ukuran * 1.2));
+}
+
+void TstTema::tanpaKeluarga()
+{
+    const TemaData t = buildTheme(QColor::fromRgba(0xFF181679), Kecerahan::gelap, std::nullopt);
+    QVERIFY(t.gelap);
+    QCOMPARE(t.gaya.size(), 13);
+    for (const GayaTeks &g : t.gaya) {
+        QVERIFY2(!g.keluarga, qPrintable(g.nama));
+        QCOMPARE(g.font().family(), QGuiApplication::font().family());
+    }
+}
+
+void TstTema::splashSelaluGelap_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("gelapAplikasi");
+    QTest::newRow("terang") << 1 << false;
+    QTest::newRow("gelap") << 2 << true;
+}
+
+void TstTema::splashSelaluGelap()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, gelapAplikasi);
+    auto *pref = new PreferensiUji;
+    pref->isi.insert(u"set.mode"_s, mode);
+    pref->isi.insert(u"set.aksen"_s, 5);
+    AppSettings s{std::unique_ptr<PenyimpanPreferensi>(pref)};
+    QCoro::waitFor(s.load());
+    TemaAktif tema(&s);
+    QVERIFY(tema.gelap());
+    QCOMPARE(tema.tok(), Tok::dark(tabelAksen().at(5).warna));
+    tema.keAplikasi();
+    QCOMPARE(tema.gelap(), gelapAplikasi);
+    QCOMPARE(tema.tok(), gelapAplikasi ? Tok::dark(tabelAksen().at(5).warna) : Tok::light(tabelAksen().at(5).warna));
+
+    // A change animates towards the new theme and ends exactly on it.
+    s.setMode(gelapAplikasi ? 1 : 2);
+    QCOMPARE(tema.gelap(), !gelapAplikasi);
+    QTRY_COMPARE(tema.tok(), tema.tujuan().tok);
+}
+
+void TstTema::skalaHanyaAplikasi()
+{
+    auto *pref = new PreferensiUji;
+    pref->isi.insert(u"set.skala"_s, 3.0);
+    AppSettings s{std::unique_ptr<PenyimpanPreferensi>(pref)};
+    QCoro::waitFor(s.load());
+    TemaAktif tema(&s);
+    QCOMPARE(tema.skala(), 1.0);
+    tema.keAplikasi();
+    QCOMPARE(tema.skala(), 3.0);
+    QCOMPARE(tema.teks().value(u"bodyLarge"_s).value<QFont>().pointSizeF(), keTitik(15 * 3.0));
+}
+
+QTEST_MAIN(TstTema)
+#include "tst_tema.moc"
