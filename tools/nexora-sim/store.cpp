@@ -53,25 +53,6 @@ std::string field(const Fields &fields, std::string_view name)
     return trim(fieldOr(fields, name));
 }
 
-Json customerState(const Customer &c, const DemoData &d)
-{
-    Json j;
-    j["cus_id"] = c.id;
-    j["cus_kd"] = c.kode;
-    j["cus_nm"] = c.nama;
-    j["cus_identitas"] = c.identitas;
-    j["cus_hp"] = c.hp;
-    j["cus_telp"] = c.telp;
-    j["cus_mail"] = c.mail;
-    j["cus_alm"] = c.alm;
-    j["cus_npwp"] = c.npwp;
-    j["cus_profesi"] = c.profesi;
-    j["cus_profesi_desc"] = c.profesiDesc;
-    j["cus_alm_surat"] = c.almSurat;
-    j["prj_id"] = d.projects[c.project].id;
-    return j;
-}
-
 Json bookingState(const Booking &b, const DemoData &d)
 {
     const BookingFigures &f = b.fig;
@@ -260,7 +241,7 @@ void Store::writeState() const
     state["secret"] = m_secret;
     Json customers = Json::array();
     for (std::size_t i = m_world.baseCustomers(); i < d.customers.size(); ++i)
-        customers.push_back(customerState(d.customers[i], d));
+        customers.push_back(customerJson(m_world, i)); // the list record; restoring reads its fields back
     Json bookings = Json::array();
     for (std::size_t i = m_world.baseBookings(); i < d.bookings.size(); ++i)
         bookings.push_back(bookingState(d.bookings[i], d));
