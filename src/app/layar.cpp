@@ -1,4 +1,6 @@
 // salvaro-layar: renders the entry screens to PNG files for looking at them (scripts/screenshots).
+#include "kredensial_memori.h"
+#include "preferensi_memori.h"
 #include "aplikasi.h"
 #include "auth_service.h"
 #include "config.h"
@@ -20,47 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Screens are shot in a fixed mode; nothing touches the user's own preferences.
-class PreferensiMemori final : public PenyimpanPreferensi
-{
-public:
-    explicit PreferensiMemori(int mode)
-        : m_mode(mode)
-    {
-    }
-    std::optional<qint64> bacaInt(const QString &kunci) override
-    {
-        return kunci == u"set.mode"_s ? std::optional<qint64>(m_mode) : std::nullopt;
-    }
-    std::optional<double> bacaDouble(const QString &) override { return std::nullopt; }
-    QCoro::Task<> tulis(QString, QVariant) override { co_return; }
-
-private:
-    int m_mode;
-};
-
-class KunciMemori final : public CredentialStore
-{
-public:
-    QCoro::Task<std::optional<QString>> baca(const QString &nama) override
-    {
-        co_return m_isi.contains(nama) ? std::optional(m_isi.value(nama)) : std::nullopt;
-    }
-    QCoro::Task<> tulis(const QString &nama, const QString &teks) override
-    {
-        m_isi.insert(nama, teks);
-        co_return;
-    }
-    QCoro::Task<> hapus(const QString &nama) override
-    {
-        m_isi.remove(nama);
-        co_return;
-    }
-
-private:
-    QHash<QString, QString> m_isi;
-};
 
 // Dialogs live in the window's overlay, which is not below the content item.
 QObject *cari(QQuickWindow *w, const char *nama)
@@ -117,10 +78,13 @@ int main(int argc, char *argv[])
     // An address nobody answers keeps the splash on its first lines.
     config::setUpdateUrl(QUrl(u"http://127.0.0.1:9/update/version.json"_s));
     localstore::setDirektoriData(QDir::temp().filePath(u"salvaro-layar"_s));
-    KunciMemori kunci;
+    KredensialMemori kunci;
     CredentialStore::setInstance(&kunci);
 
-    Aplikasi aplikasi(std::make_unique<PreferensiMemori>(gelap ? 2 : 1));
+    // Screens are shot in a fixed mode; nothing touches the user's own preferences.
+    auto preferensi = std::make_unique<PreferensiMemori>();
+    preferensi->isi.insert(u"set.mode"_s, gelap ? 2 : 1);
+    Aplikasi aplikasi(std::move(preferensi));
     if (!aplikasi.muat())
         return 1;
     aplikasi.bootstrap().setPemuatSesi([]() -> QCoro::Task<std::optional<UserSession>> { co_return std::nullopt; });
@@ -144,7 +108,7 @@ int main(int argc, char *argv[])
     QTest::qWait(500);
 
     if (auto admin = masuk(u"admin"_s, u"admin123"_s)) {
-        aplikasi.bootstrap().keBeranda(QVariant::fromValue(*admin));
+        aplikasi.bootstrap().keBeranda(*admin);
         QTest::qWait(1500);
         gagal += !simpan(w, dir.filePath(u"beranda"_s + akhiran));
     } else {
@@ -154,7 +118,7 @@ int main(int argc, char *argv[])
     if (auto kasir = masuk(u"kasir"_s, u"kasir123"_s)) {
         aplikasi.bootstrap().keLogin();
         QTest::qWait(100);
-        aplikasi.bootstrap().keBeranda(QVariant::fromValue(*kasir));
+        aplikasi.bootstrap().keBeranda(*kasir);
         QTest::qWait(1500);
         gagal += !simpan(w, dir.filePath(u"prompt"_s + akhiran));
         if (QObject *t = cari(w, "promptController"))
