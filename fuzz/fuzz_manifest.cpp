@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace pembaruan;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const HasilManifest h = bacaManifest(200, QByteArrayView(data, qsizetype(size)));
