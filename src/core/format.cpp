@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <limits>
 
 namespace format {
@@ -25,6 +26,40 @@ const QString namaBulan[] = {
 bool angkaAscii(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// Whether a well-formed decimal text that no double holds is too large (rather than too small):
+// the sign of its order of magnitude decides.
+bool meluap(std::string_view t)
+{
+    std::size_t i = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    auto angka = [&] { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    qint64 orde = -1;
+    bool bukanNol = false;
+    for (; angka(); ++i) {
+        bukanNol = bukanNol || t[i] != '0';
+        if (bukanNol)
+            ++orde;
+    }
+    if (i < t.size() && t[i] == '.') {
+        for (++i; angka(); ++i) {
+            if (!bukanNol && t[i] == '0')
+                --orde;
+            else
+                bukanNol = true;
+        }
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        const bool minus = i < t.size() && t[i] == '-';
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        qint64 e = 0;
+        for (; angka(); ++i)
+            e = std::min<qint64>(e * 10 + (t[i] - '0'), 1'000'000'000);
+        orde += minus ? -e : e;
+    }
+    return orde > 0;
 }
 
 // Unsigned magnitude so that the most negative amount has a text too.
@@ -178,23 +213,46 @@ qint64 bulat(double x)
 
 std::optional<double> bacaDesimal(const QString &s)
 {
-    static const QRegularExpression pola(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    // Scanned by hand in one pass: a pattern with two runs of digits around an optional point
+    // backtracks over every split of a long run before it gives up.
     const QString t = s.trimmed();
-    if (!pola.match(t).hasMatch())
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    auto digit = [&] {
+        const qsizetype awal = i;
+        while (i < n && angkaAscii(t[i]))
+            ++i;
+        return i - awal;
+    };
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    qsizetype angka = digit();
+    if (i < n && t[i] == u'.') {
+        ++i;
+        angka += digit();
+    }
+    if (angka == 0)
         return std::nullopt;
-    QByteArray b = t.toLatin1();
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        if (digit() == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    const QByteArray b = t.toLatin1();
     const char *awal = b.constData();
     if (*awal == '+')
         ++awal;
     double v = 0;
     const auto [ptr, ec] = std::from_chars(awal, b.constData() + b.size(), v);
     // from_chars reports out-of-range for overflow and for underflow; underflow reads as 0.
-    if (ec == std::errc::result_out_of_range) {
-        const auto e = t.indexOf(QRegularExpression(QStringLiteral("[eE]-")));
-        if (e < 0)
-            return std::nullopt;
-        return 0.0;
-    }
+    if (ec == std::errc::result_out_of_range)
+        return meluap(std::string_view(awal, size_t(b.constData() + b.size() - awal))) ? std::nullopt
+                                                                                       : std::optional(0.0);
     if (ec != std::errc() || ptr != b.constData() + b.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -208,7 +266,7 @@ std::optional<QDateTime> bacaIso(const QString &s)
     if (!m.hasMatch())
         return std::nullopt;
     const QDate tgl(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!tgl.isValid())
+    if (!tgl.isValid() || tgl < tanggalAwal || tgl > tanggalAkhir)
         return std::nullopt;
     int ms = 0;
     if (m.hasCaptured(7))

@@ -49,8 +49,14 @@ struct HasilEdit
 /// Only finite values read; anything else gives none.
 [[nodiscard]] std::optional<double> bacaDesimal(const QString &s);
 
+/// The dates read from outside: earlier or later ones are taken for mistakes. Month steps of a
+/// schedule from the last one still stay far inside what dates can hold.
+inline const QDate tanggalAwal(1900, 1, 1);
+inline const QDate tanggalAkhir(9999, 12, 31);
+
 /// An ISO-8601 date or date-time (2025-03-14, 2025-03-14T09:30:00, 2025-03-14 09:30:00, with an
-/// optional zone), as local time; none when it is not a real date.
+/// optional zone), as local time; none when it is not a real date or lies outside tanggalAwal to
+/// tanggalAkhir.
 [[nodiscard]] std::optional<QDateTime> bacaIso(const QString &s);
 
 // Saturating arithmetic for money, so that absurd inputs never overflow.

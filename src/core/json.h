@@ -17,6 +17,18 @@ using Json = nlohmann::ordered_json;
 /// @brief Lenient readers of JSON values from Nexora: any value to text, number or date.
 namespace nilai {
 
+/// Deepest nesting accepted from outside: reading, copying and writing a value recurse once per
+/// level, so a few thousand levels would overflow the stack.
+inline constexpr int kedalamanMaks = 64;
+/// Most members of one object accepted from outside: an ordered object finds a member by a
+/// linear search, so filling a huge one takes time growing with the square of its size.
+inline constexpr int anggotaMaks = 10000;
+
+/// Reads JSON text that comes from outside (answers, drafts, the manifest, the tool's input).
+/// Throws Json::parse_error for text that is not JSON, that nests deeper than kedalamanMaks or
+/// has an object of more than anggotaMaks members, or that holds a number too large for a double.
+[[nodiscard]] Json bacaJson(std::string_view teks, const Json::parser_callback_t &cb = nullptr);
+
 inline QString qs(const std::string &s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));

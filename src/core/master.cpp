@@ -1,5 +1,7 @@
 #include "master.h"
 
+#include <QSet>
+
 #include <cmath>
 
 using nilai::_i;
@@ -108,10 +110,13 @@ CaraBayar CaraBayar::fromJson(const Json &j)
     c.cons_label = _s(j, "cons_label");
     if (c.cons_label.isEmpty())
         c.cons_label = c.cons_nm;
+    QSet<QString> ada;
     for (const Json &e : daftarObjek(j, "detail_data")) {
-        const QString prj = _s(e, "prj_id");
-        if (!c.projects.contains(prj))
-            c.projects.append(prj);
+        QString prj = _s(e, "prj_id");
+        if (!ada.contains(prj)) {
+            ada.insert(prj);
+            c.projects.append(std::move(prj));
+        }
     }
     return c;
 }

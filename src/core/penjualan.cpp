@@ -151,7 +151,7 @@ BookingResult BookingResult::dariJawaban(int statusHttp, const QString &body)
     const QString isi = body.trimmed();
     Json obj;
     try {
-        obj = Json::parse(ss(isi));
+        obj = nilai::bacaJson(ss(isi));
     } catch (const Json::exception &) {
     }
     const bool adaObjek = obj.is_object();

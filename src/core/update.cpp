@@ -88,7 +88,11 @@ HasilManifest bacaManifest(int statusHttp, QByteArrayView body)
 {
     if (statusHttp != 200)
         return {std::nullopt, QStringLiteral("Server pembaruan menjawab HTTP %1.").arg(statusHttp)};
-    const Json j = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json j;
+    try {
+        j = nilai::bacaJson(std::string_view(body.data(), size_t(body.size())));
+    } catch (const Json::exception &) {
+    }
     if (!j.is_object())
         return {std::nullopt, QStringLiteral("version.json tidak valid.")};
     InfoUpdate info = InfoUpdate::fromJson(j);

@@ -81,7 +81,7 @@ QCoro::Task<HasilLogin> AuthService::login(const QString &company, const QString
         throw AuthException(tidakValid);
     Json j;
     try {
-        j = Json::parse(ss(teks->trimmed()));
+        j = nilai::bacaJson(ss(teks->trimmed()));
     } catch (const Json::exception &) {
         throw AuthException(tidakValid);
     }
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<UserSession>> AuthService::loadSession() const
     if (!teks)
         co_return std::nullopt;
     try {
-        const Json j = Json::parse(ss(*teks));
+        const Json j = nilai::bacaJson(ss(*teks));
         if (!j.is_object())
             co_return std::nullopt;
         UserSession s = UserSession::fromJson(j);

@@ -115,7 +115,7 @@ Json DraftStore::_bacaSemua(bool *rusak)
     if (baik) {
         const QByteArray isi = f.readAll();
         try {
-            all = Json::parse(isi.constData(), isi.constData() + isi.size());
+            all = nilai::bacaJson(std::string_view(isi.constData(), size_t(isi.size())));
         } catch (const Json::exception &) {
             baik = false;
         }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -33,10 +34,30 @@ void setDirektoriData(const QString &dir)
     direktoriKhusus() = dir;
 }
 
+namespace {
+
+// The folder holds customers' identity numbers, phone numbers and addresses: on Linux it is
+// made (and kept) readable by its owner only. Windows' per-user folder already is.
+void siapkanDirektori(const QString &dir)
+{
+    static QMutex kunci;
+    static QString siap;
+    const QMutexLocker terkunci(&kunci);
+    if (dir == siap && QFileInfo::exists(dir))
+        return;
+    QDir().mkpath(dir);
+#ifndef Q_OS_WIN
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#endif
+    siap = dir;
+}
+
+} // namespace
+
 QString _file(const QString &nama)
 {
     const QString dir = direktoriData();
-    QDir().mkpath(dir);
+    siapkanDirektori(dir);
     return QDir(dir).filePath(nama);
 }
 
@@ -57,6 +78,10 @@ void tulisAtomik(const QString &path, const QByteArray &isi)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw std::runtime_error(f.errorString().toStdString());
+#ifndef Q_OS_WIN
+    // A new file would get the umask's 644 and a replaced one its old mode; these hold personal data.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
     if (f.write(isi) != isi.size() || !f.commit())
         throw std::runtime_error(f.errorString().toStdString());
 }

@@ -20,7 +20,12 @@ const QString tidakTerhubung = u"Tidak dapat terhubung ke server."_s;
 
 Json parseObjek(const QByteArray &teks)
 {
-    return Json::parse(teks.constData(), teks.constData() + teks.size());
+    return nilai::bacaJson(std::string_view(teks.constData(), size_t(teks.size())));
+}
+
+QString bentukSalah(const std::string &cacat)
+{
+    return u"Respon server tidak valid: %1."_s.arg(qs(cacat));
 }
 
 // What a worker makes of a network answer: the mapped result, or a refusal with its message.
@@ -54,14 +59,19 @@ template<typename R>
 QCoro::Task<R> lalu(QCoro::Task<Json> permintaan, R (*baca)(const Json &))
 {
     const Json j = co_await std::move(permintaan);
-    co_return baca(j);
+    try {
+        co_return baca(j);
+    } catch (const Json::exception &) {
+        // A member of the wrong type: the answer is not what Nexora gives, whatever it holds.
+        throw ApiException(u"Respon server tidak valid."_s);
+    }
 }
 
 HargaUnit hargaDari(const Json &j)
 {
     const Json &harga = anggota(j, "harga");
     if (!harga.is_null() && !harga.is_array())
-        throw Json::type_error::create(302, "\"harga\" bukan daftar", &harga);
+        throw ApiException(bentukSalah("\"harga\" bukan daftar"));
     if (harga.is_null() || harga.empty())
         throw ApiException(u"Harga unit tidak ditemukan."_s);
     return HargaUnit::fromJson(harga.front());
@@ -127,12 +137,18 @@ void OfflineStatus::daring()
     Q_EMIT sejakChanged();
 }
 
-Json uraiDaftar(const QByteArray &teks, const std::string &key, const std::function<void(const Json &)> &perElemen)
+Json uraiDaftar(const QByteArray &teks, const std::string &key, const std::function<void(const Json &)> &perElemen,
+                std::string *cacat)
 {
     std::string kunciKini;
     bool diDaftar = false;
-    auto bukanObjek = [&key](const Json &e) {
-        return Json::type_error::create(302, "\"" + key + "\" berisi nilai yang bukan objek", &e);
+    // With `cacat` the first fault of the list is noted and reading goes on: a refusal further
+    // on must still be seen as one.
+    auto salah = [&](const Json &e, const std::string &apa) {
+        if (!cacat)
+            throw Json::type_error::create(302, "\"" + key + "\" " + apa, &e);
+        if (cacat->empty())
+            *cacat = "\"" + key + "\" " + apa;
     };
     auto lihat = [&](int depth, Json::parse_event_t ev, Json &parsed) -> bool {
         using E = Json::parse_event_t;
@@ -147,18 +163,28 @@ Json uraiDaftar(const QByteArray &teks, const std::string &key, const std::funct
         }
         if (depth == 2 && diDaftar) {
             if (ev == E::object_end) {
-                perElemen(parsed);
+                if (!cacat) {
+                    perElemen(parsed);
+                } else if (cacat->empty()) {
+                    try {
+                        perElemen(parsed);
+                    } catch (const Json::exception &) {
+                        salah(parsed, "berisi data yang tidak dapat dibaca");
+                    }
+                }
                 return false; // read and mapped: not kept
             }
-            if (ev == E::value || ev == E::array_end)
-                throw bukanObjek(parsed);
+            if (ev == E::value || ev == E::array_end) {
+                salah(parsed, "berisi nilai yang bukan objek");
+                return false;
+            }
         }
         return true;
     };
-    Json j = Json::parse(teks.constData(), teks.constData() + teks.size(), lihat);
+    Json j = nilai::bacaJson(std::string_view(teks.constData(), size_t(teks.size())), lihat);
     const Json &v = nilai::anggota(j, key);
     if (!v.is_null() && !v.is_array())
-        throw Json::type_error::create(302, "\"" + key + "\" bukan daftar", &v);
+        salah(v, "bukan daftar");
     return j;
 }
 
@@ -215,6 +241,8 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         // A stored answer is used as it is: neither its status nor "status" is looked at again.
         auto baca = http::diPekerja([teks = simpanan->teks.trimmed(), urai] {
             Urai u = urai(teks);
+            if (u.cacat)
+                throw ApiException(bentukSalah(*u.cacat));
             return u.hasil ? u.hasil : std::static_pointer_cast<void>(std::make_shared<Json>(std::move(u.kepala)));
         });
         co_return co_await std::move(baca);
@@ -253,6 +281,8 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
             h.ditolak = pesan.is_null() ? u"Permintaan ditolak server."_s : nilai::teks(pesan);
             return h;
         }
+        if (u.cacat)
+            throw ApiException(bentukSalah(*u.cacat));
         if (cache)
             h.teks = *teks;
         h.hasil = u.hasil ? std::move(u.hasil) : std::static_pointer_cast<void>(std::make_shared<Json>(std::move(u.kepala)));
@@ -273,7 +303,7 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
 
 QCoro::Task<Json> NexoraApi::_json(const QString &path, const Params &params, bool cache, int timeout) const
 {
-    Pengurai utuh = [](const QByteArray &teks) { return Urai{parseObjek(teks), nullptr}; };
+    Pengurai utuh = [](const QByteArray &teks) { return Urai{parseObjek(teks), nullptr, std::nullopt}; };
     auto permintaan = _jsonPeta(path, params, cache, timeout, std::move(utuh));
     auto hasil = co_await std::move(permintaan);
     co_return std::move(*std::static_pointer_cast<Json>(hasil));

@@ -116,6 +116,8 @@ public:
     {
         Json kepala;
         std::shared_ptr<void> hasil;
+        /// What is wrong with the list, when something is; told only when the answer is no refusal.
+        std::optional<std::string> cacat;
     };
     using Pengurai = std::function<Urai(const QByteArray &teks)>;
 
@@ -128,10 +130,12 @@ private:
 
 /// Reads an answer, handing each element of the list under `key` to `perElemen` as soon as it is
 /// read and then dropping it; the top-level object comes back without that list's elements.
-/// Throws Json::parse_error for text that is not JSON, Json::type_error for an element that is
-/// not an object or a `key` that holds something other than a list.
+/// Throws Json::parse_error for text that is not JSON (the limits of nilai::bacaJson included),
+/// Json::type_error for an element that is not an object or a `key` that holds something other
+/// than a list. With `cacat`, such a fault (or one thrown by `perElemen`) is written there instead
+/// and reading goes on to the end.
 [[nodiscard]] Json uraiDaftar(const QByteArray &teks, const std::string &key,
-                              const std::function<void(const Json &)> &perElemen);
+                              const std::function<void(const Json &)> &perElemen, std::string *cacat = nullptr);
 
 template<typename T>
 QCoro::Task<QList<T>> NexoraApi::_listPeta(const QString &path, const Params &params, const QString &key,
@@ -141,10 +145,16 @@ QCoro::Task<QList<T>> NexoraApi::_listPeta(const QString &path, const Params &pa
     Pengurai urai = [key = key.toStdString(), peta = std::move(peta), akhir = std::move(akhir)](const QByteArray &teks) {
         auto daftar = std::make_shared<QList<T>>();
         Urai u;
-        u.kepala = uraiDaftar(teks, key, [&](const Json &e) {
-            if (std::optional<T> v = peta(e))
-                daftar->append(std::move(*v));
-        });
+        std::string cacat;
+        u.kepala = uraiDaftar(
+            teks, key,
+            [&](const Json &e) {
+                if (std::optional<T> v = peta(e))
+                    daftar->append(std::move(*v));
+            },
+            &cacat);
+        if (!cacat.empty())
+            u.cacat = std::move(cacat);
         if (akhir)
             akhir(*daftar);
         u.hasil = std::move(daftar);

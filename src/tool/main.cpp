@@ -55,8 +55,8 @@ int main(int argc, char *argv[])
 
     Json draft;
     try {
-        draft = Json::parse(data.constData(), data.constData() + data.size());
-    } catch (const Json::parse_error &) {
+        draft = nilai::bacaJson(std::string_view(data.constData(), size_t(data.size())));
+    } catch (const Json::exception &) {
         return gagal(QStringLiteral("masukan bukan JSON yang valid; harap kirim satu objek draf penjualan"));
     }
     if (!draft.is_object())

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 #include <limits>
 
 using namespace format;
@@ -205,6 +207,17 @@ private Q_SLOTS:
         QTest::newRow("infinity") << "Infinity" << false << 0.0;
         QTest::newRow("nan") << "NaN" << false << 0.0;
         QTest::newRow("sangat-kecil") << "1e-999" << true << 0.0;
+        QTest::newRow("minus-titik-depan") << "-.5" << true << -0.5;
+        QTest::newRow("eksponen-negatif") << "2.5E-1" << true << 0.25;
+        QTest::newRow("e-tanpa-angka") << "1e" << false << 0.0;
+        QTest::newRow("e-tanda-saja") << "1e+" << false << 0.0;
+        QTest::newRow("tanda-saja") << "-" << false << 0.0;
+        // Long texts are read in one pass: junk after a long run of digits used to take minutes.
+        QTest::newRow("digit-panjang-lalu-huruf") << QString(200000, u'1') + u'x' << false << 0.0;
+        QTest::newRow("digit-panjang-dua-titik") << QString(100000, u'1') + u'.' + QString(100000, u'1') + u'.'
+                                                 << false << 0.0;
+        QTest::newRow("digit-panjang-meluap") << QString(100000, u'9') << false << 0.0;
+        QTest::newRow("pecahan-panjang") << u"0."_s + QString(100000, u'0') + u'5' << true << 0.0;
     }
     void bacaDesimal()
     {
@@ -230,6 +243,12 @@ private Q_SLOTS:
         QTest::newRow("bulan-13") << "2025-13-01" << QDateTime();
         QTest::newRow("kata") << "besok" << QDateTime();
         QTest::newRow("kosong") << "" << QDateTime();
+        // Dates outside the sane range are none, so that no month step can leave the calendar.
+        QTest::newRow("tahun-minus") << "-0001-12-15" << QDateTime();
+        QTest::newRow("sebelum-1900") << "1899-12-31" << QDateTime();
+        QTest::newRow("awal-rentang") << "1900-01-01" << QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+        QTest::newRow("akhir-rentang") << "9999-12-31" << QDateTime(QDate(9999, 12, 31), QTime(0, 0));
+        QTest::newRow("tahun-enam-digit") << "100000-01-01" << QDateTime();
     }
     void bacaIso()
     {

@@ -183,6 +183,11 @@ void TstPenjualan::jsonLonggar_data()
                               << false << true << 1 << "11";
     QTest::newRow("ppn-angka") << R"({"ppnPersen":12})" << int(TabForm::konsumen) << kini << kini.addDays(14) << false
                                << true << 1 << "12";
+    QTest::newRow("jatuh-tempo-tahun-minus") << R"({"tanggal":"2026-02-01","jatuhTempo":"-0001-12-15"})"
+                                             << int(TabForm::konsumen) << QDate(2026, 2, 1) << QDate(2026, 2, 15)
+                                             << false << true << 1 << "11";
+    QTest::newRow("tanggal-tahun-jauh") << R"({"tanggal":"99999-01-01"})" << int(TabForm::konsumen) << kini
+                                        << kini.addDays(14) << false << true << 1 << "11";
     QTest::newRow("ppn-kosong") << R"({"ppnPersen":""})" << int(TabForm::konsumen) << kini << kini.addDays(14)
                                 << false << true << 1 << "";
 }

@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 using namespace localstore;
 
 namespace {
@@ -61,6 +65,7 @@ private Q_SLOTS:
     void dibuatTetapDiubahBergerak();
     void hapusTidakAda();
     void fileRusakDisisihkan();
+    void hakAksesPemilik();
     void ringkas();
 
 private:
@@ -234,7 +239,11 @@ void TstLocalStore::hapusTidakAda()
 void TstLocalStore::fileRusakDisisihkan()
 {
     DraftStore s(sesi("QTN", "kasir"));
-    for (const QByteArray &isi : {QByteArray("[1,2,3]"), QByteArray("{rusak")}) {
+    // Deep nesting would overflow the stack wherever the value is copied or written out again.
+    const QByteArray dalam = R"({"QTN|kasir":{"d1":{"data":{"hp":)" + QByteArray(5000, '[') + QByteArray(5000, ']')
+                             + "}}}}";
+    const QByteArray raksasa = R"({"QTN|kasir":{"d1":{"data":{"terminUm":1e999}}}})";
+    for (const QByteArray &isi : {QByteArray("[1,2,3]"), QByteArray("{rusak"), dalam, raksasa}) {
         QFile f(_file(QStringLiteral("drafts.json")));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(isi);
@@ -252,6 +261,39 @@ void TstLocalStore::fileRusakDisisihkan()
         for (const QString &n : aside)
             QFile::remove(QDir(direktoriData()).filePath(n));
     }
+}
+
+void TstLocalStore::hakAksesPemilik()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the per-user folder of Windows is private already");
+#else
+    auto mode = [](const QString &path) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    // A folder and a file left with the usual modes (by an earlier version) are closed too.
+    const QString lama = m_dir->path() + QStringLiteral("/lama");
+    QVERIFY(QDir().mkpath(lama));
+    QVERIFY(::chmod(QFile::encodeName(lama).constData(), 0755) == 0);
+    QFile f(lama + QStringLiteral("/drafts.json"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{}");
+    f.close();
+    QVERIFY(::chmod(QFile::encodeName(f.fileName()).constData(), 0644) == 0);
+
+    for (const QString &dir : {direktoriData(), lama}) {
+        setDirektoriData(dir);
+        const QString kunci = QStringLiteral("QTN Tag/getAll ");
+        tunggu(ApiCache::tulis(kunci, "{}"));
+        auto p = sale("Budi");
+        DraftStore s(sesi("QTN", "kasir"));
+        QCOMPARE(tunggu(s.simpan({p.get()})), 1);
+        QCOMPARE(mode(dir), 0700);
+        QCOMPARE(mode(_file(QStringLiteral("drafts.json"))), 0600);
+        QCOMPARE(mode(_file(ApiCache::_nama(kunci))), 0600);
+    }
+#endif
 }
 
 void TstLocalStore::ringkas()

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Runs a task to its end and gives back the message of the exception it ended with.
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void loginTanpaPenyimpanan();
     void jawabanSalah_data();
     void jawabanSalah();
+    void daftarSalah_data();
+    void daftarSalah();
     void latin1TanpaCharset();
     void waktuHabis();
     void cacheDanOffline();
@@ -209,6 +213,58 @@ void TstNexoraApi::jawabanSalah_data()
                                          << "Permintaan ditolak server.";
     QTest::newRow("putus-tanpa-cache") << QJsonObject{{"path", p}, {"kind", "drop"}}
                                        << "Tidak dapat terhubung ke server.";
+    QTest::newRow("angka-raksasa") << QJsonObject{{"path", p}, {"kind", "json"}, {"body", R"({"status":true,"n":1e999})"}}
+                                   << "Respon server tidak valid (HTTP 200).";
+    const QString dalam = u"{\"status\":true,\"n\":"_s + QString(5000, u'[') + QString(5000, u']') + u'}';
+    QTest::newRow("terlalu-dalam") << QJsonObject{{"path", p}, {"kind", "json"}, {"body", dalam}}
+                                   << "Respon server tidak valid (HTTP 200).";
+}
+
+void TstNexoraApi::daftarSalah_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("pesan");
+    const QString tag = QStringLiteral("Tag/getAll");
+    // A refusal is told as Nexora words it, wherever its "status" stands and whatever its list holds.
+    QTest::newRow("ditolak-daftar-teks") << tag << "tag" << "" << "Sesi habis";
+    QTest::newRow("ditolak-setelah-daftar") << tag << "tag" << R"({"tag":[1,2],"status":false,"message":"Sesi habis"})"
+                                            << "Sesi habis";
+    QTest::newRow("bukan-daftar") << tag << "tag" << R"({"status":true,"tag":""})"
+                                  << R"(Respon server tidak valid: "tag" bukan daftar.)";
+    QTest::newRow("elemen-bukan-objek") << tag << "tag" << R"({"status":true,"tag":[{"tag_id":"1"},2]})"
+                                        << R"(Respon server tidak valid: "tag" berisi nilai yang bukan objek.)";
+    QTest::newRow("rekaman-rusak") << "Ctrl_237_set_cara_pembayaran/get_list_setting" << "data"
+                                   << R"({"status":true,"data":[{"cons_id":"42","detail_data":"semua"}]})"
+                                   << R"(Respon server tidak valid: "data" berisi data yang tidak dapat dibaca.)";
+    QTest::newRow("harga-bukan-daftar") << "Ctrl_11000_master/hargaunit" << "" << R"({"status":true,"harga":"-"})"
+                                        << R"(Respon server tidak valid: "harga" bukan daftar.)";
+    QTest::newRow("angka-raksasa") << tag << "tag" << R"({"status":true,"tag":[{"tag_id":1e999}]})"
+                                   << "Respon server tidak valid (HTTP 200).";
+    QString banyak = QStringLiteral(R"({"status":true,"tag":[{)");
+    for (int i = 0; i <= nilai::anggotaMaks; ++i)
+        banyak += u"\"k%1\":0,"_s.arg(i);
+    banyak += QStringLiteral(R"("tag_id":"1"}]})");
+    QTest::newRow("anggota-terlalu-banyak") << tag << "tag" << banyak << "Respon server tidak valid (HTTP 200).";
+}
+
+void TstNexoraApi::daftarSalah()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, key);
+    QFETCH(QString, body);
+    QFETCH(QString, pesan);
+    if (body.isEmpty())
+        QVERIFY(m_sim->addFault({{"path", path}, {"kind", "status_false"}, {"message", "Sesi habis"}, {"member", key}}));
+    else
+        QVERIFY(m_sim->addFault({{"path", path}, {"kind", "json"}, {"body", body}}));
+    if (key.isEmpty())
+        QCOMPARE(pesanGagal(api().fetchHargaUnit(u"42"_s, u"7"_s, u"1"_s)), pesan);
+    else if (path == u"Tag/getAll")
+        QCOMPARE(pesanGagal(api()._list(path, paramTag, key)), pesan);
+    else
+        QCOMPARE(pesanGagal(api().fetchCaraBayar()), pesan);
 }
 
 void TstNexoraApi::jawabanSalah()

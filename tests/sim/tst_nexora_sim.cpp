@@ -109,6 +109,8 @@ private:
     Answer finish(QNetworkReply *reply);
     Answer post(const QString &route, const FormFields &fields, Token token = Token::Valid,
                 const QString &companyHeader = kCompany, NexoraSim *sim = nullptr, const QString &bearer = {});
+    Answer postBody(const QString &route, const QByteArray &body, Token token = Token::Valid,
+                    const QString &companyHeader = kCompany, NexoraSim *sim = nullptr, const QString &bearer = {});
     Answer login(const QString &company, const QString &uname, const QByteArray &passwd, NexoraSim *sim = nullptr);
     Answer get(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers = {});
     QString tokenOf(const QString &uname, const QString &password, NexoraSim *sim = nullptr);
@@ -138,6 +140,7 @@ private Q_SLOTS:
     void secondBookingOfUnitRefused();
     void createRefused_data();
     void createRefused();
+    void nameNotUtf8Refused();
 
     void faultRule_data();
     void faultRule();
@@ -153,6 +156,7 @@ private Q_SLOTS:
     void updateArchiveWithoutLength();
 
     void stateSurvivesRestart();
+    void tokenSurvivesRestartBeforeAnyBooking();
     void invalidOptions_data();
     void invalidOptions();
     void helpPrintsUsage();
@@ -177,6 +181,12 @@ Answer TestNexoraSim::finish(QNetworkReply *reply)
 Answer TestNexoraSim::post(const QString &route, const FormFields &fields, Token token, const QString &companyHeader,
                            NexoraSim *sim, const QString &bearer)
 {
+    return postBody(route, formBody(fields), token, companyHeader, sim, bearer);
+}
+
+Answer TestNexoraSim::postBody(const QString &route, const QByteArray &body, Token token,
+                               const QString &companyHeader, NexoraSim *sim, const QString &bearer)
+{
     sim = sim ? sim : m_sim.get();
     QNetworkRequest request(sim->apiUrl(route));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
@@ -188,7 +198,7 @@ Answer TestNexoraSim::post(const QString &route, const FormFields &fields, Token
         request.setRawHeader("Authorization", "Bearer " + tokenText.toUtf8() + "0");
     if (!companyHeader.isEmpty())
         request.setRawHeader("X-QRV-Company-Code", companyHeader.toUtf8());
-    return finish(m_nam.post(request, formBody(fields)));
+    return finish(m_nam.post(request, body));
 }
 
 Answer TestNexoraSim::login(const QString &company, const QString &uname, const QByteArray &passwd, NexoraSim *sim)
@@ -686,6 +696,29 @@ void TestNexoraSim::createRefused_data()
     QTest::newRow("no customer name") << Change::SetValue << "cus_nm"
                                       << " "
                                       << "Nama konsumen wajib diisi.";
+
+    // Hostile values: each must be a plain refusal, never an overflow or a failing server.
+    QTest::newRow("booking fee near the 64-bit limit") << Change::SetValue << "book_nom"
+                                                       << "-9223372036854775807"
+                                                       << "Nilai book_nom tidak valid.";
+    QTest::newRow("price of 400 digits") << Change::SetValue << "book_nom_jual" << "1" + QString(400, u'0')
+                                         << "Nilai book_nom_jual tidak valid.";
+    QTest::newRow("absurd VAT rate") << Change::SetValue << "ppn_persen"
+                                     << "100000000000"
+                                     << "Nilai ppn_persen tidak valid.";
+    QTest::newRow("schedule number beyond a double")
+        << Change::SetValue << "booking_termin_cicilan"
+        << R"([{"bookd_termin":1,"bookd_jns":"Angsuran","bookd_jnsID":"69","bookd_tgl_Tempo":"2025-04-10",)"
+           R"("bookd_nom":1e999,"bookd_ppn":0,"bookd_subtotal":1e999}])"
+        << "Format jadwal pembayaran (booking_termin_cicilan) tidak valid.";
+    QTest::newRow("schedule row beyond 64 bits")
+        << Change::SetValue << "booking_termin_cicilan"
+        << R"([{"bookd_termin":1,"bookd_jns":"Angsuran","bookd_jnsID":"69","bookd_tgl_Tempo":"2025-04-10",)"
+           R"("bookd_nom":"92233720368547758","bookd_ppn":"0","bookd_subtotal":"92233720368547758"}])"
+        << "Nilai baris jadwal ke-1 tidak valid.";
+    QTest::newRow("gifts nested thousands deep")
+        << Change::SetValue << "booking_item_hadiah" << QString(5000, u'[') + QString(5000, u']')
+        << "Format booking_item_hadiah tidak valid.";
 }
 
 void TestNexoraSim::createRefused()
@@ -717,6 +750,23 @@ void TestNexoraSim::createRefused()
     QVERIFY(availableUnits(QStringLiteral("7")).contains(unit));
 }
 
+void TestNexoraSim::nameNotUtf8Refused()
+{
+    FormFields form = m_sim->exampleBooking(QStringLiteral("7"));
+    setValue(form, QStringLiteral("cus_id"), QString());
+    setValue(form, QStringLiteral("cus_nm"), QStringLiteral("NAMA"));
+    const QByteArray body = formBody(form).replace("cus_nm=NAMA", "cus_nm=Budi%FF%FE");
+
+    const Answer a = postBody(QStringLiteral("Booking/create"), body);
+    QCOMPARE(a.http, 400);
+    QCOMPARE(a.json()[QStringLiteral("message")].toString(), "Data booking berisi teks yang tidak valid.");
+    // Nothing was stored that the customer list could not give back.
+    const Answer list = post(QStringLiteral("Ctrl_11800_list/list_customer"),
+                             {{"company", kCompany}, {"prj_id", "7"}, {"nama", ""}, {"alamat", ""}});
+    QCOMPARE(list.http, 200);
+    QCOMPARE(list.json()[QStringLiteral("status")], QJsonValue(true));
+}
+
 void TestNexoraSim::faultRule_data()
 {
     QTest::addColumn<QJsonObject>("rule");
@@ -739,6 +789,11 @@ void TestNexoraSim::faultRule_data()
         << QByteArray(R"({"status":false,"message":"Data sedang dikunci"})");
     QTest::newRow("refusal without message")
         << QJsonObject {{"kind", "status_false"}} << 200 << json << QByteArray(R"({"status":false})");
+    QTest::newRow("refusal keeping the list member")
+        << QJsonObject {{"kind", "status_false"}, {"message", "Sesi habis"}, {"member", "tag"}} << 200 << json
+        << QByteArray(R"({"status":false,"message":"Sesi habis","tag":""})");
+    QTest::newRow("body as given") << QJsonObject {{"kind", "json"}, {"body", R"({"status":true,"tag":7})"}} << 200
+                                   << json << QByteArray(R"({"status":true,"tag":7})");
     QTest::newRow("busy server") << QJsonObject {{"kind", "refuse"}} << 503 << json
                                  << QByteArray(R"({"status":false,"message":"Server sedang sibuk.)");
     QTest::newRow("Latin-1 without charset")
@@ -994,6 +1049,31 @@ void TestNexoraSim::stateSurvivesRestart()
                                Token::Valid, kCompany, &again, token);
     QCOMPARE(detail.http, 200);
     QCOMPARE(detail.json()[QStringLiteral("booking")][0][QStringLiteral("book_no")].toString(), nomor);
+    QCOMPARE(again.stop(), 0);
+}
+
+void TestNexoraSim::tokenSurvivesRestartBeforeAnyBooking()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList arguments = {"--today", "2025-03-10", "--state", dir.filePath(QStringLiteral("state.json"))};
+    const FormFields tags = {{"company", kCompany}, {"tag_id", ""}, {"tag_title", ""}, {"modul", "unit_stock"}};
+
+    QString token;
+    {
+        NexoraSim sim(arguments);
+        QString error;
+        QVERIFY2(sim.start(&error), qPrintable(error));
+        token = tokenOf(QStringLiteral("admin"), QStringLiteral("admin123"), &sim);
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(sim.stop(), 0);
+    }
+    NexoraSim again(arguments);
+    QString error;
+    QVERIFY2(again.start(&error), qPrintable(error));
+    const Answer a = post(QStringLiteral("Tag/getAll"), tags, Token::Valid, kCompany, &again, token);
+    QCOMPARE(a.http, 200);
+    QCOMPARE(a.json()[QStringLiteral("status")], QJsonValue(true));
     QCOMPARE(again.stop(), 0);
 }
 

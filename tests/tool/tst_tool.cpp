@@ -41,6 +41,7 @@ private Q_SLOTS:
     void tanpaUnit();
     void masukanSalah_data();
     void masukanSalah();
+    void tanggalDiLuarRentang();
 };
 
 void TstTool::hitungLengkap()
@@ -86,6 +87,10 @@ void TstTool::masukanSalah_data()
     QTest::newRow("bukan-json") << QStringList{"hitung"} << QByteArray("harga 100");
     QTest::newRow("kosong") << QStringList{"hitung"} << QByteArray();
     QTest::newRow("perintah-asing") << QStringList{"hapus"} << QByteArray("{}");
+    // Hostile drafts end in the same refusal, never in an aborted process.
+    QTest::newRow("angka-raksasa") << QStringList{"hitung"} << QByteArray(R"({"nama":"Budi","terminUm":1e999})");
+    QTest::newRow("bersarang-ribuan") << QStringList{"hitung"}
+                                      << "{\"hp\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + '}';
 }
 
 void TstTool::masukanSalah()
@@ -96,6 +101,19 @@ void TstTool::masukanSalah()
     QCOMPARE(h.kode, 2);
     QVERIFY(h.keluar.isEmpty());
     QVERIFY(h.galat.startsWith("salvaro-tool: "));
+}
+
+void TstTool::tanggalDiLuarRentang()
+{
+    // A due date in year -1 reads as none: the schedule starts 14 days after the sale instead of
+    // stepping out of the calendar into "0-00-00".
+    const Hasil h = jalankan({"hitung"}, R"({"tanggal":"2026-01-10","jatuhTempo":"-0001-12-15",)"
+                                         R"("hargaStandar":"120.000.000","uangMuka":"24.000.000","terminUm":3})");
+    QCOMPARE(h.kode, 0);
+    const Json o = Json::parse(h.keluar.toStdString());
+    QCOMPARE(int(o["jadwal"].size()), 4);
+    QVERIFY(o["jadwal"][0]["jatuhTempo"] == "2026-01-24");
+    QVERIFY(o["jadwal"][3]["jatuhTempo"] == "2026-04-24");
 }
 
 QTEST_GUILESS_MAIN(TstTool)

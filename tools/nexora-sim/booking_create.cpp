@@ -96,6 +96,16 @@ std::optional<double> jsonNumber(const Json &value)
     return std::nullopt;
 }
 
+// Beyond any price, and small enough that sums of a few of them, and in cents, stay in 64 bits.
+constexpr double kMaxAmount = 1e15;
+// Percentages: a rate beyond this is a mistake, and its product with an amount still fits.
+constexpr double kMaxPercent = 1000;
+
+bool inRange(double value, double limit)
+{
+    return std::isfinite(value) && std::fabs(value) <= limit;
+}
+
 std::string percentText(double value)
 {
     char buf[32];
@@ -117,6 +127,13 @@ CreateOutcome checkBooking(const World &world, const Fields &fields, const std::
     }
     if (!missing.empty())
         return refuse(400, "Data booking tidak lengkap.", "Field tidak dikirim: " + missing);
+
+    // What is stored must be served back as JSON, which carries UTF-8 only.
+    for (const auto &[name, value] : fields) {
+        if (!isUtf8(name) || !isUtf8(value))
+            return refuse(400, "Data booking berisi teks yang tidak valid.",
+                          isUtf8(name) ? "Isi field " + name + " bukan teks UTF-8." : std::string());
+    }
 
     auto text = [&](std::string_view name) { return trim(*fieldValue(fields, name)); };
 
@@ -170,7 +187,9 @@ CreateOutcome checkBooking(const World &world, const Fields &fields, const std::
         = {"book_nom", "book_nom_jual", "book_disc", "book_ppn",    "book_nom_tb",    "nom_kpr",
            "nom_um",   "disc_um",       "persen_um", "persen_disc", "book_nom_disc2", "ppn_persen"};
     for (std::string_view name : amountFields) {
-        if (!parseNumber(text(name)))
+        const auto value = parseNumber(text(name));
+        const bool percent = name.substr(0, 6) == "persen" || name == "ppn_persen";
+        if (!value || !inRange(*value, percent ? kMaxPercent : kMaxAmount))
             return refuse(400, "Nilai " + std::string(name) + " tidak valid.");
     }
     auto amount = [&](std::string_view name) { return std::llround(*parseNumber(text(name))); };
@@ -200,12 +219,10 @@ CreateOutcome checkBooking(const World &world, const Fields &fields, const std::
     if (std::llround(nomKpr * 100) != f.sisaAngsuran() * 100)
         return refuse(400, "Nilai sisa angsuran (nom_kpr) tidak sesuai dengan harga dan uang muka.");
 
-    Json rows;
-    try {
-        rows = Json::parse(text("booking_termin_cicilan"));
-    } catch (const Json::parse_error &) {
+    std::optional<Json> parsedRows = parseJsonField(text("booking_termin_cicilan"));
+    if (!parsedRows)
         return refuse(400, "Format jadwal pembayaran (booking_termin_cicilan) tidak valid.");
-    }
+    Json rows = std::move(*parsedRows);
     if (!rows.is_array())
         return refuse(400, "Format jadwal pembayaran (booking_termin_cicilan) tidak valid.");
     if (rows.empty())
@@ -230,13 +247,15 @@ CreateOutcome checkBooking(const World &world, const Fields &fields, const std::
         const auto nom = jsonNumber(row["bookd_nom"]);
         const auto ppn = jsonNumber(row["bookd_ppn"]);
         const auto subtotal = jsonNumber(row["bookd_subtotal"]);
-        if (!nom || !ppn || !subtotal)
+        if (!nom || !ppn || !subtotal || !inRange(*nom, kMaxAmount) || !inRange(*ppn, kMaxAmount)
+            || !inRange(*subtotal, kMaxAmount))
             return refuse(400, "Nilai baris jadwal ke-" + position + " tidak valid.");
         const std::int64_t subtotalCents = std::llround(*subtotal * 100);
         if (std::llround(*nom * 100) + std::llround(*ppn * 100) != subtotalCents)
             return refuse(400, "Baris jadwal ke-" + position + ": nominal ditambah PPN tidak sama dengan subtotal.");
-        sumCents += subtotalCents;
-        ppnCents += std::llround(*ppn * 100);
+        if (__builtin_add_overflow(sumCents, subtotalCents, &sumCents)
+            || __builtin_add_overflow(ppnCents, std::llround(*ppn * 100), &ppnCents))
+            return refuse(400, "Total jadwal pembayaran tidak sesuai dengan nilai penjualan.");
         const std::string kode = row["bookd_jnsID"].is_string() ? row["bookd_jnsID"].get<std::string>() : "";
         if (kode == "83")
             ++terminUm;
@@ -259,12 +278,10 @@ CreateOutcome checkBooking(const World &world, const Fields &fields, const std::
     Json hadiah;
     for (const char *name :
          {"booking_termin_titipan", "booking_item_hadiah", "konsumen_berkas", "booking_item_diskon"}) {
-        Json parsed;
-        try {
-            parsed = Json::parse(text(name));
-        } catch (const Json::parse_error &) {
+        std::optional<Json> field = parseJsonField(text(name));
+        if (!field)
             return refuse(400, "Format " + std::string(name) + " tidak valid.");
-        }
+        Json parsed = std::move(*field);
         if (!parsed.is_array())
             return refuse(400, "Format " + std::string(name) + " tidak valid.");
         if (std::string_view(name) == "booking_termin_titipan")

@@ -9,7 +9,8 @@ namespace {
 void sendJson(httplib::Response &res, const Json &body, int status = 200)
 {
     res.status = status;
-    res.set_content(body.dump(2) + "\n", "application/json; charset=UTF-8");
+    // The request log shows fields as sent, bytes that are not UTF-8 included.
+    res.set_content(body.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", "application/json; charset=UTF-8");
 }
 
 void sendError(httplib::Response &res, int status, const std::string &error)
@@ -24,7 +25,7 @@ std::vector<FaultRule> rulesFromBody(const std::string &text)
     Json body;
     try {
         body = Json::parse(text);
-    } catch (const Json::parse_error &e) {
+    } catch (const Json::exception &e) {
         throw std::invalid_argument(std::string("body is not JSON: ") + e.what());
     }
     if (body.is_object() && body.contains("faults"))

@@ -22,6 +22,7 @@ constexpr KindInfo kKinds[] = {
     {FaultKind::JsonArray, "json_array"}, {FaultKind::StatusFalse, "status_false"},
     {FaultKind::Latin1, "latin1"},        {FaultKind::Refuse, "refuse"},
     {FaultKind::NoLength, "no_length"},   {FaultKind::Slow, "slow"},
+    {FaultKind::JsonBody, "json"},
 };
 
 FaultKind kindFromName(std::string_view name)
@@ -63,6 +64,8 @@ void validate(FaultRule &rule)
         throw std::invalid_argument("fault status must be an HTTP status code");
     if (rule.kind == FaultKind::Delay && rule.delayMs == 0)
         throw std::invalid_argument("a delay fault needs delay_ms");
+    if (rule.kind == FaultKind::JsonBody && rule.body.empty())
+        throw std::invalid_argument("a json fault needs a body");
     if (rule.kind == FaultKind::Slow && rule.rate == 0)
         rule.rate = 64 * 1024;
 }
@@ -92,6 +95,8 @@ FaultRule faultFromJson(const Json &json)
         if (json.contains("message") && !json["message"].is_null())
             rule.message = json["message"].is_string() ? json["message"].get<std::string>() : json["message"].dump();
         rule.contentType = json.value("content_type", "");
+        rule.member = json.value("member", "");
+        rule.body = json.value("body", "");
         rule.rate = json.value("rate", static_cast<std::int64_t>(0));
         rule.noLength = json.value("no_length", false);
         rule.commit = json.value("commit", false);
@@ -107,7 +112,7 @@ FaultRule faultFromText(std::string_view text)
     if (!text.empty() && text.front() == '{') {
         try {
             return faultFromJson(Json::parse(text));
-        } catch (const Json::parse_error &e) {
+        } catch (const Json::exception &e) {
             throw std::invalid_argument(std::string("fault: ") + e.what());
         }
     }
@@ -126,8 +131,8 @@ FaultRule faultFromText(std::string_view text)
         const std::string_view key = rest.substr(0, std::min(optEq, optEnd));
         std::string_view value;
         if (optEq != std::string_view::npos && optEq < optEnd) {
-            // A message may hold commas; it runs to the end of the text.
-            if (key == "message") {
+            // A message or a body may hold commas; it runs to the end of the text.
+            if (key == "message" || key == "body") {
                 value = rest.substr(optEq + 1);
                 rest = {};
             } else {
@@ -148,6 +153,10 @@ FaultRule faultFromText(std::string_view text)
             rule.message = std::string(value);
         else if (key == "content_type")
             rule.contentType = std::string(value);
+        else if (key == "member")
+            rule.member = std::string(value);
+        else if (key == "body")
+            rule.body = std::string(value);
         else if (key == "rate")
             rule.rate = toInteger(key, value);
         else if (key == "no_length")
@@ -174,6 +183,10 @@ Json faultToJson(const FaultRule &rule)
         j["message"] = *rule.message;
     if (!rule.contentType.empty())
         j["content_type"] = rule.contentType;
+    if (!rule.member.empty())
+        j["member"] = rule.member;
+    if (!rule.body.empty())
+        j["body"] = rule.body;
     j["rate"] = rule.rate;
     j["no_length"] = rule.noLength;
     j["commit"] = rule.commit;
@@ -201,6 +214,7 @@ bool replacesAnswer(FaultKind kind)
     case FaultKind::JsonArray:
     case FaultKind::StatusFalse:
     case FaultKind::Refuse:
+    case FaultKind::JsonBody:
         return true;
     default:
         return false;
@@ -288,14 +302,22 @@ Outgoing faultAnswer(const FaultRule &rule, std::string_view host)
         body["status"] = false;
         if (rule.message)
             body["message"] = *rule.message;
+        if (!rule.member.empty())
+            body[rule.member] = "";
         out.body = body.dump();
         break;
     }
+    case FaultKind::JsonBody:
+        out.status = rule.status ? rule.status : 200;
+        out.body = rule.body;
+        break;
     case FaultKind::Refuse: {
         out.status = rule.status ? rule.status : 503;
         Json body;
         body["status"] = false;
         body["message"] = rule.message.value_or("Server sedang sibuk. Silakan coba beberapa saat lagi.");
+        if (!rule.member.empty())
+            body[rule.member] = "";
         out.body = body.dump();
         out.headers.emplace_back("Retry-After", "5");
         break;

@@ -26,6 +26,7 @@ enum class FaultKind {
     Refuse,
     NoLength,
     Slow,
+    JsonBody,
 };
 
 struct FaultRule
@@ -39,6 +40,11 @@ struct FaultRule
     int delayMs = 0;
     int status = 0; // 0: the kind's usual status
     std::optional<std::string> message;
+    // For status_false and refuse: a member sent as an empty text, as PHP controllers leave the
+    // list member of a refusal ("data": "").
+    std::string member;
+    // For json: the answer's body, as given.
+    std::string body;
     std::string contentType;
     std::int64_t rate = 0; // bytes per second; 0 full speed
     bool noLength = false;

@@ -79,9 +79,9 @@ Demo data
 Fault injection (also settable at run time under /_sim/faults)
   --fault RULE            PATH=KIND[,option=value...], or the rule as a JSON object;
                           may be repeated. Kinds: delay drop truncate html empty not_json
-                          json_array status_false latin1 refuse no_length slow. Options:
+                          json_array status_false latin1 refuse no_length slow json. Options:
                           count, delay_ms, status, rate, no_length, commit, content_type,
-                          message (runs to the end of RULE). Example:
+                          member, message or body (each runs to the end of RULE). Example:
                           --fault 'Booking/create=html,status=500,count=2'
 
 Update host

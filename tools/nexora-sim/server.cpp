@@ -78,7 +78,7 @@ Outgoing jsonOut(Reply reply)
 {
     Outgoing out;
     out.status = reply.status;
-    out.body = reply.raw.empty() ? reply.body.dump() : std::move(reply.raw);
+    out.body = reply.raw.empty() ? reply.body.dump(-1, ' ', false, Json::error_handler_t::replace) : std::move(reply.raw);
     out.headers.emplace_back("X-Powered-By", "PHP/8.1.27");
     return out;
 }

@@ -134,9 +134,16 @@ void Store::loadState()
 {
     if (m_stateFile.empty())
         return;
+    errno = 0;
     std::ifstream in(m_stateFile, std::ios::binary);
-    if (!in)
+    if (!in) {
+        if (errno != ENOENT)
+            throw std::runtime_error("state file " + m_stateFile + " cannot be read: " + std::strerror(errno));
+        // Written at once, so that a token signed before the first booking outlives a restart too.
+        std::lock_guard lock(m_mutex);
+        writeState();
         return;
+    }
     std::stringstream buffer;
     buffer << in.rdbuf();
     Json state;

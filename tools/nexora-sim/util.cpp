@@ -312,6 +312,63 @@ std::string nowText(std::int64_t offset)
     return buf;
 }
 
+bool isUtf8(std::string_view text)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        std::size_t len = 0;
+        unsigned char lo = 0x80;
+        unsigned char hi = 0xBF;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 2;
+            if (c == 0xE0)
+                lo = 0xA0; // no overlong forms
+            if (c == 0xED)
+                hi = 0x9F; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F; // nothing past U+10FFFF
+        } else {
+            return false;
+        }
+        if (n - i - 1 < len || p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (std::size_t k = 2; k <= len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        }
+        i += len + 1;
+    }
+    return true;
+}
+
+std::optional<Json> parseJsonField(std::string_view text, int maxDepth)
+{
+    struct TooDeep
+    { };
+    try {
+        return Json::parse(text, [maxDepth](int depth, Json::parse_event_t, Json &) {
+            if (depth > maxDepth)
+                throw TooDeep {};
+            return true;
+        });
+    } catch (const Json::exception &) {
+        // Not JSON, or a number such as 1e999 that no double holds.
+    } catch (const TooDeep &) {
+    }
+    return std::nullopt;
+}
+
 std::optional<double> parseNumber(std::string_view text)
 {
     const std::string t = trim(text);

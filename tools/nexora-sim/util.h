@@ -50,6 +50,12 @@ Date todayLocal();
 // Local date and time as "YYYY-MM-DD HH:MM:SS", `offset` seconds from now.
 std::string nowText(std::int64_t offset = 0);
 
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool isUtf8(std::string_view text);
+// JSON text sent inside a form field: none when it is not JSON, nests deeper than
+// `maxDepth` or holds a number too large for a double.
+std::optional<Json> parseJsonField(std::string_view text, int maxDepth = 16);
+
 // Plain decimal number, optionally with a fraction; no separators.
 std::optional<double> parseNumber(std::string_view text);
 std::string ribuan(std::int64_t amount);

@@ -1,0 +1,67 @@
+// Nexora's answers as the client reads them: the streamed list readers with every record kind,
+// the whole-object readers, the login answer and the answer to a booking.
+#include "booking.h"
+#include "master.h"
+#include "nexora_api.h"
+#include "penjualan.h"
+#include "session.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+struct Daftar
+{
+    const char *kunci;
+    void (*peta)(const Json &);
+};
+
+template<typename T>
+void rekam(const Json &j)
+{
+    (void)T::fromJson(j);
+}
+
+const Daftar daftar[] = {
+    {"data", rekam<CaraBayar>},         {"daftarMarketing", rekam<MarketingItem>},
+    {"list_data", rekam<Koordinator>},  {"daftarcustomer", rekam<Konsumen>},
+    {"tag", rekam<UnitTag>},            {"daftarView", rekam<Unit>},
+    {"list_booking", rekam<BookingRingkas>},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The first byte picks the list; the rest is the answer.
+    const Daftar &d = daftar[data[0] % std::size(daftar)];
+    const QByteArray teks(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+
+    std::string cacat;
+    try {
+        (void)uraiDaftar(teks, d.kunci, d.peta, &cacat);
+    } catch (const Json::parse_error &) {
+    }
+
+    try {
+        const Json j = nilai::bacaJson(std::string_view(teks.constData(), size_t(teks.size())));
+        (void)HargaUnit::fromJson(nilai::anggota(j, "harga").is_array() && !j["harga"].empty() ? j["harga"][0] : j);
+        const Json &b = nilai::anggota(j, "booking");
+        const BookingDetail detail = BookingDetail::fromJson(b.is_array() && !b.empty() ? b[0] : j);
+        (void)detail.judulJadwal();
+        (void)detail.teksBookingFee();
+        for (const Json &h : detail.hadiah)
+            (void)BookingDetail::barisHadiah(h, detail.s("book_id"));
+        try {
+            (void)UserSession::fromLogin(j, QStringLiteral("QTN"));
+        } catch (const Json::type_error &) {
+        }
+    } catch (const Json::parse_error &) {
+    }
+
+    (void)BookingResult::dariJawaban(200, QString::fromUtf8(teks));
+    return 0;
+}
