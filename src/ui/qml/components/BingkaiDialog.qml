@@ -32,9 +32,20 @@ Popup {
         onLoaded: {
             if (item.hasOwnProperty("dialog"))
                 item.dialog = bingkai
-            item.forceActiveFocus()
+            bingkai.fokuskan()
         }
     }
+
+    // The content names its natural first control as `fokusAwal`; without one the content itself.
+    function fokuskan() {
+        const i = pemuat.item
+        if (!i)
+            return
+        const f = i.fokusAwal !== undefined && i.fokusAwal ? i.fokusAwal : i
+        f.forceActiveFocus(Qt.PopupFocusReason)
+    }
+
+    onOpened: fokuskan()
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
