@@ -36,10 +36,8 @@ Item {
         // Exactly maxLines lines, whatever the text holds; more text scrolls inside.
         function test_tinggi(d) {
             const m = createTemporaryObject(medanUji, akar, { maxLines: d.n })
-            const a = m.area
-            const tinggiBaris = ukur.lineSpacing
             const kosong = m.height
-            fuzzyCompare(kosong, a.topPadding + a.bottomPadding + d.n * tinggiBaris, 1)
+            fuzzyCompare(kosong, m.atasIsi + 12 + d.n * ukur.lineSpacing, 1)
             verify(d.n < 2 || kosong > createTemporaryObject(satuBaris, akar).height, "taller than one line")
             m.field.text = "1\n2\n3\n4\n5\n6\n7\n8"
             compare(m.height, kosong)
@@ -51,7 +49,7 @@ Item {
             const m = createTemporaryObject(medanUji, akar, { maxLines: 4, field: null })
             const label = findChild(m, "labelMedan")
             verify(label && label.visible)
-            compare(label.y, m.area.topPadding)
+            compare(label.y, m.atasIsi)
             verify(label.y + label.height < m.height / 2, "label at " + label.y + " of " + m.height)
         }
 
@@ -72,7 +70,7 @@ Item {
 
         function test_wajib() {
             const m = createTemporaryObject(medanUji, akar, { wajibIsi: true, validasi: true, field: null })
-            compare(m.area.label, "Alamat *")
+            compare(m.label, "Alamat *")
             compare(m.galat, "Wajib diisi")
             m.text = "x"
             compare(m.galat, "")
