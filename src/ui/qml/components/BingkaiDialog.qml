@@ -37,12 +37,13 @@ Popup {
     }
 
     // The content names its natural first control as `fokusAwal`; without one the content itself.
+    // Focused as by Tab, so a button shows its focus ring and the user sees what Enter does.
     function fokuskan() {
         const i = pemuat.item
         if (!i)
             return
         const f = i.fokusAwal !== undefined && i.fokusAwal ? i.fokusAwal : i
-        f.forceActiveFocus(Qt.PopupFocusReason)
+        f.forceActiveFocus(Qt.TabFocusReason)
     }
 
     onOpened: fokuskan()

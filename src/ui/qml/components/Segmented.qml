@@ -43,7 +43,7 @@ Rectangle {
                 background: Rectangle {
                     radius: height / 2
                     color: tombol.checked ? Tema.tok.surface : "transparent"
-                    border.width: tombol.visualFocus ? 2 : 0
+                    border.width: tombol.visualFocus || (tombol.activeFocus && tombol.focusReason === Qt.PopupFocusReason) ? 2 : 0
                     border.color: Tema.tok.accent
                 }
                 contentItem: Item {
