@@ -88,6 +88,16 @@ QVariantMap TemaAktif::teks() const
     return out;
 }
 
+QFont TemaAktif::teksDalam(const QString &nama, const QString &keluarga) const
+{
+    const GayaTeks *g = m_tujuan.cari(nama);
+    if (!g)
+        return QGuiApplication::font();
+    GayaTeks lain = *g;
+    lain.keluarga = keluarga.isEmpty() ? std::nullopt : std::optional(keluarga);
+    return lain.font(skala());
+}
+
 void TemaAktif::keAplikasi()
 {
     m_aplikasi = true;

@@ -42,7 +42,11 @@ public:
     /// The family every text is drawn in; the application's font when the setting names none.
     [[nodiscard]] QString keluarga() const;
     [[nodiscard]] double skala() const;
+    /// The text styles by name, at the current text scale: every text of the views takes one.
     [[nodiscard]] QVariantMap teks() const;
+    /// Style `nama` drawn in another family (the font list shows each font in itself); an empty
+    /// family is the application's font.
+    Q_INVOKABLE [[nodiscard]] QFont teksDalam(const QString &nama, const QString &keluarga) const;
     [[nodiscard]] bool aplikasi() const { return m_aplikasi; }
     [[nodiscard]] QColor aksen() const;
     [[nodiscard]] int durasiMs() const { return m_aplikasi ? 250 : 200; }

@@ -146,9 +146,18 @@ double keTitik(double pikselLogis)
     return pikselLogis * 72.0 / 96.0;
 }
 
+QString keluargaAngka(const QString &keluarga)
+{
+    if (keluarga == u"Inter"_s || keluarga == u"Poppins"_s)
+        return keluarga + u" Tabular"_s;
+    return keluarga;
+}
+
 QFont GayaTeks::font(double skala) const
 {
     QFont f = keluarga ? QFont(*keluarga) : QGuiApplication::font();
+    if (angka)
+        f.setFamily(keluargaAngka(f.family()));
     f.setPointSizeF(keTitik(ukuran * skala));
     f.setWeight(QFont::Weight(berat));
     f.setLetterSpacing(QFont::AbsoluteSpacing, jarak);
@@ -177,6 +186,7 @@ TemaData buildTheme(const QColor &aksen, Kecerahan kecerahan, const std::optiona
         double jarak;
         double tinggi;
         const char16_t *warna;
+        bool angka = false;
     };
     static constexpr Baris tabel[] = {
         {u"displaySmall", 34, 700, -0.8, 1.1, u"text"},
@@ -192,9 +202,36 @@ TemaData buildTheme(const QColor &aksen, Kecerahan kecerahan, const std::optiona
         {u"labelMedium", 12.5, 500, 0, 0, u"text"},
         {u"labelSmall", 11, 600, 0.2, 0, u"textTertiary"},
         {u"button", 14, 600, -0.1, 0, u""},
+        // The sizes the screens and the form kit give for their own texts.
+        {u"medanLabel", 14, 400, -0.1, 0, u"textSecondary"},
+        {u"medanLabelAtas", 12, 500, -0.1, 0, u"accentText"},
+        {u"medanHint", 14, 400, 0, 0, u"textTertiary"},
+        {u"infoLabel", 11.5, 500, 0, 0, u"textTertiary"},
+        {u"infoNilai", 13.5, 500, 0, 0, u"text"},
+        {u"infoNilaiTegas", 16, 700, 0, 0, u"accentText"},
+        {u"chip", 11, 600, 0, 0, u""},
+        {u"segmen", 13, 500, 0, 0, u"textSecondary"},
+        {u"segmenPilih", 13, 600, 0, 0, u"text"},
+        {u"judulHeader", 14.5, 600, -0.2, 0, u"onBrand"},
+        {u"sapaan", 34, 600, -0.8, 0, u"textSecondary"},
+        {u"infoTegas", 15, 600, -0.15, 0, u"accentText"},
+        {u"lencana", 12, 700, 0, 0, u"onAccent"},
+        {u"merek", 44, 700, -1.4, 0, u"onBrand"},
+        {u"merekTagline", 16, 400, -0.15, 1.3, u"onBrand"},
+        {u"splashNama", 22, 700, -0.5, 0, u"onBrand"},
+        {u"splashStatus", 13, 400, 0, 0, u"onBrand"},
+        {u"splashVersi", 11.5, 400, 0, 0, u"onBrand"},
+        {u"contohFont", 15, 600, 0, 0, u"text"},
+        // Amounts and counts: tabular digits.
+        {u"angka", 14.5, 600, 0, 0, u"text", true},
+        {u"angkaTegas", 17, 700, 0, 0, u"accentText", true},
+        {u"angkaKecil", 13, 400, 0, 0, u"text", true},
+        {u"uang", 15, 600, 0, 0, u"text", true},
+        {u"stepper", 15, 700, 0, 0, u"text", true},
+        {u"jumlah", 28, 700, 0, 0, u"text", true},
     };
     for (const Baris &b : tabel)
         t.gaya.append(GayaTeks{QString::fromUtf16(b.nama), b.ukuran, b.berat, b.jarak, b.tinggi,
-                               QString::fromUtf16(b.warna), keluarga});
+                               QString::fromUtf16(b.warna), keluarga, b.angka});
     return t;
 }

@@ -69,10 +69,16 @@ struct GayaTeks
     double tinggiBaris = 0; ///< 0: the font's own line height
     QString warna;          ///< the token that colours it
     std::optional<QString> keluarga;
+    bool angka = false; ///< amounts: digits of one width, so columns of figures line up
 
     /// The style as a font, its size multiplied by `skala`; without a family, the application's font.
     [[nodiscard]] QFont font(double skala = 1.0) const;
 };
+
+/// The family drawing `keluarga` with tabular digits. Qt 6.4 cannot switch on a font's "tnum"
+/// feature, so the shipped fonts come with a variant whose plain digits are the tabular ones
+/// (scripts/font-tabular); other families are used as they are.
+[[nodiscard]] QString keluargaAngka(const QString &keluarga);
 
 /// @brief What buildTheme makes: the tokens plus the settings of the standard controls.
 struct TemaData

@@ -12,7 +12,7 @@ Label {
     property bool _siap: false
 
     text: formatter(Kit.bulat(_tampil))
-    font: Gaya.angka(14.5, Font.DemiBold)
+    font: Tema.teks.angka
 
     Behavior on _tampil {
         enabled: angka._siap

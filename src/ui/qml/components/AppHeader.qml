@@ -58,7 +58,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 38
                     text: header.judul
-                    font: Gaya.huruf(14.5, Font.DemiBold, -0.2)
+                    font: Tema.teks.judulHeader
                     color: Tema.tok.onBrand
                     elide: Text.ElideRight
                     maximumLineCount: 1

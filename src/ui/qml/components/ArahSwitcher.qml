@@ -12,27 +12,44 @@ Item {
     property bool penuh: true
     property Component isi
 
-    property int _terakhir: indeks
+    // The direction of the last move: +1 forwards (from the right or below), -1 back.
+    readonly property int arahTerakhir: _arah
+    // The page shown now (the one sliding out is no longer reachable here).
+    readonly property Item halamanKini: _halaman
+
+    // The last index seen, taken once from the first index: a binding would follow every change
+    // before it is compared, and every move would look like a move forwards.
+    property int _terakhir: 0
     property int _arah: 1
-    property var _halaman: null
+    property Item _halaman: null
+    property bool _siap: false
 
     implicitHeight: _halaman ? _halaman.implicitHeight : 0
     clip: true
 
-    function _ganti() {
+    function _catatIndeks() {
         if (indeks !== _terakhir) {
             _arah = _terakhir < indeks ? 1 : -1
             _terakhir = indeks
         }
+    }
+
+    function _ganti() {
+        _catatIndeks()
         const lama = _halaman
-        const baru = bingkai.createObject(switcher, { arah: _arah, masuk: lama !== null })
-        _halaman = baru
+        _halaman = bingkai.createObject(switcher, { arah: _arah, masuk: lama !== null })
         if (lama)
             lama.keluar(_arah)
     }
 
-    onKunciChanged: _ganti()
-    Component.onCompleted: if (!_halaman) _ganti()
+    onIndeksChanged: if (_siap) _catatIndeks()
+    // The key and the index often change together; the page switches once both have arrived.
+    onKunciChanged: if (_siap) Qt.callLater(_ganti)
+    Component.onCompleted: {
+        _terakhir = indeks
+        _ganti()
+        _siap = true
+    }
 
     Component {
         id: bingkai

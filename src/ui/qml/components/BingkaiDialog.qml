@@ -32,9 +32,21 @@ Popup {
         onLoaded: {
             if (item.hasOwnProperty("dialog"))
                 item.dialog = bingkai
-            item.forceActiveFocus()
+            bingkai.fokuskan()
         }
     }
+
+    // The content names its natural first control as `fokusAwal`; without one the content itself.
+    // Focused as by Tab, so a button shows its focus ring and the user sees what Enter does.
+    function fokuskan() {
+        const i = pemuat.item
+        if (!i)
+            return
+        const f = i.fokusAwal !== undefined && i.fokusAwal ? i.fokusAwal : i
+        f.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    onOpened: fokuskan()
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }

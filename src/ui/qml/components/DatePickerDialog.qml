@@ -123,7 +123,7 @@ Popup {
                     text: hari.model.day
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font: Gaya.huruf(13.5, hari.dipilih ? Font.DemiBold : Font.Normal)
+                    font: hari.dipilih ? Tema.teks.titleSmall : Tema.teks.bodyMedium
                     color: hari.dipilih ? Tema.tok.onAccent : (hari.bisa ? Tema.tok.text : Kit.alfa(Tema.tok.textTertiary, 0.5))
                 }
             }

@@ -14,7 +14,7 @@ Column {
     Label {
         width: parent.width
         text: tile.label
-        font: Gaya.huruf(11.5, Font.Medium)
+        font: Tema.teks.infoLabel
         color: Tema.tok.textTertiary
         elide: Text.ElideRight
     }
@@ -22,7 +22,7 @@ Column {
         objectName: "nilai"
         width: parent.width
         text: tile.nilai !== "" ? tile.nilai : "–"
-        font: tile.tegas ? Gaya.huruf(16, Font.Bold) : Gaya.huruf(13.5, Font.Medium)
+        font: tile.tegas ? Tema.teks.infoNilaiTegas : Tema.teks.infoNilai
         color: tile.tegas ? Tema.tok.accentText : Tema.tok.text
         elide: Text.ElideRight
     }

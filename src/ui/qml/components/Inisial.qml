@@ -16,7 +16,7 @@ Rectangle {
     Label {
         anchors.centerIn: parent
         text: Kit.inisial(lingkaran.nama)
-        font: Gaya.huruf(lingkaran.radiusLingkaran * 0.75, Font.DemiBold)
+        font: Tema.teks.titleSmall
         color: Tema.tok.accentText
     }
 }

@@ -23,7 +23,7 @@ TextField {
     barisBantuan: 2
     enabled: !locked
     inputMethodHints: Qt.ImhDigitsOnly
-    font: Gaya.angka(15, Font.DemiBold)
+    font: Tema.teks.uang
     galat: validasi && validator ? (validator() || "") : ""
     // Kept in step by hand: typing would otherwise break a binding to the sale's field.
     Component.onCompleted: text = field ? field.text : ""

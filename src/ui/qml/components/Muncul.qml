@@ -1,25 +1,62 @@
 import QtQuick
 import Salvaro
 
-// Shows `isi` or nothing; appearing and replacing cross-fade over 180 ms while the height eases over 300 ms.
+// Shows `isi` or nothing. Appearing, disappearing and replacing cross-fade over 180 ms (the old
+// content fades out while the new one fades in) as the height eases over 300 ms, anchored at the top.
 Item {
     id: muncul
 
     property Component isi: null
+    // The content shown now; the one fading out is no longer reachable here.
+    readonly property Item item: _lapisan ? _lapisan.item : null
+
+    property Loader _lapisan: null
+    property bool _siap: false
 
     clip: true
-    implicitHeight: pemuat.item && muncul.isi ? pemuat.item.implicitHeight : 0
+    implicitHeight: item ? item.implicitHeight : 0
     Behavior on implicitHeight {
+        enabled: muncul._siap
         NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
     }
 
-    Loader {
-        id: pemuat
-        width: parent.width
-        anchors.top: parent.top
-        sourceComponent: muncul.isi
-        opacity: status === Loader.Ready ? 1 : 0
-        onSourceComponentChanged: { opacity = 0; masuk.restart() }
-        NumberAnimation { id: masuk; target: pemuat; property: "opacity"; from: 0; to: 1; duration: Gaya.cepat }
+    function _ganti() {
+        if (_lapisan)
+            _lapisan.pergi()
+        // What is there when the view first shows is simply there.
+        _lapisan = isi ? lapisan.createObject(muncul, { sourceComponent: isi, opacity: _siap ? 0 : 1 }) : null
+    }
+
+    onIsiChanged: if (_siap) _ganti()
+    Component.onCompleted: {
+        _ganti()
+        _siap = true
+    }
+
+    Component {
+        id: lapisan
+        Loader {
+            id: pemuat
+            width: muncul.width
+            anchors.top: parent.top
+            Component.onCompleted: if (opacity < 1) masuk.start()
+
+            function pergi() {
+                enabled = false
+                z = -1
+                masuk.stop()
+                keluar.start()
+            }
+
+            NumberAnimation {
+                id: masuk
+                target: pemuat; property: "opacity"; to: 1; duration: Gaya.cepat; easing.type: Easing.OutCubic
+            }
+            SequentialAnimation {
+                id: keluar
+                NumberAnimation { target: pemuat; property: "opacity"; to: 0; duration: Gaya.cepat; easing.type: Easing.InCubic }
+                ScriptAction { script: pemuat.destroy() }
+            }
+        }
     }
 }

@@ -63,13 +63,13 @@ AbstractButton {
                 width: parent.width
                 visible: picker.label !== "" && picker.nilai !== ""
                 text: picker.label
-                font: Gaya.huruf(12, Font.Medium, -0.1)
+                font: Tema.teks.medanLabelAtas
                 color: picker.galat !== "" ? Tema.tok.danger : Tema.tok.textSecondary
             }
             Label {
                 width: parent.width
                 text: picker.nilai !== "" ? picker.nilai : (picker.label !== "" ? picker.label : picker.hint)
-                font: picker.nilai !== "" ? Tema.teks.bodyLarge : Gaya.huruf(14, Font.Normal, -0.1)
+                font: picker.nilai !== "" ? Tema.teks.bodyLarge : Tema.teks.medanLabel
                 color: picker.nilai !== "" ? (picker.enabled ? Tema.tok.text : Tema.tok.textTertiary) : Tema.tok.textSecondary
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -89,7 +89,7 @@ AbstractButton {
             width: parent.width - 28
             visible: picker.galat !== ""
             text: picker.galat
-            font: Gaya.huruf(12)
+            font: Tema.teks.bodySmall
             color: Tema.tok.danger
         }
     }

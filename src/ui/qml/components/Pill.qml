@@ -17,7 +17,7 @@ Rectangle {
         id: teks
         anchors.centerIn: parent
         text: pill.label
-        font: Gaya.huruf(11, Font.DemiBold)
+        font: Tema.teks.chip
         color: pill.warna
     }
 }

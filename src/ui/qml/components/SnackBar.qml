@@ -52,7 +52,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             anchors.margins: 16
             wrapMode: Text.Wrap
-            font: Gaya.huruf(13.5)
+            font: Tema.teks.bodyMedium
             color: "#ffffff"
         }
 

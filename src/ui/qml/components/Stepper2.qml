@@ -43,7 +43,7 @@ Rectangle {
             Layout.minimumWidth: 36
             horizontalAlignment: Text.AlignHCenter
             text: stepper.nilai
-            font: Gaya.angka(15, Font.Bold)
+            font: Tema.teks.stepper
             color: stepper.aktif ? Tema.tok.text : Tema.tok.textTertiary
         }
         ToolButton {

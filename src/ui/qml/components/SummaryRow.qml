@@ -29,7 +29,7 @@ Rectangle {
         }
         AngkaAnimasi {
             nilai: baris.nilai
-            font: baris.tegas ? Gaya.angka(17, Font.Bold) : Gaya.angka(14.5, Font.DemiBold)
+            font: baris.tegas ? Tema.teks.angkaTegas : Tema.teks.angka
             color: baris.warna.a > 0 ? baris.warna : (baris.tegas ? Tema.tok.accentText : Tema.tok.text)
         }
     }

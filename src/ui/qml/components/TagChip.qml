@@ -18,7 +18,7 @@ Rectangle {
         id: teks
         anchors.centerIn: parent
         text: chip.tag.judul || ""
-        font: Gaya.huruf(11, Font.DemiBold)
+        font: Tema.teks.chip
         color: Kit.warnaTeksTag(chip.dasar, Tema.gelap)
     }
 }

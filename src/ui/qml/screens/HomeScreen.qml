@@ -70,7 +70,7 @@ Item {
             Label {
                 Layout.topMargin: 6
                 text: "Selamat datang,"
-                font: Gaya.huruf(34, Font.DemiBold, -0.8)
+                font: Tema.teks.sapaan
                 color: Tema.tok.textSecondary
             }
             Label {
@@ -165,7 +165,7 @@ Item {
                 horizontalAlignment: Text.AlignRight
                 text: barisInfo.nilai
                 elide: Text.ElideRight
-                font: barisInfo.tegas ? Gaya.huruf(15, Font.DemiBold, -0.15) : Tema.teks.bodyLarge
+                font: barisInfo.tegas ? Tema.teks.infoTegas : Tema.teks.bodyLarge
                 color: barisInfo.tegas ? Tema.tok.accentText : Tema.tok.text
             }
         }
@@ -259,7 +259,7 @@ Item {
                     id: angka
                     anchors.centerIn: parent
                     text: kartu.lencana
-                    font: Gaya.huruf(12, Font.Bold)
+                    font: Tema.teks.lencana
                     color: "#ffffff"
                 }
                 Connections {

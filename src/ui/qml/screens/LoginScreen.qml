@@ -4,12 +4,17 @@ import QtQuick.Layouts
 import Salvaro
 
 // Sign-in with a Nexora account: brand panel left, the form right, window chrome on top.
-Item {
+// A focus scope: the StackView focuses the page, and the page hands it on to the user name.
+FocusScope {
     id: layar
 
     readonly property color dasar: Tema.gelap ? Tema.tok.brand : Tema.tok.accent
 
     property LoginController ctrl
+
+    // The user name takes the keyboard when the screen opens and again whenever it is shown;
+    // after a refused session it is filled in already, so the password does.
+    StackView.onActivated: (ctrl && ctrl.username !== "" ? password : username).forceActiveFocus()
 
     RowLayout {
         anchors.fill: parent
@@ -50,14 +55,14 @@ Item {
                     Text {
                         text: "Salvaro."
                         color: "#ffffff"
-                        font: Gaya.huruf(44, Font.Bold, -1.4)
+                        font: Tema.teks.merek
                     }
                     Item { width: 1; height: 12 }
                     Text {
                         width: parent.width
                         text: "Catat penjualan harian dengan cepat,\nlangsung tersimpan ke Nexora."
                         color: Qt.rgba(1, 1, 1, 0.72)
-                        font: Gaya.huruf(16, Font.Normal, -0.15)
+                        font: Tema.teks.merekTagline
                         lineHeight: 1.3
                         wrapMode: Text.Wrap
                     }
@@ -70,7 +75,7 @@ Item {
                     anchors.bottomMargin: 32
                     text: "Corvane Group Property"
                     color: Qt.rgba(1, 1, 1, 0.6)
-                    font: Gaya.huruf(12.5, Font.Medium)
+                    font: Tema.teks.labelMedium
                 }
             }
         }

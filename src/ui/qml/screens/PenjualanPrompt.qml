@@ -8,6 +8,8 @@ Rectangle {
     id: prompt
 
     property var dialog: null
+    // Step one: "Ada"; step two: the count, selected so that typing replaces it.
+    readonly property Item fokusAwal: ctrl.dijawab ? medanJumlah : tombolKanan
 
     implicitWidth: 400
     implicitHeight: tataLetak.implicitHeight + 56
@@ -19,7 +21,7 @@ Rectangle {
         id: ctrl
         objectName: "promptController"
         onSelesai: (n) => { if (prompt.dialog) prompt.dialog.tutup(n) }
-        onDijawabChanged: if (dijawab) Qt.callLater(() => medanJumlah.forceActiveFocus())
+        onDijawabChanged: Qt.callLater(() => prompt.fokusAwal.forceActiveFocus())
     }
 
     ColumnLayout {
@@ -77,9 +79,10 @@ Rectangle {
             TextField {
                 id: medanJumlah
                 objectName: "medanJumlah"
+                onActiveFocusChanged: if (activeFocus) selectAll()
                 Layout.preferredWidth: 120
                 horizontalAlignment: TextInput.AlignHCenter
-                font: Gaya.angka(28, Font.Bold)
+                font: Tema.teks.jumlah
                 inputMethodHints: Qt.ImhDigitsOnly
                 Component.onCompleted: text = ctrl.teks
                 onTextEdited: {
@@ -133,8 +136,10 @@ Rectangle {
                 text: ctrl.dijawab ? "Kembali" : "Tidak Ada"
                 onClicked: ctrl.dijawab ? ctrl.kembali() : ctrl.tidakAda()
                 Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Button {
+                id: tombolKanan
                 objectName: "tombolKanan"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -143,6 +148,7 @@ Rectangle {
                 text: ctrl.dijawab ? "Lanjut" : "Ada"
                 onClicked: ctrl.dijawab ? ctrl.lanjut() : ctrl.ada()
                 Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
         }
     }

@@ -8,6 +8,8 @@ Rectangle {
     id: dialogIsi
 
     property var dialog: null
+    // The first control: the selected segment of "Tampilan".
+    readonly property Item fokusAwal: segMode.fokusItem
     readonly property AppSettings set: SettingsScope.of
 
     function tutup() { if (dialog) dialog.tutup(undefined) }
@@ -65,6 +67,7 @@ Rectangle {
                 Grup {
                     judul: "Tampilan"
                     Segmented {
+                        id: segMode
                         objectName: "segMode"
                         Layout.fillWidth: true
                         model: [{ label: "Terang", ikon: "light_mode" }, { label: "Gelap", ikon: "dark_mode" },
@@ -188,9 +191,7 @@ Rectangle {
                                             spacing: 2
                                             Label {
                                                 text: baris.modelData.nama
-                                                font: Qt.font({ family: baris.modelData.keluarga !== "" ? baris.modelData.keluarga
-                                                                                                          : Qt.application.font.family,
-                                                                pointSize: 15 * Tema.skala * 0.75, weight: Font.DemiBold })
+                                                font: Tema.teksDalam("contohFont", baris.modelData.keluarga)
                                             }
                                             Label {
                                                 Layout.fillWidth: true

@@ -67,7 +67,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Salvaro"
                     color: "#ffffff"
-                    font: Gaya.huruf(22, Font.Bold, -0.5)
+                    font: Tema.teks.splashNama
                 }
                 Item { width: 1; height: 18 }
                 ProgressBar {
@@ -104,21 +104,21 @@ Item {
                                 anchors.centerIn: parent
                                 text: ctrl.pesan
                                 color: Qt.rgba(1, 1, 1, 0.78)
-                                font: Gaya.huruf(13)
+                                font: Tema.teks.splashStatus
                             }
                             Text {
                                 id: pesanB
                                 anchors.centerIn: parent
                                 opacity: 0
                                 color: Qt.rgba(1, 1, 1, 0.78)
-                                font: Gaya.huruf(13)
+                                font: Tema.teks.splashStatus
                             }
                         }
                         Text {
                             visible: ctrl.adaProgres
                             text: " · " + ctrl.persen
                             color: Qt.rgba(1, 1, 1, 0.78)
-                            font: Gaya.angka(13)
+                            font: Tema.teks.angkaKecil
                         }
                     }
 
@@ -147,7 +147,7 @@ Item {
                 anchors.bottomMargin: 18
                 text: ctrl.versi
                 color: Qt.rgba(1, 1, 1, 0.45)
-                font: Gaya.huruf(11.5)
+                font: Tema.teks.splashVersi
             }
         }
     }

@@ -65,5 +65,15 @@ T.Button {
             opacity: control.down ? 0.16 : (control.hovered || control.visualFocus ? 0.08 : 0)
             Behavior on opacity { NumberAnimation { duration: 120 } }
         }
+        // A ring around the button that the keyboard is on, also when a dialog opened on it.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: height / 2
+            color: "transparent"
+            border.width: 2
+            border.color: Tema.tok.accent
+            visible: control.visualFocus || (control.activeFocus && control.focusReason === Qt.PopupFocusReason)
+        }
     }
 }

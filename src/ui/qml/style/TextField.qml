@@ -40,7 +40,7 @@ T.TextField {
         height: 56 - control.topPadding - (control.label !== "" ? 8 : 15)
         verticalAlignment: Text.AlignVCenter
         text: control.placeholderText
-        font: Gaya.huruf(14)
+        font: Tema.teks.medanHint
         color: Tema.tok.textTertiary
         visible: !control.length && !control.preeditText && (control.label === "" || control.mengambang)
         elide: Text.ElideRight
@@ -53,7 +53,7 @@ T.TextField {
         y: control.mengambang ? 8 : (56 - height) / 2
         text: control.label
         visible: control.label !== ""
-        font: control.mengambang ? Gaya.huruf(12, Font.Medium, -0.1) : Gaya.huruf(14, Font.Normal, -0.1)
+        font: control.mengambang ? Tema.teks.medanLabelAtas : Tema.teks.medanLabel
         color: control.galat !== "" ? Tema.tok.danger
              : control.mengambang && control.activeFocus ? Tema.tok.accentText : Tema.tok.textSecondary
         Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
@@ -103,7 +103,7 @@ T.TextField {
         wrapMode: Text.Wrap
         maximumLineCount: control.galat !== "" ? 2 : control.barisBantuan
         elide: Text.ElideRight
-        font: Gaya.huruf(12)
+        font: Tema.teks.bodySmall
         color: control.galat !== "" ? Tema.tok.danger : Tema.tok.textTertiary
     }
 

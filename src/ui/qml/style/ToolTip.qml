@@ -21,7 +21,7 @@ T.ToolTip {
 
     contentItem: Text {
         text: control.text
-        font: Gaya.huruf(12)
+        font: Tema.teks.bodySmall
         color: "#ffffff"
         wrapMode: Text.Wrap
     }

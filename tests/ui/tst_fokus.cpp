@@ -1,0 +1,199 @@
+#include "aplikasi.h"
+#include "bantu.h"
+#include "errors.h"
+#include "login_controller.h"
+#include "plugin_qml.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// QTest::keyClicks is for widgets; a window gets one key press and release per character.
+void ketik(QWindow *w, const QString &teks)
+{
+    for (const QChar c : teks)
+        QTest::keyClick(w, c.toLatin1());
+}
+
+} // namespace
+
+// The keyboard in a shown, activated window: where typing lands when a screen or dialog opens,
+// and that Tab and Enter carry a user through it.
+class TstFokus : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void loginDenganKeyboard();
+    void promptDenganKeyboard();
+    void pengaturanFokusPertama();
+
+private:
+    QQuickItem *fokus() const { return m_jendela->activeFocusItem(); }
+    QString namaFokus() const;
+    QObject *bukaDialog(const char *fungsi);
+
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<TemaAktif> m_tema;
+    std::unique_ptr<Bootstrap> m_boot;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_jendela;
+};
+
+void TstFokus::initTestCase()
+{
+    Aplikasi::siapkanProses();
+    m_settings = std::make_unique<AppSettings>(std::make_unique<PreferensiUji>());
+    QCoro::waitFor(m_settings->load());
+    SettingsScope::pasang(m_settings.get());
+    m_tema = std::make_unique<TemaAktif>(m_settings.get());
+    m_tema->keAplikasi();
+    TemaAktif::pasang(m_tema.get());
+    m_boot = std::make_unique<Bootstrap>(m_tema.get());
+    Bootstrap::pasang(m_boot.get());
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+}
+
+// A window like the application's: a StackView that shows the screens, the overlay for dialogs.
+void TstFokus::init()
+{
+    QQmlComponent c(m_engine.get());
+    c.setData(R"(
+import QtQuick
+import QtQuick.Controls
+import Salvaro
+ApplicationWindow {
+    width: 1280; height: 800
+    function buka(url, ctrl) {
+        const o = Qt.createComponent(url).createObject(null)
+        // Pages the navigator hands their controller to take it as `ctrl`.
+        if (o.hasOwnProperty("ctrl") && ctrl)
+            o.ctrl = ctrl
+        return tumpukan.push(o)
+    }
+    StackView { id: tumpukan; anchors.fill: parent; focus: true }
+}
+)", QUrl(u"qrc:/uji-fokus.qml"_s));
+    m_jendela.reset(qobject_cast<QQuickWindow *>(c.create()));
+    QVERIFY2(m_jendela, qPrintable(c.errorString()));
+    m_jendela->show();
+    m_jendela->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_jendela.get()));
+}
+
+void TstFokus::cleanup()
+{
+    m_jendela.reset();
+}
+
+void TstFokus::cleanupTestCase()
+{
+    m_engine.reset();
+    SettingsScope::pasang(nullptr);
+}
+
+QString TstFokus::namaFokus() const
+{
+    // A control's inner editor may hold the focus; name the nearest item that has a name.
+    for (QQuickItem *i = fokus(); i; i = i->parentItem())
+        if (!i->objectName().isEmpty())
+            return i->objectName();
+    return {};
+}
+
+void TstFokus::loginDenganKeyboard()
+{
+    LoginController c;
+    QStringList dikirim;
+    const auto palsu = [&dikirim](QString company, QString user, QString sandi) -> QCoro::Task<HasilLogin> {
+        dikirim = {company, user, sandi};
+        throw AuthException(u"Login gagal."_s);
+        co_return HasilLogin{};
+    };
+    c.setFungsiLogin(palsu);
+    QVariant halaman;
+    QVERIFY(QMetaObject::invokeMethod(m_jendela.get(), "buka", Q_RETURN_ARG(QVariant, halaman),
+                                      Q_ARG(QVariant, u"qrc:/qt/qml/Salvaro/qml/screens/LoginScreen.qml"_s),
+                                      Q_ARG(QVariant, QVariant::fromValue<QObject *>(&c))));
+    auto *layar = halaman.value<QQuickItem *>();
+    QVERIFY(layar);
+    // Before the navigator hands pages their controller the page makes its own.
+    if (!layar->property("ctrl").isValid())
+        layar->findChild<LoginController *>()->setFungsiLogin(palsu);
+
+    QTRY_COMPARE(namaFokus(), u"medanUsername"_s);
+    ketik(m_jendela.get(), u"kasir"_s);
+    QCOMPARE(layar->findChild<QObject *>(u"medanUsername"_s)->property("text").toString(), u"kasir"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Tab);
+    QCOMPARE(namaFokus(), u"medanPassword"_s);
+    ketik(m_jendela.get(), u"rahasia 1"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Return);
+    QTRY_COMPARE(dikirim, QStringList({u"QTN"_s, u"kasir"_s, u"rahasia 1"_s}));
+    QTRY_VERIFY(layar->findChild<QObject *>(u"kotakGalat"_s)->property("visible").toBool());
+
+    // Back from the password, Shift+Tab reaches the user name, then the company code.
+    QTest::keyClick(m_jendela.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(namaFokus(), u"medanUsername"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(namaFokus(), u"medanCompany"_s);
+}
+
+QObject *TstFokus::bukaDialog(const char *fungsi)
+{
+    QQmlComponent c(m_engine.get());
+    c.setData(QByteArray("import QtQuick\nimport Salvaro\nQtObject {\n"
+                         "  property var hasil: \"belum\"\n"
+                         "  function buka(layar) { return Dialogs.") + fungsi
+                  + "(layar, function (n) { hasil = n }) }\n}",
+              QUrl(u"qrc:/uji-dialog.qml"_s));
+    QObject *o = c.create();
+    if (!o) {
+        qWarning().noquote() << c.errorString();
+        return nullptr;
+    }
+    o->setParent(m_jendela.get());
+    QVariant bingkai;
+    QMetaObject::invokeMethod(o, "buka", Q_RETURN_ARG(QVariant, bingkai),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(m_jendela->contentItem())));
+    return o;
+}
+
+// Step one: Enter answers "Ada"; step two: the count is selected, typing replaces it, Enter sends it.
+void TstFokus::promptDenganKeyboard()
+{
+    QObject *o = bukaDialog("tanyaPenjualanHariIni");
+    QVERIFY(o);
+    QTRY_COMPARE(namaFokus(), u"tombolKanan"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Return);
+    QTRY_COMPARE(namaFokus(), u"medanJumlah"_s);
+    ketik(m_jendela.get(), u"12"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Return);
+    QTRY_COMPARE(o->property("hasil").toInt(), 12);
+}
+
+void TstFokus::pengaturanFokusPertama()
+{
+    m_settings->setMode(2);
+    QObject *o = bukaDialog("showSettings");
+    QVERIFY(o);
+    // The selected segment of "Tampilan" ("Gelap"), so arrows and Space work at once.
+    QTRY_COMPARE(namaFokus(), u"segMode"_s);
+    QVERIFY(fokus()->property("checked").toBool());
+    QCOMPARE(fokus()->property("text").toString(), u"Gelap"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Escape);
+    QTRY_VERIFY(o->property("hasil").toString() != u"belum"_s);
+}
+
+QTEST_MAIN(TstFokus)
+#include "tst_fokus.moc"
