@@ -68,10 +68,11 @@ QString SplashController::baris() const
 void SplashController::_set(const QString &teks, std::optional<double> progres)
 {
     const bool pesanBeda = teks != m_pesan;
-    const QString sebelum = baris();
+    const bool catat = lcSplash().isInfoEnabled();
+    const QString sebelum = catat ? baris() : QString();
     m_pesan = teks;
     m_progres = progres;
-    if (baris() != sebelum)
+    if (catat && baris() != sebelum)
         qCInfo(lcSplash).noquote() << u"status:"_s << baris();
     if (pesanBeda)
         Q_EMIT pesanChanged();
