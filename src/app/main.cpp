@@ -2,8 +2,10 @@
 #include "config.h"
 #include "local_store.h"
 #include "plugin_qml.h"
+#include "updater.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -32,10 +34,12 @@ int main(int argc, char *argv[])
     QCommandLineParser opsi;
     opsi.setApplicationDescription(u"Salvaro: pencatatan penjualan harian ke Nexora."_s);
     const QCommandLineOption bantuan({u"h"_s, u"help"_s}, u"Tampilkan bantuan ini."_s);
+    const QCommandLineOption versi({u"v"_s, u"version"_s}, u"Tampilkan versi program ini."_s);
     const QCommandLineOption api(u"api-url"_s, u"Alamat dasar API Nexora."_s, u"URL"_s);
     const QCommandLineOption update(u"update-url"_s, u"Alamat manifest pembaruan version.json."_s, u"URL"_s);
     const QCommandLineOption data(u"data-dir"_s, u"Folder data aplikasi (draf dan cache)."_s, u"FOLDER"_s);
     opsi.addOption(bantuan);
+    opsi.addOption(versi);
     opsi.addOption(api);
     opsi.addOption(update);
     opsi.addOption(data);
@@ -43,6 +47,14 @@ int main(int argc, char *argv[])
         return tolak(opsi.errorText());
     if (opsi.isSet(bantuan)) {
         std::fputs(opsi.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (opsi.isSet(versi)) {
+        // The version the updater compares, without reaching any window system.
+        QCoreApplication inti(argc, argv);
+        const VersiPasangan v = Updater().versiSekarang();
+        const QString label = v.build >= 1 ? v.versi + u'+' + QString::number(v.build) : v.versi;
+        std::printf("salvaro %s\n", label.toLocal8Bit().constData());
         return 0;
     }
 

@@ -3,6 +3,7 @@
 #include "update.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 struct RencanaPasang
 {
     QString exe; ///< started again after the installation, whether it succeeded or not
+    QStringList argumen; ///< the arguments exe is started with
     qint64 pid = 0; ///< the process the script waits for before it replaces files
     QString folder; ///< the installation folder
     QString zip; ///< the downloaded archive

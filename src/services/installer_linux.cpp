@@ -13,13 +13,14 @@ namespace {
 // Every path reaches the script as a positional argument and is only ever expanded inside
 // double quotes, so no file name can change what runs.
 constexpr char skrip[] = R"sh(#!/bin/sh
-# salvaro_update.sh PID ZIP FOLDER EXE WORKDIR LOG
+# salvaro_update.sh PID ZIP FOLDER EXE WORKDIR LOG [ARGUMENTS OF EXE...]
 pid=$1
 zip=$2
 tujuan=$3
 exe=$4
 kerja=$5
 log=$6
+shift 6
 
 catat() {
     printf '[%s] %s\n' "$(date +%Y-%m-%dT%H:%M:%S)" "$1" >>"$log"
@@ -94,7 +95,7 @@ if alasan=$(pasang); then
 else
     catat "GAGAL: $alasan"
 fi
-"$exe" </dev/null >/dev/null 2>&1 &
+"$exe" "$@" </dev/null >/dev/null 2>&1 &
 )sh";
 
 QString jalurSkrip(const RencanaPasang &r)
@@ -118,7 +119,7 @@ public:
         const QDir temp(r.dirTemp);
         const QString kerja = temp.absoluteFilePath(QStringLiteral("salvaro_update_")
                                                     + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        const QStringList argumen {
+        QStringList argumen {
             jalurSkrip(r),
             QString::number(r.pid),
             QFileInfo(r.zip).absoluteFilePath(),
@@ -127,6 +128,7 @@ public:
             kerja,
             temp.absoluteFilePath(QStringLiteral("salvaro_update.log")),
         };
+        argumen += r.argumen;
         if (!QProcess::startDetached(QStringLiteral("/bin/sh"), argumen))
             throw UpdateException(pemasang::pesanMulaiGagal());
     }

@@ -18,6 +18,15 @@
 
 using namespace Qt::StringLiterals;
 
+#if defined(__ELF__)
+namespace salvaro {
+// Defined by the program itself (cmake/versi_program.cpp.in); absent from test programs, which
+// report the build's settings.
+[[gnu::weak]] const char *versiProgram();
+[[gnu::weak]] long long buildProgram();
+} // namespace salvaro
+#endif
+
 namespace {
 
 struct HapusNanti
@@ -167,7 +176,26 @@ VersiPasangan Updater::versiSekarang() const
 {
     if (auto v = m_pemasang->versiExe(QCoreApplication::applicationFilePath()))
         return *v;
+#if defined(__ELF__)
+    if (salvaro::versiProgram && salvaro::buildProgram)
+        return {QString::fromUtf8(salvaro::versiProgram()), salvaro::buildProgram()};
+#endif
     return {QString::fromUtf8(buildconfig::versi), buildconfig::build};
+}
+
+QString Updater::namaPenandaPaket()
+{
+    return u"dikelola-paket"_s;
+}
+
+bool Updater::bisaMemasangSendiri() const
+{
+    // The installer replaces files by unlinking them, so the folder's permission is what counts.
+    const RencanaPasang r = rencana({});
+    if (QFileInfo::exists(QDir(r.folder).filePath(namaPenandaPaket())))
+        return false;
+    const QFileInfo folder(r.folder);
+    return !folder.exists() || folder.isWritable();
 }
 
 QString Updater::jalurArsip(const InfoUpdate &info) const
@@ -273,6 +301,8 @@ RencanaPasang Updater::rencana(const QString &file) const
 {
     RencanaPasang r;
     r.exe = m_opsi.exe.isEmpty() ? QCoreApplication::applicationFilePath() : m_opsi.exe;
+    // The restarted program keeps the addresses and the data folder it was started with.
+    r.argumen = m_opsi.exe.isEmpty() ? QCoreApplication::arguments().mid(1) : m_opsi.argumen;
     r.folder = m_opsi.folder.isEmpty() ? QFileInfo(r.exe).absolutePath() : m_opsi.folder;
     r.pid = m_opsi.pid != 0 ? m_opsi.pid : QCoreApplication::applicationPid();
     r.zip = file;

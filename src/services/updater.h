@@ -6,6 +6,7 @@
 #include "update.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <QCoroTask>
@@ -25,6 +26,7 @@ struct OpsiUpdater
     std::chrono::milliseconds batasKepala {30000};
     std::chrono::milliseconds batasDiam {60000};
     QString exe; ///< started again after installing; empty: the running executable
+    QStringList argumen; ///< what exe is started with; the running executable restarts with its own
     QString folder; ///< the installation folder; empty: the directory of the running executable
     qint64 pid = 0; ///< waited for before files are replaced; 0: this process
     std::function<void(int)> keluar; ///< ends the process; empty: at once, without running anything else
@@ -55,6 +57,14 @@ public:
     /// Starts the installer for the archive `file` and ends the process with exit code 0.
     /// Throws UpdateException when the installer cannot be written or started.
     QCoro::Task<> pasangDanMulaiUlang(QString file) const;
+
+    /// Whether this installation replaces its own files. Not where the package manager owns it
+    /// (its marker file lies in the folder) nor where this user may not write the folder: those
+    /// are updated by whoever installed them.
+    [[nodiscard]] bool bisaMemasangSendiri() const;
+
+    /// The file by which a package manager's installation tells that it updates the program.
+    [[nodiscard]] static QString namaPenandaPaket();
 
     /// "salvaro-" + label + ".zip" in the temporary directory.
     [[nodiscard]] QString jalurArsip(const InfoUpdate &info) const;

@@ -3,11 +3,16 @@
 #include "errors.h"
 #include "updater.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+// Off unless enabled (QT_LOGGING_RULES="salvaro.splash.info=true"): the update test follows the
+// splash of a program it cannot see through these lines.
+Q_LOGGING_CATEGORY(lcSplash, "salvaro.splash", QtWarningMsg)
 
 namespace {
 
@@ -62,8 +67,12 @@ QString SplashController::baris() const
 void SplashController::_set(const QString &teks, std::optional<double> progres)
 {
     const bool pesanBeda = teks != m_pesan;
+    const bool catat = lcSplash().isInfoEnabled();
+    const QString sebelum = catat ? baris() : QString();
     m_pesan = teks;
     m_progres = progres;
+    if (catat && baris() != sebelum)
+        qCInfo(lcSplash).noquote() << u"status:"_s << baris();
     if (pesanBeda)
         Q_EMIT pesanChanged();
     Q_EMIT progresChanged();
@@ -92,8 +101,10 @@ QCoro::Task<> SplashController::_selesai()
     m_keluar = true;
     Q_EMIT keluarChanged();
     co_await m_jam.tidur(std::chrono::milliseconds(300));
-    if (self)
-        Q_EMIT self->selesai();
+    if (!self)
+        co_return;
+    qCInfo(lcSplash) << "selesai";
+    Q_EMIT self->selesai();
 }
 
 QCoro::Task<> SplashController::_jalan()
@@ -107,6 +118,7 @@ QCoro::Task<> SplashController::_jalan()
 
     try {
         m_versi = labelVersi(updater->versiSekarang());
+        qCInfo(lcSplash).noquote() << u"versi:"_s << m_versi;
         Q_EMIT versiChanged();
     } catch (...) {
     }
@@ -133,6 +145,15 @@ QCoro::Task<> SplashController::_jalan()
     if (!info) {
         _set(u"Versi terbaru"_s);
         co_await minimal(awal, 1100);
+        if (self)
+            co_await self->_selesai();
+        co_return;
+    }
+
+    // An installation the package manager owns is not overwritten from here.
+    if (!updater->bisaMemasangSendiri()) {
+        _set(u"Versi "_s + info->label() + u" tersedia lewat pengelola paket"_s);
+        co_await jam.tidur(std::chrono::milliseconds(3000));
         if (self)
             co_await self->_selesai();
         co_return;

@@ -1,0 +1,51 @@
+# Writes the update manifest version.json for one release archive.
+#   cmake -DZIP=<archive> -DVERSI=<x.y.z> -DBUILD=<n> -DURL=<address of the archive>
+#         [-DCATATAN=<text> | -DCATATAN_BERKAS=<file>] -DKELUARAN=<version.json> -P SalvaroManifest.cmake
+# The checksum is taken from the archive itself, so the manifest cannot disagree with it.
+
+foreach(wajib ZIP VERSI BUILD URL KELUARAN)
+  if(NOT DEFINED ${wajib} OR "${${wajib}}" STREQUAL "")
+    message(FATAL_ERROR "SalvaroManifest: ${wajib} belum diberikan")
+  endif()
+endforeach()
+if(NOT EXISTS "${ZIP}")
+  message(FATAL_ERROR "SalvaroManifest: arsip ${ZIP} tidak ada")
+endif()
+if(NOT VERSI MATCHES "^[0-9]+(\\.[0-9]+)*$")
+  message(FATAL_ERROR "SalvaroManifest: versi '${VERSI}' bukan angka bertitik")
+endif()
+if(NOT BUILD MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "SalvaroManifest: build '${BUILD}' bukan bilangan bulat")
+endif()
+if(NOT URL MATCHES "^https?://[^/]+/")
+  message(FATAL_ERROR "SalvaroManifest: URL '${URL}' bukan alamat HTTP(S) yang lengkap")
+endif()
+if(DEFINED CATATAN_BERKAS)
+  file(READ "${CATATAN_BERKAS}" CATATAN)
+  string(STRIP "${CATATAN}" CATATAN)
+endif()
+
+# A JSON string literal of any text.
+function(teks_json keluar teks)
+  string(REPLACE "\\" "\\\\" teks "${teks}")
+  string(REPLACE "\"" "\\\"" teks "${teks}")
+  string(REPLACE "\n" "\\n" teks "${teks}")
+  string(REPLACE "\r" "\\r" teks "${teks}")
+  string(REPLACE "\t" "\\t" teks "${teks}")
+  set(${keluar} "\"${teks}\"" PARENT_SCOPE)
+endfunction()
+
+file(SHA256 "${ZIP}" sha)
+teks_json(j_versi "${VERSI}")
+teks_json(j_url "${URL}")
+teks_json(j_catatan "${CATATAN}")
+math(EXPR build "${BUILD}")
+file(WRITE "${KELUARAN}" "{
+  \"versi\": ${j_versi},
+  \"build\": ${build},
+  \"url\": ${j_url},
+  \"sha256\": \"${sha}\",
+  \"catatan\": ${j_catatan}
+}
+")
+message(STATUS "version.json: ${VERSI} build ${build}, sha256 ${sha}")
