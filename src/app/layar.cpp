@@ -1,7 +1,11 @@
 // salvaro-layar: renders the entry screens to PNG files for looking at them (scripts/screenshots).
 #include "aplikasi.h"
 #include "auth_service.h"
+#include "booking_detail_controller.h"
+#include "booking_list_controller.h"
+#include "navigator.h"
 #include "config.h"
+#include "errors.h"
 #include "credential_store.h"
 #include "local_store.h"
 #include "plugin_qml.h"
@@ -10,10 +14,12 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
 
 #include <QCoroTask>
+#include <QCoroTimer>
 
 #include <cstdio>
 
@@ -92,6 +98,97 @@ std::optional<UserSession> masuk(const QString &user, const QString &sandi)
     }
 }
 
+
+// The booking list page over the whole window, with its controller; the drawer and dialogs find
+// the window's overlay as in the app.
+QQuickItem *halamanBooking(Aplikasi &aplikasi, BookingListController *c)
+{
+    QQmlComponent komponen(&aplikasi.engine(), Navigator::halaman(u"BookingListScreen"_s));
+    QObject *o = komponen.beginCreate(aplikasi.engine().rootContext());
+    if (!o) {
+        std::fprintf(stderr, "%s\n", qPrintable(komponen.errorString()));
+        return nullptr;
+    }
+    o->setProperty("ctrl", QVariant::fromValue(c));
+    komponen.completeCreate();
+    auto *item = qobject_cast<QQuickItem *>(o);
+    QQuickItem *isi = aplikasi.window()->contentItem();
+    item->setParentItem(isi);
+    item->setSize(isi->size());
+    item->setZ(500);
+    return item;
+}
+
+BookingListController::FungsiMuat muatTetap(std::optional<QList<BookingRingkas>> daftar, int tundaMs)
+{
+    return [daftar, tundaMs](QString, std::optional<QDate>, std::optional<QDate>) -> QCoro::Task<QList<BookingRingkas>> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(tundaMs));
+        if (!daftar)
+            throw ApiException(u"Tidak dapat terhubung ke server. Periksa koneksi internet Anda."_s);
+        co_return *daftar;
+    };
+}
+
+int layarBooking(Aplikasi &aplikasi, const UserSession &sesi, const QDir &dir, const QString &akhiran)
+{
+    QQuickWindow *w = aplikasi.window();
+    int gagal = 0;
+    auto tembak = [&](BookingListController *c, const QString &nama, int tunggu) {
+        QQuickItem *h = halamanBooking(aplikasi, c);
+        if (!h) {
+            ++gagal;
+            return h;
+        }
+        QTest::qWait(tunggu);
+        gagal += !simpan(w, dir.filePath(nama + akhiran));
+        return h;
+    };
+    auto tutup = [](QQuickItem *h, BookingListController *c) {
+        delete h;
+        delete c;
+        QTest::qWait(100);
+    };
+
+    auto *memuat = new BookingListController(sesi);
+    memuat->setFungsiMuat(muatTetap(QList<BookingRingkas>{}, 60000));
+    memuat->mulai();
+    tutup(tembak(memuat, u"booking-memuat"_s, 1000), memuat);
+
+    auto *kosong = new BookingListController(sesi);
+    kosong->setFungsiMuat(muatTetap(QList<BookingRingkas>{}, 0));
+    kosong->mulai();
+    tutup(tembak(kosong, u"booking-kosong"_s, 1200), kosong);
+
+    auto *gagalMuat = new BookingListController(sesi);
+    gagalMuat->setFungsiMuat(muatTetap(std::nullopt, 0));
+    gagalMuat->mulai();
+    tutup(tembak(gagalMuat, u"booking-gagal"_s, 1200), gagalMuat);
+
+    auto *dimuat = new BookingListController(sesi);
+    dimuat->mulai();
+    QQuickItem *h = tembak(dimuat, u"booking"_s, 2500);
+    dimuat->buka(0);
+    QTest::qWait(1500);
+    gagal += !simpan(w, dir.filePath(u"booking-detail"_s + akhiran));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::qWait(600);
+    dimuat->pilihPeriode(int(Periode::kustom));
+    QTest::qWait(700);
+    gagal += !simpan(w, dir.filePath(u"booking-rentang"_s + akhiran));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::qWait(400);
+
+    // Nexora unreachable: the stored answer with the offline line.
+    const QUrl asli = config::apiUrl();
+    config::setApiUrl(QUrl(u"http://127.0.0.1:9/api"_s));
+    dimuat->segarkan();
+    QTest::qWait(1500);
+    gagal += !simpan(w, dir.filePath(u"booking-offline"_s + akhiran));
+    config::setApiUrl(asli);
+    tutup(h, dimuat);
+    return gagal;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -147,6 +244,7 @@ int main(int argc, char *argv[])
         aplikasi.bootstrap().keBeranda(QVariant::fromValue(*admin));
         QTest::qWait(1500);
         gagal += !simpan(w, dir.filePath(u"beranda"_s + akhiran));
+        gagal += layarBooking(aplikasi, *admin, dir, akhiran);
     } else {
         ++gagal;
     }
