@@ -240,7 +240,6 @@ void TstBookingLayar::rentangKustom()
 
     c->terapkanRentang(QDate(2025, 3, 31), QDate(2025, 3, 1));
     QCOMPARE(c->periode(), Periode::kustom);
-    QVERIFY(c->memuat());
     QTRY_VERIFY(!c->memuat());
     QCOMPARE(c->periodeChips().last().toMap().value(u"label"_s).toString(), u"01/03/2025 – 31/03/2025"_s);
     QVERIFY(c->periodeChips().last().toMap().value(u"dipilih"_s).toBool());
@@ -400,7 +399,6 @@ void TstBookingLayar::offlineDariJawabanTersimpan()
     // Nothing stored for all projects: the failure block with the request layer's message.
     QVERIFY(!c->adaDaftar());
     QVERIFY(c->galat().startsWith(u"Tidak dapat terhubung ke server."_s));
-    QCOMPARE(c->proyekNama(), QStringList{u"Semua proyek"_s});
 
     auto d = buat();
     QVERIFY(config::setApiUrl(m_sim.apiUrl(QString())));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "booking.h"
+#include "booking_detail_controller.h"
 #include "master.h"
 #include "navigator.h"
 #include "session.h"
@@ -18,7 +19,6 @@
 #include <memory>
 #include <optional>
 
-class BookingDetailController;
 class MasterData;
 
 /// @brief The rows the booking list shows: an index vector over the loaded summaries.
