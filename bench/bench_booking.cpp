@@ -111,6 +111,27 @@ int main(int argc, char *argv[])
     while (c.memuat())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     const double rssAwal = rssMiB();
+    // What the machine itself does to a 1 ms timer, before anything loads: the floor of the stall figure.
+    auto jedaTerlamaSelama = [](int ms) {
+        QElapsedTimer j;
+        qint64 akhir = 0, jeda = 0;
+        QTimer d;
+        d.setTimerType(Qt::PreciseTimer);
+        d.setInterval(1);
+        QObject::connect(&d, &QTimer::timeout, [&] {
+            const qint64 kini = j.nsecsElapsed();
+            jeda = std::max(jeda, kini - akhir);
+            akhir = kini;
+        });
+        j.start();
+        d.start();
+        QElapsedTimer lama;
+        lama.start();
+        while (lama.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        return jeda / 1e6;
+    };
+    const double jedaDiam = jedaTerlamaSelama(3000);
     QElapsedTimer jam;
     qint64 terakhir = 0, jedaTerlama = 0;
     QTimer detak;
@@ -153,11 +174,14 @@ int main(int argc, char *argv[])
     QFile f(file);
     f.open(QIODevice::ReadOnly);
     const QByteArray body = f.readAll();
+    if (const QString simpan = qEnvironmentVariable("BENCH_SIMPAN"); !simpan.isEmpty())
+        QFile::copy(file, simpan);
 
     std::printf("Daftar booking \"Semua\": %lld booking, jawaban %.1f MB\n", static_cast<long long>(c.susunan()->size()),
                 body.size() / 1e6);
     std::printf("  muat lewat controller (jaringan + urai + peta + semua urutan): %.0f ms\n", msMuat);
-    std::printf("  jeda terlama thread UI selama memuat: %.1f ms (batas 16)\n", jedaTerlama / 1e6);
+    std::printf("  jeda terlama thread UI selama memuat: %.1f ms (batas 16); tanpa kerja apa pun, 3 s: %.1f ms\n",
+                jedaTerlama / 1e6, jedaDiam);
     std::printf("  RSS: %.0f MiB sebelum, %.0f MiB sesudah dimuat: +%.0f MiB (batas 150)\n", rssAwal, rssDimuat,
                 rssDimuat - rssAwal);
 

@@ -1,5 +1,7 @@
 #include "booking.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -65,10 +67,8 @@ int angka(const QString &t, qsizetype dari, qsizetype panjang)
 }
 
 // `_t` of a text; "2025-03-14" and "2025-03-14 09:30:00" are read directly, the rest by bacaIso.
-std::optional<QDateTime> tanggalCepat(const QString &t)
+std::optional<QDateTime> bacaTanggal(const QString &t)
 {
-    if (t.isEmpty())
-        return std::nullopt;
     const qsizetype n = t.size();
     if ((n == 10 || (n == 19 && (t[10] == u' ' || t[10] == u'T') && t[13] == u':' && t[16] == u':')) && t[4] == u'-'
         && t[7] == u'-') {
@@ -84,6 +84,21 @@ std::optional<QDateTime> tanggalCepat(const QString &t)
         }
     }
     return format::bacaIso(t);
+}
+
+// Thousands of bookings share a few hundred dates, and making a local date-time is the costly part.
+std::optional<QDateTime> tanggalCepat(const QString &t)
+{
+    if (t.isEmpty())
+        return std::nullopt;
+    thread_local QHash<QString, std::optional<QDateTime>> ingat;
+    if (const auto it = ingat.constFind(t); it != ingat.cend())
+        return *it;
+    std::optional<QDateTime> v = bacaTanggal(t);
+    if (ingat.size() >= 4096)
+        ingat.clear();
+    ingat.insert(t, v);
+    return v;
 }
 
 // Walks the text of several pieces as one, so that sort keys need no joined copies.

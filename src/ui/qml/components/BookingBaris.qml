@@ -24,7 +24,10 @@ ItemDelegate {
     property bool terakhir: false
 
     implicitHeight: 64
-    padding: 0
+    topPadding: 0
+    bottomPadding: 0
+    leftPadding: 20
+    rightPadding: 20
     highlighted: ListView.isCurrentItem && ListView.view.activeFocus
 
     component Sel: ColumnLayout {
@@ -81,7 +84,6 @@ ItemDelegate {
 
     contentItem: RowLayout {
         spacing: 12
-        Item { Layout.preferredWidth: 8 }
         Sel { Layout.preferredWidth: baris.bagian[0] * 1000; atas: baris.nomor; bawah: baris.tanggal }
         Sel { Layout.preferredWidth: baris.bagian[1] * 1000; atas: baris.konsumen; bawah: baris.hp }
         Sel { Layout.preferredWidth: baris.bagian[2] * 1000; atas: baris.unit; bawah: baris.unitBawah }
@@ -119,6 +121,5 @@ ItemDelegate {
                 warna: baris.warnaStatus !== undefined ? baris.warnaStatus : Tema.tok.textTertiary
             }
         }
-        Item { Layout.preferredWidth: 8 }
     }
 }

@@ -90,14 +90,15 @@ Popup {
                 delegate: ColumnLayout {
                     id: bulanIni
                     required property int index
-                    readonly property int b: (dialog.bulan + index) % 12
-                    readonly property int y: dialog.tahun + Math.floor((dialog.bulan + index) / 12)
+                    readonly property int bln: (dialog.bulan + index) % 12
+                    readonly property int thn: dialog.tahun + Math.floor((dialog.bulan + index) / 12)
                     Layout.preferredWidth: 300
+                    Layout.alignment: Qt.AlignTop
                     spacing: 4
                     Label {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: dialog.namaBulan[bulanIni.b] + " " + bulanIni.y
+                        text: dialog.namaBulan[bulanIni.bln] + " " + bulanIni.thn
                         font: Tema.teks.titleSmall
                     }
                     DayOfWeekRow {
@@ -114,8 +115,9 @@ Popup {
                     MonthGrid {
                         id: grid
                         Layout.fillWidth: true
-                        month: bulanIni.b
-                        year: bulanIni.y
+                        Layout.preferredHeight: 6 * 36
+                        month: bulanIni.bln
+                        year: bulanIni.thn
                         locale: Qt.locale("id_ID")
                         delegate: AbstractButton {
                             id: sel
@@ -126,7 +128,8 @@ Popup {
                                                           || (dialog.selesai !== null && t === dialog.hari(dialog.selesai))
                             readonly property bool dalam: dialog.mulai !== null && dialog.selesai !== null
                                                           && t > dialog.hari(dialog.mulai) && t < dialog.hari(dialog.selesai)
-                            visible: sel.model.month === grid.month
+                            // Days of the neighbouring months keep their cell but are not shown.
+                            opacity: sel.model.month === grid.month ? 1 : 0
                             enabled: bisa
                             implicitHeight: 36
                             onClicked: dialog.klik(sel.model.date)

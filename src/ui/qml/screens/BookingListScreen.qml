@@ -123,10 +123,11 @@ Item {
                         text: layar.ctrl && layar.ctrl.memuat ? "Memuat…" : "Muat Ulang"
                         icon.name: layar.ctrl && layar.ctrl.memuat ? "" : "\ue5d5" // refresh
                         enabled: layar.ctrl ? !layar.ctrl.memuat : false
+                        leftPadding: layar.ctrl && layar.ctrl.memuat ? 36 : 20
                         onClicked: layar.ctrl.segarkan()
                         BusyIndicator {
                             anchors.left: parent.left
-                            anchors.leftMargin: 8
+                            anchors.leftMargin: 12
                             anchors.verticalCenter: parent.verticalCenter
                             width: 18
                             height: 18
@@ -156,6 +157,29 @@ Item {
                                 id: pilihProyek
                                 objectName: "pilihProyek"
                                 Layout.fillWidth: true
+                                Layout.preferredHeight: medanCari.implicitHeight
+                                font: Gaya.huruf(14)
+                                background: Rectangle {
+                                    radius: 12
+                                    color: Tema.tok.fill
+                                    border.width: pilihProyek.activeFocus ? 2 : 0
+                                    border.color: Tema.tok.accent
+                                }
+                                contentItem: Label {
+                                    leftPadding: 14
+                                    rightPadding: pilihProyek.indicator.width + 8
+                                    text: pilihProyek.displayText
+                                    font: pilihProyek.font
+                                    color: Tema.tok.text
+                                    verticalAlignment: Text.AlignVCenter
+                                    elide: Text.ElideRight
+                                }
+                                indicator: BookingIkon {
+                                    x: pilihProyek.width - width - 12
+                                    y: (pilihProyek.height - height) / 2
+                                    nama: "expand_more"
+                                    color: Tema.tok.textSecondary
+                                }
                                 model: layar.ctrl ? layar.ctrl.proyekNama : []
                                 currentIndex: layar.ctrl ? layar.ctrl.proyekIndeks : 0
                                 onActivated: function (i) { layar.ctrl.pilihProyek(i) }
@@ -332,6 +356,7 @@ Item {
                     model: badan.menunggu ? 8 : 0
                     delegate: BookingMemuat {
                         required property int index
+                        objectName: "barisMemuat"
                         Layout.fillWidth: true
                         bagian: layar.bagian
                         terakhir: index === 7
@@ -394,8 +419,8 @@ Item {
         Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
         width: Math.min(480, teksSalin.implicitWidth + 32)
         height: teksSalin.implicitHeight + 28
-        x: (parent.width - width) / 2
-        y: parent.height - height - 24
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? parent.height - height - 24 : 0
         radius: 12
         color: Tema.gelap ? "#3A3A3C" : "#1D1D1F"
         Label {
