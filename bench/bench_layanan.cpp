@@ -1,5 +1,7 @@
 // Service-layer figures: the big customer list (parse-and-map throughput, the longest stall of the
 // UI thread while it is fetched, peak memory) and saving a 50-sale draft batch.
+#include "kredensial_memori.h"
+#include "tunggu.h"
 #include "credential_store.h"
 #include "config.h"
 #include "draft_store.h"
@@ -19,38 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-class StoreMemori final : public CredentialStore
-{
-public:
-    QCoro::Task<std::optional<QString>> baca(const QString &) override { co_return std::nullopt; }
-    QCoro::Task<> tulis(const QString &, const QString &) override { co_return; }
-    QCoro::Task<> hapus(const QString &) override { co_return; }
-};
-
-template<typename T>
-T tunggu(QCoro::Task<T> &&task)
-{
-    std::optional<T> hasil;
-    bool selesai = false;
-    auto jalan = [](QCoro::Task<T> t, std::optional<T> &h, bool &s) -> QCoro::Task<> {
-        h.emplace(co_await std::move(t));
-        s = true;
-    };
-    auto t = jalan(std::move(task), hasil, selesai);
-    while (!selesai)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return std::move(*hasil);
-}
-
-template<typename T>
-T tunggu(QFuture<T> f)
-{
-    while (!f.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if constexpr (!std::is_void_v<T>)
-        return f.result();
-}
 
 long puncakMemoriMiB()
 {
@@ -98,7 +68,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     localstore::setDirektoriData(dir.path());
-    StoreMemori store;
+    KredensialMemori store;
     CredentialStore::setInstance(&store);
 
     NexoraSim sim({QStringLiteral("--scale"), QString::number(skala)});

@@ -1,5 +1,6 @@
 // Start-up figures of salvaro against nexora-sim: process start to the first drawn splash frame
 // (the real executable, offscreen), and the resident memory of the idle home screen.
+#include "kredensial_memori.h"
 #include "aplikasi.h"
 #include "auth_service.h"
 #include "config.h"
@@ -23,14 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class KunciMemori final : public CredentialStore
-{
-public:
-    QCoro::Task<std::optional<QString>> baca(const QString &) override { co_return std::nullopt; }
-    QCoro::Task<> tulis(const QString &, const QString &) override { co_return; }
-    QCoro::Task<> hapus(const QString &) override { co_return; }
-};
 
 qint64 rssKb()
 {
@@ -91,7 +84,7 @@ int main(int argc, char *argv[])
     config::setApiUrl(QUrl(api));
     config::setUpdateUrl(QUrl(update));
     localstore::setDirektoriData(data.path());
-    KunciMemori kunci;
+    KredensialMemori kunci;
     CredentialStore::setInstance(&kunci);
     {
         Aplikasi aplikasi;

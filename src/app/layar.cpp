@@ -1,4 +1,6 @@
 // salvaro-layar: renders the entry screens to PNG files for looking at them (scripts/screenshots).
+#include "kredensial_memori.h"
+#include "preferensi_memori.h"
 #include "aplikasi.h"
 #include "auth_service.h"
 #include "booking_detail_controller.h"
@@ -14,7 +16,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
 
@@ -26,47 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Screens are shot in a fixed mode; nothing touches the user's own preferences.
-class PreferensiMemori final : public PenyimpanPreferensi
-{
-public:
-    explicit PreferensiMemori(int mode)
-        : m_mode(mode)
-    {
-    }
-    std::optional<qint64> bacaInt(const QString &kunci) override
-    {
-        return kunci == u"set.mode"_s ? std::optional<qint64>(m_mode) : std::nullopt;
-    }
-    std::optional<double> bacaDouble(const QString &) override { return std::nullopt; }
-    QCoro::Task<> tulis(QString, QVariant) override { co_return; }
-
-private:
-    int m_mode;
-};
-
-class KunciMemori final : public CredentialStore
-{
-public:
-    QCoro::Task<std::optional<QString>> baca(const QString &nama) override
-    {
-        co_return m_isi.contains(nama) ? std::optional(m_isi.value(nama)) : std::nullopt;
-    }
-    QCoro::Task<> tulis(const QString &nama, const QString &teks) override
-    {
-        m_isi.insert(nama, teks);
-        co_return;
-    }
-    QCoro::Task<> hapus(const QString &nama) override
-    {
-        m_isi.remove(nama);
-        co_return;
-    }
-
-private:
-    QHash<QString, QString> m_isi;
-};
 
 // Dialogs live in the window's overlay, which is not below the content item.
 QObject *cari(QQuickWindow *w, const char *nama)
@@ -99,26 +59,6 @@ std::optional<UserSession> masuk(const QString &user, const QString &sandi)
 }
 
 
-// The booking list page over the whole window, with its controller; the drawer and dialogs find
-// the window's overlay as in the app.
-QQuickItem *halamanBooking(Aplikasi &aplikasi, BookingListController *c)
-{
-    QQmlComponent komponen(&aplikasi.engine(), Navigator::halaman(u"BookingListScreen"_s));
-    QObject *o = komponen.beginCreate(aplikasi.engine().rootContext());
-    if (!o) {
-        std::fprintf(stderr, "%s\n", qPrintable(komponen.errorString()));
-        return nullptr;
-    }
-    o->setProperty("ctrl", QVariant::fromValue(c));
-    komponen.completeCreate();
-    auto *item = qobject_cast<QQuickItem *>(o);
-    QQuickItem *isi = aplikasi.window()->contentItem();
-    item->setParentItem(isi);
-    item->setSize(isi->size());
-    item->setZ(500);
-    return item;
-}
-
 BookingListController::FungsiMuat muatTetap(std::optional<QList<BookingRingkas>> daftar, int tundaMs)
 {
     return [daftar, tundaMs](QString, std::optional<QDate>, std::optional<QDate>) -> QCoro::Task<QList<BookingRingkas>> {
@@ -133,40 +73,38 @@ int layarBooking(Aplikasi &aplikasi, const UserSession &sesi, const QDir &dir, c
 {
     QQuickWindow *w = aplikasi.window();
     int gagal = 0;
+    // Opened and closed through the navigator, as the home screen's card does it.
     auto tembak = [&](BookingListController *c, const QString &nama, int tunggu) {
-        QQuickItem *h = halamanBooking(aplikasi, c);
-        if (!h) {
-            ++gagal;
-            return h;
-        }
+        (void)Navigator::instance()->buka(Navigator::halaman(u"BookingListScreen"_s), c);
         QTest::qWait(tunggu);
         gagal += !simpan(w, dir.filePath(nama + akhiran));
-        return h;
     };
-    auto tutup = [](QQuickItem *h, BookingListController *c) {
-        delete h;
-        delete c;
-        QTest::qWait(100);
+    auto tutup = [](BookingListController *c) {
+        c->tutup();
+        QTest::qWait(500);
     };
 
     auto *memuat = new BookingListController(sesi);
     memuat->setFungsiMuat(muatTetap(QList<BookingRingkas>{}, 60000));
     memuat->mulai();
-    tutup(tembak(memuat, u"booking-memuat"_s, 1000), memuat);
+    tembak(memuat, u"booking-memuat"_s, 1000);
+    tutup(memuat);
 
     auto *kosong = new BookingListController(sesi);
     kosong->setFungsiMuat(muatTetap(QList<BookingRingkas>{}, 0));
     kosong->mulai();
-    tutup(tembak(kosong, u"booking-kosong"_s, 1200), kosong);
+    tembak(kosong, u"booking-kosong"_s, 1200);
+    tutup(kosong);
 
     auto *gagalMuat = new BookingListController(sesi);
     gagalMuat->setFungsiMuat(muatTetap(std::nullopt, 0));
     gagalMuat->mulai();
-    tutup(tembak(gagalMuat, u"booking-gagal"_s, 1200), gagalMuat);
+    tembak(gagalMuat, u"booking-gagal"_s, 1200);
+    tutup(gagalMuat);
 
     auto *dimuat = new BookingListController(sesi);
     dimuat->mulai();
-    QQuickItem *h = tembak(dimuat, u"booking"_s, 2500);
+    tembak(dimuat, u"booking"_s, 2500);
     dimuat->buka(0);
     QTest::qWait(1500);
     gagal += !simpan(w, dir.filePath(u"booking-detail"_s + akhiran));
@@ -185,7 +123,7 @@ int layarBooking(Aplikasi &aplikasi, const UserSession &sesi, const QDir &dir, c
     QTest::qWait(1500);
     gagal += !simpan(w, dir.filePath(u"booking-offline"_s + akhiran));
     config::setApiUrl(asli);
-    tutup(h, dimuat);
+    tutup(dimuat);
     return gagal;
 }
 
@@ -214,10 +152,13 @@ int main(int argc, char *argv[])
     // An address nobody answers keeps the splash on its first lines.
     config::setUpdateUrl(QUrl(u"http://127.0.0.1:9/update/version.json"_s));
     localstore::setDirektoriData(QDir::temp().filePath(u"salvaro-layar"_s));
-    KunciMemori kunci;
+    KredensialMemori kunci;
     CredentialStore::setInstance(&kunci);
 
-    Aplikasi aplikasi(std::make_unique<PreferensiMemori>(gelap ? 2 : 1));
+    // Screens are shot in a fixed mode; nothing touches the user's own preferences.
+    auto preferensi = std::make_unique<PreferensiMemori>();
+    preferensi->isi.insert(u"set.mode"_s, gelap ? 2 : 1);
+    Aplikasi aplikasi(std::move(preferensi));
     if (!aplikasi.muat())
         return 1;
     aplikasi.bootstrap().setPemuatSesi([]() -> QCoro::Task<std::optional<UserSession>> { co_return std::nullopt; });
@@ -241,7 +182,7 @@ int main(int argc, char *argv[])
     QTest::qWait(500);
 
     if (auto admin = masuk(u"admin"_s, u"admin123"_s)) {
-        aplikasi.bootstrap().keBeranda(QVariant::fromValue(*admin));
+        aplikasi.bootstrap().keBeranda(*admin);
         QTest::qWait(1500);
         gagal += !simpan(w, dir.filePath(u"beranda"_s + akhiran));
         gagal += layarBooking(aplikasi, *admin, dir, akhiran);
@@ -252,7 +193,7 @@ int main(int argc, char *argv[])
     if (auto kasir = masuk(u"kasir"_s, u"kasir123"_s)) {
         aplikasi.bootstrap().keLogin();
         QTest::qWait(100);
-        aplikasi.bootstrap().keBeranda(QVariant::fromValue(*kasir));
+        aplikasi.bootstrap().keBeranda(*kasir);
         QTest::qWait(1500);
         gagal += !simpan(w, dir.filePath(u"prompt"_s + akhiran));
         if (QObject *t = cari(w, "promptController"))

@@ -28,6 +28,13 @@ public:
     using PesanException::PesanException;
 };
 
+/// @brief Nexora no longer accepts the session's token (HTTP 401): the user must sign in again.
+class SesiDitolakException : public ApiException
+{
+public:
+    using ApiException::ApiException;
+};
+
 /// @brief The failure of a login.
 class AuthException : public PesanException
 {

@@ -31,6 +31,7 @@ struct HasilJawaban
 {
     std::shared_ptr<void> hasil;
     std::optional<QString> ditolak;
+    bool sesiDitolak = false;
     QByteArray teks;
 };
 
@@ -269,6 +270,12 @@ NexoraApi::Urai uraiDaftarBooking(const QByteArray &teks)
     return u;
 }
 
+SesiStatus *SesiStatus::instance()
+{
+    static SesiStatus *s = new SesiStatus;
+    return s;
+}
+
 OfflineStatus *OfflineStatus::instance()
 {
     static OfflineStatus *s = new OfflineStatus;
@@ -388,6 +395,19 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         HasilJawaban h;
         const QString tidakValid = u"Respon server tidak valid (HTTP %1)."_s.arg(r.status);
         const auto teks = http::utf8Terpangkas(r);
+        if (r.status == 401) {
+            // The token is refused whatever the body says; Nexora's own words when it gives them.
+            h.sesiDitolak = true;
+            h.ditolak = u"Sesi Anda telah berakhir. Silakan login kembali."_s;
+            try {
+                const Json j = teks ? Json::parse(teks->constData(), teks->constData() + teks->size()) : Json();
+                const Json &pesan = j.is_object() ? anggota(j, "message") : j;
+                if (j.is_object() && !pesan.is_null() && !nilai::teks(pesan).isEmpty())
+                    h.ditolak = nilai::teks(pesan);
+            } catch (const std::exception &) {
+            }
+            return h;
+        }
         if (!teks)
             throw ApiException(tidakValid);
         Urai u;
@@ -410,6 +430,10 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         return h;
     });
     auto hasil = co_await std::move(olah);
+    if (hasil.sesiDitolak) {
+        Q_EMIT SesiStatus::instance()->ditolak(m_session.company, m_session.username, *hasil.ditolak);
+        throw SesiDitolakException(*hasil.ditolak);
+    }
     if (hasil.ditolak)
         throw ApiException(*hasil.ditolak);
     OfflineStatus::instance()->daring();
@@ -510,15 +534,21 @@ QCoro::Task<QList<Json>> NexoraApi::fetchKaryawan() const
     return _list(u"Karyawan/getAll"_s, {}, u"list_data"_s, 30);
 }
 
-QCoro::Task<std::optional<QString>> NexoraApi::fetchJabatan() const
+QCoro::Task<std::optional<QString>> NexoraApi::cariJabatan() const
 {
     const QString id = m_session.idKaryawan;
     if (id.isEmpty())
         co_return std::nullopt;
+    auto permintaan = fetchKaryawan();
+    const QList<Json> semua = co_await std::move(permintaan);
+    co_return jabatanDari(semua, id);
+}
+
+QCoro::Task<std::optional<QString>> NexoraApi::fetchJabatan() const
+{
     try {
-        auto permintaan = fetchKaryawan();
-        const QList<Json> semua = co_await std::move(permintaan);
-        co_return jabatanDari(semua, id);
+        auto cari = cariJabatan();
+        co_return co_await std::move(cari);
     } catch (...) {
     }
     co_return std::nullopt;

@@ -39,6 +39,20 @@ private:
     QDateTime m_sejak;
 };
 
+/// @brief Tells the application root that Nexora refused a session's token, whichever screen
+/// made the request; one object for the whole process.
+class SesiStatus : public QObject
+{
+    Q_OBJECT
+
+public:
+    static SesiStatus *instance();
+
+Q_SIGNALS:
+    /// Nexora answered 401 to a request of `username` at `company`, with its message.
+    void ditolak(const QString &company, const QString &username, const QString &pesan);
+};
+
 /// The process-wide value, as the screens name it.
 inline std::optional<QDateTime> offlineSejak()
 {
@@ -85,6 +99,8 @@ public:
     [[nodiscard]] QCoro::Task<QList<Json>> fetchKaryawan() const;
     /// The signed-in employee's position, or none; never fails.
     [[nodiscard]] QCoro::Task<std::optional<QString>> fetchJabatan() const;
+    /// The position as `fetchJabatan` finds it, but a failed look-up throws its ApiException.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> cariJabatan() const;
 
     // Bookings.
     [[nodiscard]] QCoro::Task<QString> fetchNomorBooking(const QString &prjId, const QDate &tanggal) const;

@@ -1,5 +1,7 @@
 #include "aplikasi.h"
 
+#include "navigator.h"
+
 #include <QCoroTask>
 
 #include <QDirIterator>
@@ -50,5 +52,8 @@ bool Aplikasi::muat()
     if (!m_window)
         return false;
     m_bootstrap->setWindow(m_window);
+    // Every screen closes while the window is still there, so their closing work (the sales
+    // form's last draft save) starts before the process winds down.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, Navigator::instance(), &Navigator::tutupSemua);
     return true;
 }

@@ -79,7 +79,7 @@ private:
 
     std::unique_ptr<NexoraSim> m_sim;
     QTemporaryDir m_dir;
-    StoreUji m_store;
+    KredensialMemori m_store;
     UserSession m_session;
 };
 

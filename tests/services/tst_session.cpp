@@ -134,7 +134,7 @@ void TstSession::loadSession()
 {
     QFETCH(QString, tersimpan);
     QFETCH(bool, ada);
-    StoreUji store;
+    KredensialMemori store;
     if (!tersimpan.isNull())
         store.isi.insert(AuthService::namaSesi, tersimpan);
     CredentialStore::setInstance(&store);

@@ -8,7 +8,7 @@
 #include "navigator.h"
 #include "nexora_api.h"
 #include "nexorasim.h"
-#include "../services/uji.h"
+#include "bantu.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -127,7 +127,7 @@ private:
     std::unique_ptr<BookingListController> buat(BookingListController::FungsiMuat f = {});
 
     NexoraSim m_sim{{u"--today"_s, u"2025-03-10"_s}};
-    StoreUji m_kunci;
+    KunciUji m_kunci;
     QTemporaryDir m_data;
     UserSession m_sesi;
 };

@@ -39,7 +39,7 @@ private:
     UserSession masuk(const QString &user, const QString &sandi);
 
     NexoraSim m_sim;
-    KunciUji m_kunci;
+    KredensialMemori m_kunci;
     QTemporaryDir m_data;
 };
 

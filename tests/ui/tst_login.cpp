@@ -32,7 +32,7 @@ private Q_SLOTS:
 
 private:
     NexoraSim m_sim;
-    KunciUji m_kunci;
+    KredensialMemori m_kunci;
 };
 
 void TstLogin::initTestCase()
@@ -46,7 +46,7 @@ void TstLogin::initTestCase()
 void TstLogin::init()
 {
     m_sim.clearFaults();
-    m_kunci.tolak = false;
+    m_kunci.tolakTulis = false;
 }
 
 void TstLogin::cleanupTestCase()
@@ -198,7 +198,7 @@ void TstLogin::tidakTerhubung()
 
 void TstLogin::sesiTidakDiingat()
 {
-    m_kunci.tolak = true;
+    m_kunci.tolakTulis = true;
     LoginController c;
     QSignalSpy masuk(&c, &LoginController::masuk);
     QSignalSpy pesan(Pesan::instance(), &Pesan::muncul);

@@ -47,7 +47,7 @@ void TstSettings::muat()
     QFETCH(int, aksen);
     QFETCH(double, skala);
     QFETCH(int, font);
-    auto *pref = new PreferensiUji;
+    auto *pref = new PreferensiMemori;
     for (auto it = tersimpan.cbegin(); it != tersimpan.cend(); ++it)
         pref->isi.insert(it.key(), it.value());
     AppSettings s{std::unique_ptr<PenyimpanPreferensi>(pref)};
@@ -86,7 +86,7 @@ void TstSettings::urutanTulis()
     QFETCH(QString, ubah);
     QFETCH(QStringList, harap);
     QStringList log;
-    auto *pref = new PreferensiUji;
+    auto *pref = new PreferensiMemori;
     pref->log = &log;
     AppSettings s{std::unique_ptr<PenyimpanPreferensi>(pref)};
     QCoro::waitFor(s.load());
@@ -104,7 +104,7 @@ void TstSettings::urutanTulis()
 
 void TstSettings::reset()
 {
-    auto *pref = new PreferensiUji;
+    auto *pref = new PreferensiMemori;
     pref->isi = {{u"set.mode"_s, 2}, {u"set.aksen"_s, 6}, {u"set.skala"_s, 1.2}, {u"set.font"_s, 2}};
     AppSettings s{std::unique_ptr<PenyimpanPreferensi>(pref)};
     QCoro::waitFor(s.load());
@@ -123,7 +123,7 @@ void TstSettings::reset()
 
 void TstSettings::nilaiTerakhirMenang()
 {
-    auto *pref = new PreferensiUji;
+    auto *pref = new PreferensiMemori;
     AppSettings s{std::unique_ptr<PenyimpanPreferensi>(pref)};
     QCoro::waitFor(s.load());
     s.setAksen(3);

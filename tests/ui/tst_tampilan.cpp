@@ -32,7 +32,7 @@ private:
     std::unique_ptr<QObject> buat(const QByteArray &qml);
     static QObject *cari(QObject *akar, const char *nama);
 
-    PreferensiUji *m_pref = nullptr;
+    PreferensiMemori *m_pref = nullptr;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<TemaAktif> m_tema;
     std::unique_ptr<Bootstrap> m_boot;
@@ -42,7 +42,7 @@ private:
 void TstTampilan::initTestCase()
 {
     Aplikasi::siapkanProses();
-    m_pref = new PreferensiUji;
+    m_pref = new PreferensiMemori;
     m_pref->isi.insert(u"set.skala"_s, 3.0);
     m_pref->isi.insert(u"set.mode"_s, 2);
     m_settings = std::make_unique<AppSettings>(std::unique_ptr<PenyimpanPreferensi>(m_pref));

@@ -134,7 +134,7 @@ void TstTema::splashSelaluGelap()
 {
     QFETCH(int, mode);
     QFETCH(bool, gelapAplikasi);
-    auto *pref = new PreferensiUji;
+    auto *pref = new PreferensiMemori;
     pref->isi.insert(u"set.mode"_s, mode);
     pref->isi.insert(u"set.aksen"_s, 5);
     AppSettings s{std::unique_ptr<PenyimpanPreferensi>(pref)};
@@ -154,7 +154,7 @@ void TstTema::splashSelaluGelap()
 
 void TstTema::skalaHanyaAplikasi()
 {
-    auto *pref = new PreferensiUji;
+    auto *pref = new PreferensiMemori;
     pref->isi.insert(u"set.skala"_s, 3.0);
     AppSettings s{std::unique_ptr<PenyimpanPreferensi>(pref)};
     QCoro::waitFor(s.load());

@@ -1,7 +1,11 @@
 #include "bootstrap.h"
 
 #include "auth_service.h"
+#include "home_controller.h"
 #include "jendela.h"
+#include "login_controller.h"
+#include "navigator.h"
+#include "nexora_api.h"
 #include "tema.h"
 
 #include <QQmlEngine>
@@ -57,6 +61,10 @@ Bootstrap::Bootstrap(TemaAktif *tema, QObject *parent)
         co_return co_await std::move(muat);
     })
 {
+    connect(SesiStatus::instance(), &SesiStatus::ditolak, this,
+            [this](const QString &company, const QString &username, const QString &pesan) {
+                _sesiDitolak(company, username, pesan);
+            });
 }
 
 void Bootstrap::pasang(Bootstrap *b)
@@ -69,11 +77,6 @@ Bootstrap *Bootstrap::create(QQmlEngine *, QJSEngine *)
     Q_ASSERT_X(satu(), "Bootstrap", "tidak ada Bootstrap yang dipasang");
     QQmlEngine::setObjectOwnership(satu(), QQmlEngine::CppOwnership);
     return satu();
-}
-
-QVariant Bootstrap::sesi() const
-{
-    return m_sesi ? QVariant::fromValue(*m_sesi) : QVariant();
 }
 
 void Bootstrap::siapkanSplash(QQuickWindow *w)
@@ -122,9 +125,11 @@ QCoro::Task<> Bootstrap::_keAplikasi()
     if (m_tema)
         m_tema->keAplikasi();
     m_aplikasi = true;
-    m_layar = m_sesi ? u"beranda"_s : u"login"_s;
     Q_EMIT aplikasiChanged();
-    Q_EMIT layarChanged();
+    if (m_sesi)
+        keBeranda(*m_sesi);
+    else
+        keLogin();
 
     if (w) {
         auto bingkai = bingkaiBerikut(w);
@@ -139,18 +144,43 @@ QCoro::Task<> Bootstrap::_keAplikasi()
     }
 }
 
-void Bootstrap::keBeranda(const QVariant &sesi)
+void Bootstrap::keBeranda(const UserSession &sesi)
 {
-    if (!sesi.canConvert<UserSession>())
-        return;
-    m_sesi = sesi.value<UserSession>();
-    m_layar = u"beranda"_s;
-    Q_EMIT layarChanged();
+    m_sesi = sesi;
+    auto *home = new HomeController;
+    connect(home, &HomeController::keluar, this, [this] { keLogin(); });
+    Navigator::instance()->ganti(Navigator::halaman(u"HomeScreen"_s), home);
+    home->buka(sesi);
 }
 
-void Bootstrap::keLogin()
+void Bootstrap::keLogin(const QString &company, const QString &username, const QString &galat)
 {
     m_sesi.reset();
-    m_layar = u"login"_s;
-    Q_EMIT layarChanged();
+    auto *login = new LoginController;
+    login->isiAwal(company, username, galat);
+    connect(login, &LoginController::masuk, this, [this](const QVariant &s) {
+        if (s.canConvert<UserSession>())
+            keBeranda(s.value<UserSession>());
+    });
+    Navigator::instance()->ganti(Navigator::halaman(u"LoginScreen"_s), login);
+}
+
+QCoro::Task<> Bootstrap::_sesiDitolak(QString company, QString username, QString pesan)
+{
+    // Several requests of one screen may be refused at once; the first one leads to the login.
+    if (m_menolakSesi || !m_sesi || m_sesi->company != company || m_sesi->username != username)
+        co_return;
+    m_menolakSesi = true;
+    QPointer<Bootstrap> self(this);
+    try {
+        const AuthService auth;
+        auto keluar = auth.logout();
+        co_await std::move(keluar);
+    } catch (const std::exception &) {
+        // The stored session stays only when the store itself is gone; the next start asks again.
+    }
+    if (!self)
+        co_return;
+    m_menolakSesi = false;
+    keLogin(company, username, pesan);
 }

@@ -24,8 +24,6 @@ class Bootstrap : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool aplikasi READ aplikasi NOTIFY aplikasiChanged)
-    Q_PROPERTY(QString layar READ layar NOTIFY layarChanged)
-    Q_PROPERTY(QVariant sesi READ sesi NOTIFY layarChanged)
 
 public:
     /// What restores the remembered session; tests put their own in place.
@@ -41,25 +39,25 @@ public:
     void setJam(Jam j) { m_jam = std::move(j); }
 
     [[nodiscard]] bool aplikasi() const { return m_aplikasi; }
-    /// "login" or "beranda"; empty in the splash phase.
-    [[nodiscard]] QString layar() const { return m_layar; }
-    [[nodiscard]] QVariant sesi() const;
+    [[nodiscard]] const std::optional<UserSession> &sesi() const { return m_sesi; }
 
     /// The splash's completion: restores the session and turns the splash into the main window.
     Q_INVOKABLE void keAplikasi();
     QCoro::Task<> _keAplikasi();
 
     /// Login replaces itself by the home screen of the new session.
-    Q_INVOKABLE void keBeranda(const QVariant &sesi);
-    /// Logout replaces the home screen by the login screen.
-    Q_INVOKABLE void keLogin();
+    void keBeranda(const UserSession &sesi);
+    /// Logout replaces every screen by the login screen; after a refused session its company and
+    /// user name are filled in and `galat` says why.
+    void keLogin(const QString &company = {}, const QString &username = {}, const QString &galat = {});
+    /// Nexora refused the session's token: the stored session goes and the user signs in again.
+    QCoro::Task<> _sesiDitolak(QString company, QString username, QString pesan);
 
     /// The splash window as main prepares it: 360 × 420, centred, fixed, titled, shown, focused.
     static void siapkanSplash(QQuickWindow *w);
 
 Q_SIGNALS:
     void aplikasiChanged();
-    void layarChanged();
 
 private:
     TemaAktif *m_tema;
@@ -68,6 +66,6 @@ private:
     Jam m_jam = Jam::nyata();
     bool m_aplikasi = false;
     bool m_berjalan = false;
-    QString m_layar;
+    bool m_menolakSesi = false;
     std::optional<UserSession> m_sesi;
 };

@@ -15,10 +15,10 @@
 using namespace Qt::StringLiterals;
 
 HomeController::HomeController(QObject *parent)
-    : QObject(parent)
+    : Layar(parent)
     , m_fungsiJabatan([](UserSession s) -> QCoro::Task<std::optional<QString>> {
         const NexoraApi api(std::move(s));
-        auto tanya = api.fetchJabatan();
+        auto tanya = api.cariJabatan();
         co_return co_await std::move(tanya);
     })
     , m_fungsiLogout([]() -> QCoro::Task<> {
@@ -107,13 +107,20 @@ QCoro::Task<> HomeController::_muatJabatan()
     QPointer<HomeController> self(this);
     const FungsiJabatan f = m_fungsiJabatan;
     std::optional<QString> j;
+    QString galat;
     try {
         QCoro::Task<std::optional<QString>> cari = f(*m_sesi);
         j = co_await std::move(cari);
-    } catch (...) {
+    } catch (const SesiDitolakException &) {
+        // The application root takes the user back to the login screen.
+    } catch (const PesanException &e) {
+        galat = e.message();
     }
     if (!self)
         co_return;
+    // Without a position the user keeps only what everyone may do; the message says why.
+    if (!galat.isEmpty())
+        Pesan::instance()->tampil(galat);
     m_jabatan = j;
     m_jabatanSelesai = true;
     Q_EMIT jabatanChanged();
@@ -127,15 +134,19 @@ QCoro::Task<> HomeController::_muatDraf()
     const quint64 urut = ++m_urutDraf;
     const DraftStore store(*m_sesi);
     int n = 0;
+    bool gagal = false;
     try {
         auto daftar = store.list();
         const QList<Draf> semua = co_await daftar;
         n = int(semua.size());
-    } catch (...) {
+    } catch (const std::exception &) {
+        gagal = true;
     }
     // Only the newest listing counts; an older one that arrives late is dropped.
     if (!self || urut != m_urutDraf)
         co_return;
+    if (gagal)
+        Pesan::instance()->tampil(pesanDrafGagal());
     if (n != m_jumlahDraf) {
         m_jumlahDraf = n;
         Q_EMIT jumlahDrafChanged();
@@ -161,6 +172,11 @@ void HomeController::jawabPrompt(int jumlah)
 QString HomeController::pesanBelumTersedia(const QString &layar)
 {
     return layar + u" belum tersedia di versi ini."_s;
+}
+
+QString HomeController::pesanDrafGagal()
+{
+    return u"Daftar draf tidak dapat dibaca dari perangkat ini."_s;
 }
 
 void HomeController::bukaFormPenjualan(int jumlah)
@@ -196,11 +212,8 @@ QCoro::Task<> HomeController::_logout()
     Q_EMIT sibukChanged();
     QPointer<HomeController> self(this);
     const FungsiLogout f = m_fungsiLogout;
-    try {
-        QCoro::Task<> keluar = f();
-        co_await std::move(keluar);
-    } catch (...) {
-    }
+    QCoro::Task<> keluar = f();
+    co_await std::move(keluar);
     if (self)
         Q_EMIT self->keluar();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "navigator.h"
 #include "session.h"
 
 #include <QObject>
@@ -14,7 +15,7 @@
 
 /// @brief The home screen of one signed-in user: who they are, whether they may enter sales,
 /// their drafts count, the entry points and logout.
-class HomeController : public QObject
+class HomeController : public Layar
 {
     Q_OBJECT
     QML_ELEMENT
@@ -32,6 +33,7 @@ class HomeController : public QObject
     Q_PROPERTY(bool sibuk READ sibuk NOTIFY sibukChanged)
 
 public:
+    /// The position look-up; a failure throws its ApiException.
     using FungsiJabatan = std::function<QCoro::Task<std::optional<QString>>(UserSession)>;
     using FungsiLogout = std::function<QCoro::Task<>()>;
 
@@ -69,6 +71,7 @@ public:
     QCoro::Task<> _logout();
 
     [[nodiscard]] static QString pesanBelumTersedia(const QString &layar);
+    [[nodiscard]] static QString pesanDrafGagal();
 
 Q_SIGNALS:
     void sesiChanged();

@@ -7,7 +7,7 @@
 using namespace Qt::StringLiterals;
 
 LoginController::LoginController(QObject *parent)
-    : QObject(parent)
+    : Layar(parent)
     , m_login([](QString c, QString u, QString p) -> QCoro::Task<HasilLogin> {
         const AuthService auth;
         QCoro::Task<HasilLogin> t = auth.login(c, u, p);
@@ -77,6 +77,20 @@ bool LoginController::validasi()
     return m_galatCompany.isEmpty() && m_galatUsername.isEmpty() && m_galatPassword.isEmpty();
 }
 
+void LoginController::isiAwal(const QString &company, const QString &username, const QString &galat)
+{
+    if (!company.isEmpty())
+        setCompany(company);
+    if (!username.isEmpty())
+        setUsername(username);
+    setGalat(galat);
+}
+
+QString LoginController::pesanTakTerduga()
+{
+    return u"Terjadi kesalahan yang tidak terduga saat masuk. Silakan coba lagi."_s;
+}
+
 void LoginController::submit()
 {
     _submit();
@@ -101,7 +115,10 @@ QCoro::Task<> LoginController::_submit()
         hasil = co_await std::move(permintaan);
     } catch (const AuthException &e) {
         galat = e.message();
+    } catch (const PesanException &e) {
+        galat = e.message();
     } catch (...) {
+        galat = pesanTakTerduga();
     }
     if (!self)
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth_service.h"
+#include "navigator.h"
 
 #include <QObject>
 #include <QString>
@@ -12,7 +13,7 @@
 #include <functional>
 
 /// @brief The login screen: its three fields, validation on submit, one login at a time.
-class LoginController : public QObject
+class LoginController : public Layar
 {
     Q_OBJECT
     QML_ELEMENT
@@ -32,6 +33,8 @@ public:
     explicit LoginController(QObject *parent = nullptr);
 
     void setFungsiLogin(FungsiLogin f) { m_login = std::move(f); }
+    /// What the screen opens with after a refused session: its company and user name, and why.
+    void isiAwal(const QString &company, const QString &username, const QString &galat);
 
     [[nodiscard]] QString company() const { return m_company; }
     /// Every character is turned into upper case as it is typed.
@@ -53,6 +56,7 @@ public:
     QCoro::Task<> _submit();
 
     [[nodiscard]] static QString pesanTidakDiingat();
+    [[nodiscard]] static QString pesanTakTerduga();
 
 Q_SIGNALS:
     void companyChanged();

@@ -38,7 +38,7 @@ Navigator::~Navigator()
 Navigator *Navigator::instance()
 {
     if (!dipasang())
-        dipasang() = new Navigator;
+        dipasang() = new Navigator(nullptr);
     return dipasang();
 }
 

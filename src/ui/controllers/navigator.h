@@ -44,7 +44,9 @@ class Navigator : public QObject
     Q_PROPERTY(Layar *atas READ atas NOTIFY kedalamanChanged)
 
 public:
-    explicit Navigator(QObject *parent = nullptr);
+    // No default argument: a default-constructible singleton would be built anew by QML instead
+    // of being taken from create().
+    explicit Navigator(QObject *parent);
     ~Navigator() override;
 
     /// The process-wide navigator (created on first use); tests may put their own in place.

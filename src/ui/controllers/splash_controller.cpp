@@ -22,11 +22,10 @@ QString teksGagal(std::exception_ptr e)
         std::rethrow_exception(e);
     } catch (const PesanException &p) {
         return p.message();
-    } catch (const std::exception &x) {
-        return QString::fromUtf8(x.what());
     } catch (...) {
+        // A library's own text is English and means nothing to a cashier.
     }
-    return u"kesalahan tidak dikenal"_s;
+    return u"terjadi kesalahan yang tidak terduga"_s;
 }
 
 QString teksUnduh(const InfoUpdate &info)

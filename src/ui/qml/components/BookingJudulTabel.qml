@@ -53,6 +53,8 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         anchors.right: sel.modelData.kanan ? parent.right : undefined
                         anchors.left: sel.modelData.kanan ? undefined : parent.left
+                        // The right-aligned title keeps its text on the edge, the arrow goes before it.
+                        layoutDirection: sel.modelData.kanan ? Qt.RightToLeft : Qt.LeftToRight
                         spacing: 4
                         Label {
                             anchors.verticalCenter: parent.verticalCenter

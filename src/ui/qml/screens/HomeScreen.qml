@@ -7,13 +7,13 @@ import Salvaro
 Item {
     id: layar
 
-    property alias sesi: ctrl.sesi
+    property HomeController ctrl
 
-    HomeController {
-        id: ctrl
-        objectName: "homeController"
-        onMintaPrompt: Dialogs.tanyaPenjualanHariIni(layar, function (n) { ctrl.jawabPrompt(n) })
-        onKeluar: Bootstrap.keLogin()
+    Connections {
+        target: layar.ctrl
+        function onMintaPrompt() {
+            Dialogs.tanyaPenjualanHariIni(layar, function (n) { layar.ctrl.jawabPrompt(n) })
+        }
     }
 
     Rectangle {

@@ -9,10 +9,7 @@ Item {
 
     readonly property color dasar: Tema.gelap ? Tema.tok.brand : Tema.tok.accent
 
-    LoginController {
-        id: ctrl
-        onMasuk: (sesi) => Bootstrap.keBeranda(sesi)
-    }
+    property LoginController ctrl
 
     RowLayout {
         anchors.fill: parent
