@@ -3,7 +3,11 @@
 #include "preferensi_memori.h"
 #include "aplikasi.h"
 #include "auth_service.h"
+#include "booking_detail_controller.h"
+#include "booking_list_controller.h"
+#include "navigator.h"
 #include "config.h"
+#include "errors.h"
 #include "credential_store.h"
 #include "local_store.h"
 #include "plugin_qml.h"
@@ -16,6 +20,7 @@
 #include <QTest>
 
 #include <QCoroTask>
+#include <QCoroTimer>
 
 #include <cstdio>
 
@@ -51,6 +56,75 @@ std::optional<UserSession> masuk(const QString &user, const QString &sandi)
         std::fprintf(stderr, "login %s gagal: %s\n", qPrintable(user), qPrintable(e.message()));
         return std::nullopt;
     }
+}
+
+
+BookingListController::FungsiMuat muatTetap(std::optional<QList<BookingRingkas>> daftar, int tundaMs)
+{
+    return [daftar, tundaMs](QString, std::optional<QDate>, std::optional<QDate>) -> QCoro::Task<QList<BookingRingkas>> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(tundaMs));
+        if (!daftar)
+            throw ApiException(u"Tidak dapat terhubung ke server. Periksa koneksi internet Anda."_s);
+        co_return *daftar;
+    };
+}
+
+int layarBooking(Aplikasi &aplikasi, const UserSession &sesi, const QDir &dir, const QString &akhiran)
+{
+    QQuickWindow *w = aplikasi.window();
+    int gagal = 0;
+    // Opened and closed through the navigator, as the home screen's card does it.
+    auto tembak = [&](BookingListController *c, const QString &nama, int tunggu) {
+        (void)Navigator::instance()->buka(Navigator::halaman(u"BookingListScreen"_s), c);
+        QTest::qWait(tunggu);
+        gagal += !simpan(w, dir.filePath(nama + akhiran));
+    };
+    auto tutup = [](BookingListController *c) {
+        c->tutup();
+        QTest::qWait(500);
+    };
+
+    auto *memuat = new BookingListController(sesi);
+    memuat->setFungsiMuat(muatTetap(QList<BookingRingkas>{}, 60000));
+    memuat->mulai();
+    tembak(memuat, u"booking-memuat"_s, 1000);
+    tutup(memuat);
+
+    auto *kosong = new BookingListController(sesi);
+    kosong->setFungsiMuat(muatTetap(QList<BookingRingkas>{}, 0));
+    kosong->mulai();
+    tembak(kosong, u"booking-kosong"_s, 1200);
+    tutup(kosong);
+
+    auto *gagalMuat = new BookingListController(sesi);
+    gagalMuat->setFungsiMuat(muatTetap(std::nullopt, 0));
+    gagalMuat->mulai();
+    tembak(gagalMuat, u"booking-gagal"_s, 1200);
+    tutup(gagalMuat);
+
+    auto *dimuat = new BookingListController(sesi);
+    dimuat->mulai();
+    tembak(dimuat, u"booking"_s, 2500);
+    dimuat->buka(0);
+    QTest::qWait(1500);
+    gagal += !simpan(w, dir.filePath(u"booking-detail"_s + akhiran));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::qWait(600);
+    dimuat->pilihPeriode(int(Periode::kustom));
+    QTest::qWait(700);
+    gagal += !simpan(w, dir.filePath(u"booking-rentang"_s + akhiran));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTest::qWait(400);
+
+    // Nexora unreachable: the stored answer with the offline line.
+    const QUrl asli = config::apiUrl();
+    config::setApiUrl(QUrl(u"http://127.0.0.1:9/api"_s));
+    dimuat->segarkan();
+    QTest::qWait(1500);
+    gagal += !simpan(w, dir.filePath(u"booking-offline"_s + akhiran));
+    config::setApiUrl(asli);
+    tutup(dimuat);
+    return gagal;
 }
 
 } // namespace
@@ -111,6 +185,7 @@ int main(int argc, char *argv[])
         aplikasi.bootstrap().keBeranda(*admin);
         QTest::qWait(1500);
         gagal += !simpan(w, dir.filePath(u"beranda"_s + akhiran));
+        gagal += layarBooking(aplikasi, *admin, dir, akhiran);
     } else {
         ++gagal;
     }

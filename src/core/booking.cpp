@@ -1,6 +1,10 @@
 #include "booking.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 using nilai::_i;
 using nilai::_s;
@@ -17,6 +21,84 @@ QString tanpaStrip(const QString &s)
 QString atau(const QString &utama, const QString &cadangan)
 {
     return utama.isEmpty() ? cadangan : utama;
+}
+
+// `_i` of a text, with the plain forms Nexora sends ("1500000", "1500000.00") read without a
+// regular expression. Up to 13 digits and 2 decimals the result equals rounding the double.
+qint64 lambat(const QString &t)
+{
+    const auto d = format::bacaDesimal(t);
+    return d ? format::bulat(*d) : 0;
+}
+
+qint64 bulatCepat(const QString &t)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    qint64 v = 0;
+    while (i < n && i < 14 && t[i] >= u'0' && t[i] <= u'9')
+        v = v * 10 + (t[i++].unicode() - u'0');
+    if (i == 0 || i > 13)
+        return lambat(t);
+    if (i == n)
+        return v;
+    if (t[i] != u'.' || n - i - 1 > 2)
+        return lambat(t);
+    bool naik = false;
+    for (qsizetype k = i + 1; k < n; ++k) {
+        if (t[k] < u'0' || t[k] > u'9')
+            return lambat(t);
+        if (k == i + 1)
+            naik = t[k] >= u'5';
+    }
+    return naik ? v + 1 : v;
+}
+
+int angka(const QString &t, qsizetype dari, qsizetype panjang)
+{
+    int v = 0;
+    for (qsizetype k = dari; k < dari + panjang; ++k) {
+        const char16_t c = t[k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// `_t` of a text; "2025-03-14" and "2025-03-14 09:30:00" are read directly, the rest by bacaIso.
+std::optional<QDateTime> bacaTanggal(const QString &t)
+{
+    const qsizetype n = t.size();
+    if ((n == 10 || (n == 19 && (t[10] == u' ' || t[10] == u'T') && t[13] == u':' && t[16] == u':')) && t[4] == u'-'
+        && t[7] == u'-') {
+        const int y = angka(t, 0, 4), m = angka(t, 5, 2), d = angka(t, 8, 2);
+        const int h = n == 19 ? angka(t, 11, 2) : 0, mi = n == 19 ? angka(t, 14, 2) : 0,
+                  dt = n == 19 ? angka(t, 17, 2) : 0;
+        if (y >= 0 && m >= 0 && d >= 0 && h >= 0 && mi >= 0 && dt >= 0) {
+            const QDate tgl(y, m, d);
+            const QTime jam(h, mi, dt);
+            if (!tgl.isValid() || !jam.isValid())
+                return std::nullopt;
+            return QDateTime(tgl, jam);
+        }
+    }
+    return format::bacaIso(t);
+}
+
+// Thousands of bookings share a few hundred dates, and making a local date-time is the costly part.
+std::optional<QDateTime> tanggalCepat(const QString &t)
+{
+    if (t.isEmpty())
+        return std::nullopt;
+    thread_local QHash<QString, std::optional<QDateTime>> ingat;
+    if (const auto it = ingat.constFind(t); it != ingat.cend())
+        return *it;
+    std::optional<QDateTime> v = bacaTanggal(t);
+    if (ingat.size() >= 4096)
+        ingat.clear();
+    ingat.insert(t, v);
+    return v;
 }
 
 // Walks the text of several pieces as one, so that sort keys need no joined copies.
@@ -148,33 +230,62 @@ QString labelPeriode(Periode p)
     return {};
 }
 
+const std::array<std::string_view, BookingRingkas::jumlahMedan> &BookingRingkas::namaMedan()
+{
+    static constexpr std::array<std::string_view, jumlahMedan> nama{
+        "book_id",     "book_no",          "book_tgl",   "book_jthtempo", "sprop_blok",    "sprop_cluster",
+        "tp_nm",       "sprop_type",       "subkategori_nama", "tags_title", "cus_nm",     "cus_kd",
+        "cus_hp",      "cus_telp",         "mrk_nm",     "comrk_nm",      "crbyr_nama",    "cara_bayar",
+        "nom_jual_total", "book_nom_jual", "book_cancel", "status_label", "book_status",   "status_warna",
+    };
+    return nama;
+}
+
 BookingRingkas BookingRingkas::fromJson(const Json &j)
 {
+    Teks t;
+    for (int i = 0; i < jumlahMedan; ++i)
+        t[size_t(i)] = _s(j, namaMedan()[size_t(i)]);
+    return dariTeks(t);
+}
+
+BookingRingkas BookingRingkas::dariTeks(const Teks &t)
+{
+    auto m = [&t](Medan medan) -> const QString & { return t[size_t(medan)]; };
     BookingRingkas b;
-    b.m_id = _s(j, "book_id");
-    b.m_nomor = _s(j, "book_no");
-    b.m_tanggal = _t(j, "book_tgl");
-    b.m_jatuhTempo = _t(j, "book_jthtempo");
-    b.m_blok = _s(j, "sprop_blok");
-    b.m_cluster = _s(j, "sprop_cluster");
-    b.m_tipe = atau(_s(j, "tp_nm"), _s(j, "sprop_type"));
-    b.m_kategori = tanpaStrip(_s(j, "subkategori_nama"));
-    b.m_tag = tanpaStrip(_s(j, "tags_title"));
-    b.m_konsumen = _s(j, "cus_nm");
-    b.m_kodeKonsumen = _s(j, "cus_kd");
-    b.m_hp = atau(_s(j, "cus_hp"), _s(j, "cus_telp"));
-    b.m_marketing = _s(j, "mrk_nm");
-    b.m_koordinator = _s(j, "comrk_nm");
-    b.m_caraBayar = atau(_s(j, "crbyr_nama"), _s(j, "cara_bayar"));
-    const qint64 totalJual = _i(j, "nom_jual_total");
-    b.m_total = totalJual >= 1 ? totalJual : _i(j, "book_nom_jual");
-    b.m_status = statusDariKode(_s(j, "book_cancel"));
-    b.m_statusLabel = atau(_s(j, "status_label"), _s(j, "book_status"));
-    b.m_statusWarna = _s(j, "status_warna");
-    b.m_teksCari = QStringList{b.m_nomor, b.m_konsumen, b.m_kodeKonsumen, b.m_hp, b.m_blok, b.m_cluster, b.m_tipe,
-                               b.m_marketing, b.m_koordinator}
-                       .join(u' ')
-                       .toLower();
+    b.m_id = m(Medan::book_id);
+    b.m_nomor = m(Medan::book_no);
+    b.m_tanggal = tanggalCepat(m(Medan::book_tgl));
+    b.m_jatuhTempo = tanggalCepat(m(Medan::book_jthtempo));
+    b.m_blok = m(Medan::sprop_blok);
+    b.m_cluster = m(Medan::sprop_cluster);
+    b.m_tipe = atau(m(Medan::tp_nm), m(Medan::sprop_type));
+    b.m_kategori = tanpaStrip(m(Medan::subkategori_nama));
+    b.m_tag = tanpaStrip(m(Medan::tags_title));
+    b.m_konsumen = m(Medan::cus_nm);
+    b.m_kodeKonsumen = m(Medan::cus_kd);
+    b.m_hp = atau(m(Medan::cus_hp), m(Medan::cus_telp));
+    b.m_marketing = m(Medan::mrk_nm);
+    b.m_koordinator = m(Medan::comrk_nm);
+    b.m_caraBayar = atau(m(Medan::crbyr_nama), m(Medan::cara_bayar));
+    const qint64 totalJual = bulatCepat(m(Medan::nom_jual_total));
+    b.m_total = totalJual >= 1 ? totalJual : bulatCepat(m(Medan::book_nom_jual));
+    b.m_status = statusDariKode(m(Medan::book_cancel));
+    b.m_statusLabel = atau(m(Medan::status_label), m(Medan::book_status));
+    b.m_statusWarna = m(Medan::status_warna);
+
+    const std::array<const QString *, 9> cari{&b.m_nomor, &b.m_konsumen, &b.m_kodeKonsumen, &b.m_hp,       &b.m_blok,
+                                              &b.m_cluster, &b.m_tipe,   &b.m_marketing,    &b.m_koordinator};
+    qsizetype panjang = cari.size() - 1;
+    for (const QString *p : cari)
+        panjang += p->size();
+    b.m_teksCari.reserve(panjang);
+    for (size_t i = 0; i < cari.size(); ++i) {
+        if (i > 0)
+            b.m_teksCari += u' ';
+        b.m_teksCari += *cari[i];
+    }
+    b.m_teksCari = std::move(b.m_teksCari).toLower();
     return b;
 }
 
@@ -302,6 +413,174 @@ Tampilan tampilan(const QList<BookingRingkas> &list, const FilterBooking &filter
     t.ringkasan = _ringkasan(t.baris);
     t.opsiCaraBayar = opsiCaraBayar(list);
     return t;
+}
+
+Susunan::Susunan()
+    : m_data(std::make_shared<const Data>())
+{
+}
+
+namespace {
+
+// Wall-clock order of a local date-time; a missing date sorts before every real one.
+qint64 kunciTanggal(const std::optional<QDateTime> &t)
+{
+    if (!t)
+        return std::numeric_limits<qint64>::min();
+    return t->date().toJulianDay() * 86'400'000 + t->time().msecsSinceStartOfDay();
+}
+
+} // namespace
+
+Susunan::Susunan(QList<BookingRingkas> list)
+{
+    auto d = std::make_shared<Data>();
+    d->daftar = std::move(list);
+    const QList<BookingRingkas> &l = d->daftar;
+    std::vector<int> awal(size_t(l.size()));
+    std::iota(awal.begin(), awal.end(), 0);
+    for (const InfoKolom &k : semuaKolom()) {
+        std::vector<int> &urut = d->naik[size_t(k.kolom)];
+        urut = awal;
+        if (k.kolom == Kolom::tanggal) {
+            std::vector<qint64> kunci(awal.size());
+            for (size_t i = 0; i < kunci.size(); ++i)
+                kunci[i] = kunciTanggal(l[qsizetype(i)].tanggal());
+            std::stable_sort(urut.begin(), urut.end(), [&](int a, int b) { return kunci[size_t(a)] < kunci[size_t(b)]; });
+        } else {
+            std::stable_sort(urut.begin(), urut.end(),
+                             [&](int a, int b) { return bandingKolom(l[a], l[b], k.kolom) < 0; });
+        }
+    }
+    d->opsiCaraBayar = daftarBooking::opsiCaraBayar(l);
+    m_data = std::move(d);
+}
+
+HasilSaring Penyaring::terapkan(const Susunan &s, const FilterBooking &filter, Kolom kolom, bool turun)
+{
+    const QStringList kata = filter.cari.toLower().simplified().split(u' ', Qt::SkipEmptyParts);
+    const QList<BookingRingkas> &daftar = s.daftar();
+    const std::vector<int> &naik = s.naik(kolom);
+
+    // Every earlier word lies inside a new one: the new matches are among the old ones.
+    const bool sempit = m_daftar == &daftar && m_kolom == kolom && m_caraBayar == filter.caraBayarFilter
+                        && std::all_of(m_kata.cbegin(), m_kata.cend(), [&](const QString &lama) {
+                               return std::any_of(kata.cbegin(), kata.cend(),
+                                                  [&](const QString &baru) { return baru.contains(lama); });
+                           });
+    std::vector<int> cocok;
+    auto periksa = [&](int pos) {
+        const BookingRingkas &b = daftar[naik[size_t(pos)]];
+        if (filter.caraBayarFilter && b.caraBayar() != *filter.caraBayarFilter)
+            return;
+        for (const QString &k : kata)
+            if (!b.teksCari().contains(k))
+                return;
+        cocok.push_back(pos);
+    };
+    if (sempit) {
+        cocok.reserve(m_cocok.size());
+        for (int pos : m_cocok)
+            periksa(pos);
+    } else {
+        cocok.reserve(naik.size());
+        for (int pos = 0; pos < int(naik.size()); ++pos)
+            periksa(pos);
+    }
+    m_daftar = &daftar;
+    m_kata = kata;
+    m_caraBayar = filter.caraBayarFilter;
+    m_kolom = kolom;
+    m_cocok = std::move(cocok);
+
+    HasilSaring h;
+    h.chip.semua = qint64(m_cocok.size());
+    h.baris.reserve(m_cocok.size());
+    auto ambil = [&](int pos) {
+        const int i = naik[size_t(pos)];
+        const BookingRingkas &b = daftar[i];
+        if (b.status())
+            ++h.chip.perStatus[size_t(*b.status())];
+        if (filter.status && b.status() != filter.status)
+            return;
+        h.baris.push_back(i);
+        h.ringkasan.totalNilai = format::tambah(h.ringkasan.totalNilai, b.total());
+        if (b.status() == StatusBooking::booking)
+            ++h.ringkasan.aktif;
+        else if (b.status() == StatusBooking::kontrak)
+            ++h.ringkasan.kontrak;
+    };
+    if (turun)
+        std::for_each(m_cocok.crbegin(), m_cocok.crend(), ambil);
+    else
+        std::for_each(m_cocok.cbegin(), m_cocok.cend(), ambil);
+    h.ringkasan.jumlah = qint64(h.baris.size());
+    return h;
+}
+
+namespace {
+
+// A text cell as a spreadsheet reads it: quoted when it holds a separator, a quote or a line
+// break; a leading formula character is defused so that a name never runs as a formula.
+void selTeks(QByteArray &out, const QString &t)
+{
+    QString v = t;
+    if (!v.isEmpty()) {
+        const QChar c = v.front();
+        const bool rumus = c == u'=' || c == u'@' || c == u'\t' || c == u'\r'
+                           || ((c == u'+' || c == u'-') && (v.size() == 1 || !v[1].isDigit()));
+        if (rumus)
+            v.prepend(u'\'');
+    }
+    const bool kutip = v.contains(u';') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r');
+    if (kutip) {
+        v.replace(u'"', QStringLiteral("\"\""));
+        v = u'"' + v + u'"';
+    }
+    out += v.toUtf8();
+}
+
+QString tanggalCsv(const std::optional<QDateTime> &t)
+{
+    if (!t)
+        return {};
+    return format::dmy(*t);
+}
+
+} // namespace
+
+QByteArray csv(const QList<BookingRingkas> &daftar, const std::vector<int> &baris, const Ringkasan &ringkasan)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    out.reserve(qsizetype(baris.size()) * 200 + 512);
+    out += "No. Booking;Tanggal;Jatuh Tempo;Konsumen;Kode Konsumen;No. HP;Blok;Cluster;Tipe;Kategori;Tag;"
+           "Marketing;Koordinator;Cara Bayar;Total;Status\r\n";
+    for (int i : baris) {
+        const BookingRingkas &b = daftar[i];
+        const std::array<QString, 14> teks{b.nomor(),   tanggalCsv(b.tanggal()), tanggalCsv(b.jatuhTempo()),
+                                           b.konsumen(), b.kodeKonsumen(),       b.hp(),
+                                           b.blok(),     b.cluster(),            b.tipe(),
+                                           b.kategori(), b.tag(),                b.marketing(),
+                                           b.koordinator(), b.caraBayar()};
+        for (size_t k = 0; k < teks.size(); ++k) {
+            // Dates are written as they read, never defused.
+            if (k == 1 || k == 2)
+                out += teks[k].toUtf8();
+            else
+                selTeks(out, teks[k]);
+            out += ';';
+        }
+        out += QByteArray::number(b.total());
+        out += ';';
+        selTeks(out, b.statusLabel());
+        out += "\r\n";
+    }
+    out += "\r\n";
+    out += "Jumlah Booking;" + QByteArray::number(ringkasan.jumlah) + "\r\n";
+    out += "Total Nilai Penjualan;" + QByteArray::number(ringkasan.totalNilai) + "\r\n";
+    out += "Booking Aktif;" + QByteArray::number(ringkasan.aktif) + "\r\n";
+    out += "Kontrak;" + QByteArray::number(ringkasan.kontrak) + "\r\n";
+    return out;
 }
 
 } // namespace daftarBooking

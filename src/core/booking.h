@@ -9,7 +9,10 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 /// State of a booking in Nexora, in display order.
 enum class StatusBooking { booking, batal, kontrak, peralihan };
@@ -39,6 +42,20 @@ public:
 
     /// Never fails: unreadable values give empty text, 0 or none.
     [[nodiscard]] static BookingRingkas fromJson(const Json &j);
+
+    /// The answer's members a summary is made of, in the order of `namaMedan()`.
+    enum class Medan {
+        book_id, book_no, book_tgl, book_jthtempo, sprop_blok, sprop_cluster, tp_nm, sprop_type,
+        subkategori_nama, tags_title, cus_nm, cus_kd, cus_hp, cus_telp, mrk_nm, comrk_nm, crbyr_nama,
+        cara_bayar, nom_jual_total, book_nom_jual, book_cancel, status_label, book_status, status_warna,
+    };
+    static constexpr int jumlahMedan = int(Medan::status_warna) + 1;
+    /// Each member's value as `_s` reads it (text, trimmed, empty when absent).
+    using Teks = std::array<QString, jumlahMedan>;
+    [[nodiscard]] static const std::array<std::string_view, jumlahMedan> &namaMedan();
+    /// The same record as `fromJson` of an object whose members read as `teks`; a reader that
+    /// is not nlohmann's builds summaries through this.
+    [[nodiscard]] static BookingRingkas dariTeks(const Teks &teks);
 
     [[nodiscard]] const QString &id() const { return m_id; }
     [[nodiscard]] const QString &nomor() const { return m_nomor; }
@@ -177,6 +194,58 @@ struct Tampilan
 
 [[nodiscard]] Tampilan tampilan(const QList<BookingRingkas> &list, const FilterBooking &filter, Kolom kolom,
                                 bool turun);
+
+/// @brief A loaded list with its order by every column, prepared once (on a worker) so that a
+/// keystroke, chip or column click only walks an order instead of sorting again. Cheap to copy.
+class Susunan
+{
+public:
+    Susunan();
+    explicit Susunan(QList<BookingRingkas> list);
+
+    [[nodiscard]] const QList<BookingRingkas> &daftar() const { return m_data->daftar; }
+    [[nodiscard]] qsizetype size() const { return m_data->daftar.size(); }
+    /// Row positions in ascending `banding` order of `kolom`; descending walks it backwards.
+    [[nodiscard]] const std::vector<int> &naik(Kolom kolom) const { return m_data->naik[size_t(kolom)]; }
+    [[nodiscard]] const QStringList &opsiCaraBayar() const { return m_data->opsiCaraBayar; }
+
+private:
+    struct Data
+    {
+        QList<BookingRingkas> daftar;
+        std::array<std::vector<int>, 7> naik;
+        QStringList opsiCaraBayar;
+    };
+    std::shared_ptr<const Data> m_data;
+};
+
+/// What the list shows for one filter and order: the same as `tampilan`, as row positions.
+struct HasilSaring
+{
+    std::vector<int> baris; ///< positions in Susunan::daftar, in display order
+    HitungStatus chip;
+    Ringkasan ringkasan;
+};
+
+/// @brief Applies `_saring` and `_urutkan` over a Susunan. It remembers the rows of the last
+/// search, so a query that only grows (typing on) narrows them instead of reading every row.
+class Penyaring
+{
+public:
+    [[nodiscard]] HasilSaring terapkan(const Susunan &s, const FilterBooking &filter, Kolom kolom, bool turun);
+
+private:
+    const void *m_daftar = nullptr;
+    QStringList m_kata;
+    std::optional<QString> m_caraBayar;
+    Kolom m_kolom = Kolom::tanggal;
+    std::vector<int> m_cocok; ///< indices into naik(m_kolom) matching m_kata and m_caraBayar, ascending
+};
+
+/// The shown rows with every column and the summary as a CSV file for spreadsheets with
+/// Indonesian settings: UTF-8 with BOM, ";" between fields, CRLF, whole-number amounts, d/m/Y dates.
+[[nodiscard]] QByteArray csv(const QList<BookingRingkas> &daftar, const std::vector<int> &baris,
+                             const Ringkasan &ringkasan);
 
 } // namespace daftarBooking
 

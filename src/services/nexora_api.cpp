@@ -6,7 +6,10 @@
 
 #include <QNetworkRequest>
 
+#include <simdjson.h>
+
 #include <algorithm>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 using nilai::anggota;
@@ -107,7 +110,175 @@ BookingDetail detailDari(const Json &j)
     return BookingDetail::fromJson(b.front());
 }
 
+NexoraApi::Params paramBooking(const QString &proyekId, const std::optional<QDate> &awal,
+                               const std::optional<QDate> &akhir)
+{
+    const bool periode = awal && akhir;
+    const QString kosong;
+    return {{u"prj_id"_s, proyekId},
+            {u"book_no"_s, kosong},
+            {u"is_periode"_s, periode ? u"1"_s : u"0"_s},
+            {u"tanggal_awal"_s, periode ? format::ymd(*awal) : kosong},
+            {u"tanggal_akhir"_s, periode ? format::ymd(*akhir) : kosong},
+            {u"cus_nm"_s, kosong},
+            {u"mrk_nm"_s, kosong},
+            {u"sprop_blok"_s, kosong},
+            {u"sprop_cluster"_s, kosong},
+            {u"cr_byr"_s, kosong},
+            {u"book_cancel"_s, kosong},
+            {u"book_va"_s, kosong},
+            {u"book_id"_s, kosong},
+            {u"res_no_reff"_s, kosong},
+            {u"subkategori_id"_s, kosong},
+            {u"tag"_s, kosong},
+            {u"cus_sumber_id"_s, kosong},
+            {u"spjns_id"_s, kosong},
+            {u"isHttpStatus"_s, u"true"_s}};
+}
+
+QCoro::Task<QList<BookingRingkas>> daftarBookingDari(QCoro::Task<std::shared_ptr<void>> permintaan)
+{
+    const std::shared_ptr<void> hasil = co_await std::move(permintaan);
+    co_return std::move(*std::static_pointer_cast<QList<BookingRingkas>>(hasil));
+}
+
+// The fast reader gives up; the answer is read again by the reference reader.
+struct Mundur
+{
+};
+
+// A member value as `nilai::teks` gives it, untrimmed; objects and lists are left to the reference reader.
+Json skalar(simdjson::ondemand::value v)
+{
+    using simdjson::ondemand::json_type;
+    const json_type jenis = v.type();
+    switch (jenis) {
+    case json_type::string: {
+        const std::string_view t = v.get_string();
+        return Json(std::string(t));
+    }
+    case json_type::number: {
+        const std::string_view t = v.raw_json_token();
+        return Json::parse(t.begin(), t.end());
+    }
+    case json_type::boolean:
+        return Json(bool(v.get_bool()));
+    case json_type::null:
+        if (!v.is_null())
+            throw Mundur{};
+        return Json();
+    default:
+        throw Mundur{};
+    }
+}
+
+QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
+{
+    using Medan = BookingRingkas::Medan;
+    using simdjson::ondemand::json_type;
+    static const std::unordered_map<std::string_view, int> indeks = [] {
+        std::unordered_map<std::string_view, int> m;
+        for (int i = 0; i < BookingRingkas::jumlahMedan; ++i)
+            m.emplace(BookingRingkas::namaMedan()[size_t(i)], i);
+        return m;
+    }();
+    // Members with few distinct values share one text each: less memory, fewer conversions.
+    std::array<bool, BookingRingkas::jumlahMedan> bersama{};
+    for (Medan m : {Medan::book_tgl, Medan::book_jthtempo, Medan::sprop_cluster, Medan::tp_nm, Medan::sprop_type,
+                    Medan::subkategori_nama, Medan::tags_title, Medan::mrk_nm, Medan::comrk_nm, Medan::crbyr_nama,
+                    Medan::cara_bayar, Medan::book_cancel, Medan::status_label, Medan::book_status,
+                    Medan::status_warna})
+        bersama[size_t(m)] = true;
+    std::unordered_map<std::string_view, QString> kolam;
+
+    // The reader looks a little past the end; a buffer with room to spare is read where it is.
+    const bool cukup = size_t(teks.capacity() - teks.size()) >= simdjson::SIMDJSON_PADDING;
+    std::unique_ptr<simdjson::padded_string> salinan;
+    if (!cukup)
+        salinan = std::make_unique<simdjson::padded_string>(teks.constData(), size_t(teks.size()));
+    const simdjson::padded_string_view isi =
+        cukup ? simdjson::padded_string_view(teks.constData(), size_t(teks.size()), size_t(teks.capacity()))
+              : static_cast<simdjson::padded_string_view>(*salinan);
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document doc = parser.iterate(isi);
+    simdjson::ondemand::object atas = doc.get_object();
+    QList<BookingRingkas> daftar;
+    kepala = Json::object();
+    for (simdjson::ondemand::field f : atas) {
+        const std::string_view kunci = f.unescaped_key();
+        simdjson::ondemand::value v = f.value();
+        if (kunci != "list_booking") {
+            kepala[std::string(kunci)] = skalar(v);
+            continue;
+        }
+        const json_type jenisDaftar = v.type();
+        if (jenisDaftar == json_type::null) {
+            if (!v.is_null())
+                throw Mundur{};
+            kepala[std::string(kunci)] = Json();
+            continue;
+        }
+        if (jenisDaftar != json_type::array)
+            throw Mundur{};
+        kepala[std::string(kunci)] = Json::array();
+        for (simdjson::ondemand::value e : v.get_array()) {
+            if (const json_type j = e.type(); j != json_type::object)
+                throw Mundur{};
+            BookingRingkas::Teks t;
+            for (simdjson::ondemand::field ef : e.get_object()) {
+                const auto it = indeks.find(ef.unescaped_key());
+                simdjson::ondemand::value ev = ef.value();
+                if (it == indeks.end()) {
+                    // Not used, but it must still be a value the reference reader takes.
+                    if (const json_type j = ev.type(); j == json_type::object || j == json_type::array)
+                        throw Mundur{};
+                    continue;
+                }
+                QString &tujuan = t[size_t(it->second)];
+                if (const json_type j = ev.type(); j != json_type::string) {
+                    tujuan = nilai::_s(skalar(ev));
+                    continue;
+                }
+                const std::string_view s = ev.get_string();
+                if (bersama[size_t(it->second)]) {
+                    auto [pos, baru] = kolam.try_emplace(s);
+                    if (baru)
+                        pos->second = QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed();
+                    tujuan = pos->second;
+                } else {
+                    tujuan = QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed();
+                }
+            }
+            daftar.append(BookingRingkas::dariTeks(t));
+        }
+    }
+    // Read to its end, nothing may follow.
+    if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        throw Mundur{};
+    return daftar;
+}
+
 } // namespace
+
+NexoraApi::Urai uraiDaftarBooking(const QByteArray &teks)
+{
+    auto daftar = std::make_shared<QList<BookingRingkas>>();
+    NexoraApi::Urai u;
+    bool cepat = false;
+    try {
+        *daftar = bacaCepat(teks, u.kepala);
+        cepat = true;
+    } catch (const Mundur &) {
+    } catch (const simdjson::simdjson_error &) {
+    } catch (const Json::exception &) {
+    }
+    if (!cepat) {
+        daftar->clear();
+        u.kepala = uraiDaftar(teks, "list_booking", [&](const Json &e) { daftar->append(BookingRingkas::fromJson(e)); });
+    }
+    u.hasil = std::move(daftar);
+    return u;
+}
 
 SesiStatus *SesiStatus::instance()
 {
@@ -445,29 +616,8 @@ QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) co
 QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyekId, const std::optional<QDate> &awal,
                                                            const std::optional<QDate> &akhir) const
 {
-    const bool periode = awal && akhir;
-    const QString kosong;
-    return _listPeta<BookingRingkas>(u"Booking/getAll"_s,
-                                     {{u"prj_id"_s, proyekId},
-                                      {u"book_no"_s, kosong},
-                                      {u"is_periode"_s, periode ? u"1"_s : u"0"_s},
-                                      {u"tanggal_awal"_s, periode ? format::ymd(*awal) : kosong},
-                                      {u"tanggal_akhir"_s, periode ? format::ymd(*akhir) : kosong},
-                                      {u"cus_nm"_s, kosong},
-                                      {u"mrk_nm"_s, kosong},
-                                      {u"sprop_blok"_s, kosong},
-                                      {u"sprop_cluster"_s, kosong},
-                                      {u"cr_byr"_s, kosong},
-                                      {u"book_cancel"_s, kosong},
-                                      {u"book_va"_s, kosong},
-                                      {u"book_id"_s, kosong},
-                                      {u"res_no_reff"_s, kosong},
-                                      {u"subkategori_id"_s, kosong},
-                                      {u"tag"_s, kosong},
-                                      {u"cus_sumber_id"_s, kosong},
-                                      {u"spjns_id"_s, kosong},
-                                      {u"isHttpStatus"_s, u"true"_s}},
-                                     u"list_booking"_s, 90, rekam<BookingRingkas>());
+    return daftarBookingDari(_jsonPeta(u"Booking/getAll"_s, paramBooking(proyekId, awal, akhir), true, 90,
+                                       Pengurai(&uraiDaftarBooking)));
 }
 
 QCoro::Task<BookingDetail> NexoraApi::fetchBookingDetail(const QString &bookingId) const

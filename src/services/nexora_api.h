@@ -137,6 +137,12 @@ private:
 [[nodiscard]] Json uraiDaftar(const QByteArray &teks, const std::string &key,
                               const std::function<void(const Json &)> &perElemen, std::string *cacat = nullptr);
 
+/// Reads a "Booking/getAll" answer into summaries with simdjson, each element mapped as it is
+/// read. An answer the fast reader does not take as it is (a member that is an object or a list,
+/// text that is not JSON) is read again through uraiDaftar, so both give the same records and the
+/// same errors. `hasil` holds a QList<BookingRingkas>.
+[[nodiscard]] NexoraApi::Urai uraiDaftarBooking(const QByteArray &teks);
+
 template<typename T>
 QCoro::Task<QList<T>> NexoraApi::_listPeta(const QString &path, const Params &params, const QString &key,
                                            int timeout, std::function<std::optional<T>(const Json &)> peta,

@@ -1,8 +1,10 @@
 #include "home_controller.h"
 
 #include "auth_service.h"
+#include "booking_list_controller.h"
 #include "draft_store.h"
 #include "format.h"
+#include "navigator.h"
 #include "nexora_api.h"
 #include "pesan.h"
 
@@ -190,7 +192,11 @@ void HomeController::bukaDraf()
 
 void HomeController::bukaBooking()
 {
-    Pesan::instance()->tampil(pesanBelumTersedia(u"Daftar booking"_s));
+    if (!m_sesi)
+        return;
+    auto *layar = new BookingListController(*m_sesi);
+    layar->mulai();
+    Navigator::instance()->buka(Navigator::halaman(u"BookingListScreen"_s), layar);
 }
 
 void HomeController::logout()

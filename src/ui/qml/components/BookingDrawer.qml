@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Salvaro
+
+// The booking detail on the right: the header from the clicked row at once, the body when it arrives.
+Drawer {
+    id: drawer
+
+    property BookingDetailController ctrl
+
+    edge: Qt.RightEdge
+    width: 580
+    height: parent ? parent.height : 0
+    padding: 0
+    dim: true
+    focus: true
+
+    background: Rectangle {
+        color: Tema.tok.bg
+        radius: 22
+        Rectangle { anchors.right: parent.right; width: 22; height: parent.height; color: Tema.tok.bg }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: kepala.implicitHeight + 40
+            color: Tema.tok.surface
+            radius: 22
+            Rectangle { anchors.right: parent.right; width: 22; height: parent.height; color: Tema.tok.surface }
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 22; color: Tema.tok.surface }
+
+            RowLayout {
+                id: kepala
+                anchors.fill: parent
+                anchors.leftMargin: 26
+                anchors.topMargin: 22
+                anchors.rightMargin: 14
+                anchors.bottomMargin: 18
+                spacing: 8
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 0
+                    Pill {
+                        label: drawer.ctrl ? drawer.ctrl.statusLabel : ""
+                        warna: drawer.ctrl && drawer.ctrl.warnaStatus !== undefined ? drawer.ctrl.warnaStatus
+                                                                                      : Tema.tok.textTertiary
+                    }
+                    RowLayout {
+                        Layout.topMargin: 8
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Label {
+                            objectName: "nomorDetail"
+                            Layout.maximumWidth: 400
+                            text: drawer.ctrl ? drawer.ctrl.nomor : ""
+                            font: Tema.teks.headlineSmall
+                            elide: Text.ElideRight
+                        }
+                        ToolButton {
+                            objectName: "tombolSalin"
+                            icon.name: "\ue14d" // content_copy
+                            icon.width: 16
+                            ToolTip.visible: hovered
+                            ToolTip.delay: 500
+                            ToolTip.text: "Salin nomor booking"
+                            onClicked: drawer.ctrl.salin()
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: drawer.ctrl ? drawer.ctrl.barisTanggal : ""
+                        font: Tema.teks.bodyMedium
+                        color: Tema.tok.textSecondary
+                        elide: Text.ElideRight
+                    }
+                }
+                ToolButton {
+                    objectName: "tombolTutupDrawer"
+                    Layout.alignment: Qt.AlignTop
+                    icon.name: "close"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: "Tutup"
+                    onClicked: drawer.close()
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: opacity > 0
+                opacity: drawer.ctrl && drawer.ctrl.keadaan === BookingDetailController.Memuat ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Gaya.sedang } }
+            }
+
+            BookingKosong {
+                anchors.centerIn: parent
+                width: parent.width
+                visible: opacity > 0
+                opacity: drawer.ctrl && drawer.ctrl.keadaan === BookingDetailController.Gagal ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Gaya.sedang } }
+                ikon: "cloud_off"
+                judul: "Gagal memuat data booking"
+                pesan: drawer.ctrl ? drawer.ctrl.galat : ""
+                tombol: "Coba lagi"
+                onDiklik: drawer.ctrl.cobaLagi()
+            }
+
+            ListView {
+                id: isi
+                objectName: "isiDetail"
+                anchors.fill: parent
+                visible: opacity > 0
+                opacity: drawer.ctrl && drawer.ctrl.keadaan === BookingDetailController.Siap ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Gaya.sedang } }
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: drawer.ctrl ? drawer.ctrl.model : null
+                header: Item { width: 1; height: 18 }
+                footer: Item { width: 1; height: 16 }
+                ScrollBar.vertical: ScrollBar { }
+                delegate: BookingBarisDetail {
+                    x: 20
+                    width: isi.width - 40
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,434 @@
+import QtCore
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Salvaro
+
+// "Data Booking": the bookings stored in Nexora for a project and period, filtered, sorted and totalled.
+Item {
+    id: layar
+
+    property BookingListController ctrl
+    readonly property real sisi: ctrl ? ctrl.marginSisi(width) : 32
+    readonly property var bagian: [3, 4, 3, 3, 2, 3, 2]
+
+    function bukaRentang(awal, akhir, batasAwal, batasAkhir) {
+        const d = komponenRentang.createObject(layar, {
+            awal: awal, akhir: akhir, batasAwal: batasAwal, batasAkhir: batasAkhir
+        })
+        d.dipilih.connect(function (a, b) { layar.ctrl.terapkanRentang(a, b) })
+        d.open()
+    }
+
+    Keys.onEscapePressed: {
+        if (drawer.opened)
+            drawer.close()
+        else if (layar.ctrl)
+            layar.ctrl.tutup()
+    }
+
+    Connections {
+        target: layar.ctrl
+        function onMintaRentang(awal, akhir, batasAwal, batasAkhir) { layar.bukaRentang(awal, akhir, batasAwal, batasAkhir) }
+        function onMintaDrawer() { drawer.open() }
+    }
+
+    Component { id: komponenRentang; DateRangeDialog { } }
+
+    FileDialog {
+        id: dialogEkspor
+        title: "Ekspor data booking"
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "csv"
+        nameFilters: ["CSV (*.csv)"]
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        currentFile: currentFolder + "/" + (layar.ctrl ? layar.ctrl.namaEkspor : "booking.csv")
+        onAccepted: layar.ctrl.ekspor(selectedFile)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Tema.tok.bg
+    }
+
+    AppHeader {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        judul: "Data Booking"
+        kembali: function () { layar.ctrl.tutup() }
+    }
+
+    ListView {
+        id: daftar
+        objectName: "daftarBooking"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: layar.ctrl ? layar.ctrl.model : null
+        cacheBuffer: 320
+        keyNavigationEnabled: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+        Keys.onReturnPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
+        Keys.onEnterPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
+
+        header: Item {
+            id: kepalaDaftar
+            width: daftar.width
+            implicitHeight: kolom.implicitHeight
+            property alias judulTabel: judulTabel
+
+            ColumnLayout {
+                id: kolom
+                x: layar.sisi
+                width: daftar.width - 2 * layar.sisi
+                spacing: 0
+
+                // Title row with the status line and the actions.
+                RowLayout {
+                    Layout.topMargin: 28
+                    Layout.fillWidth: true
+                    spacing: 10
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Label {
+                            text: "Data Booking"
+                            font: Tema.teks.headlineMedium
+                        }
+                        Label {
+                            objectName: "statusBaris"
+                            Layout.fillWidth: true
+                            text: layar.ctrl ? layar.ctrl.statusBaris : ""
+                            font: Tema.teks.bodyMedium
+                            color: layar.ctrl && layar.ctrl.statusOffline ? Tema.tok.warning : Tema.tok.textSecondary
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Button {
+                        objectName: "tombolEkspor"
+                        text: "Ekspor"
+                        icon.name: "\ue2c4" // file_download
+                        enabled: layar.ctrl ? layar.ctrl.bisaEkspor : false
+                        onClicked: dialogEkspor.open()
+                    }
+                    Button {
+                        objectName: "tombolMuatUlang"
+                        text: layar.ctrl && layar.ctrl.memuat ? "Memuat…" : "Muat Ulang"
+                        icon.name: layar.ctrl && layar.ctrl.memuat ? "" : "\ue5d5" // refresh
+                        enabled: layar.ctrl ? !layar.ctrl.memuat : false
+                        leftPadding: layar.ctrl && layar.ctrl.memuat ? 36 : 20
+                        onClicked: layar.ctrl.segarkan()
+                        BusyIndicator {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 18
+                            height: 18
+                            visible: layar.ctrl ? layar.ctrl.memuat : false
+                            running: visible
+                        }
+                    }
+                }
+
+                // The filter panel.
+                Panel {
+                    Layout.topMargin: 18
+                    Layout.fillWidth: true
+                    padding: 22
+                    jarak: 14
+
+                    Baris {
+                        flex: [2, 3]
+                        ColumnLayout {
+                            spacing: 6
+                            RowLayout {
+                                spacing: 6
+                                BookingIkon { nama: "domain"; ukuran: 15; color: Tema.tok.textTertiary }
+                                Label { text: "Proyek"; font: Gaya.huruf(12.5, Font.Medium); color: Tema.tok.textSecondary }
+                            }
+                            ComboBox {
+                                id: pilihProyek
+                                objectName: "pilihProyek"
+                                Layout.fillWidth: true
+                                Layout.preferredHeight: medanCari.implicitHeight
+                                font: Gaya.huruf(14)
+                                background: Rectangle {
+                                    radius: 12
+                                    color: Tema.tok.fill
+                                    border.width: pilihProyek.activeFocus ? 2 : 0
+                                    border.color: Tema.tok.accent
+                                }
+                                contentItem: Label {
+                                    leftPadding: 14
+                                    rightPadding: pilihProyek.indicator.width + 8
+                                    text: pilihProyek.displayText
+                                    font: pilihProyek.font
+                                    color: Tema.tok.text
+                                    verticalAlignment: Text.AlignVCenter
+                                    elide: Text.ElideRight
+                                }
+                                indicator: BookingIkon {
+                                    x: pilihProyek.width - width - 12
+                                    y: (pilihProyek.height - height) / 2
+                                    nama: "expand_more"
+                                    color: Tema.tok.textSecondary
+                                }
+                                model: layar.ctrl ? layar.ctrl.proyekNama : []
+                                currentIndex: layar.ctrl ? layar.ctrl.proyekIndeks : 0
+                                onActivated: function (i) { layar.ctrl.pilihProyek(i) }
+                            }
+                        }
+                        ColumnLayout {
+                            spacing: 6
+                            RowLayout {
+                                spacing: 6
+                                BookingIkon { nama: "search"; ukuran: 15; color: Tema.tok.textTertiary }
+                                Label { text: "Cari"; font: Gaya.huruf(12.5, Font.Medium); color: Tema.tok.textSecondary }
+                            }
+                            TextField {
+                                id: medanCari
+                                objectName: "medanCari"
+                                Layout.fillWidth: true
+                                placeholderText: "No. booking, nama, HP, blok, atau marketing"
+                                text: layar.ctrl ? layar.ctrl.cari : ""
+                                onTextEdited: layar.ctrl.cari = text
+                                Component.onCompleted: forceActiveFocus()
+                            }
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        Label {
+                            Layout.preferredWidth: 56
+                            Layout.alignment: Qt.AlignTop
+                            Layout.topMargin: 8
+                            text: "Periode"
+                            font: Gaya.huruf(12.5, Font.Medium)
+                            color: Tema.tok.textTertiary
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Repeater {
+                                model: layar.ctrl ? layar.ctrl.periodeChips : []
+                                delegate: BookingChip {
+                                    required property var modelData
+                                    required property int index
+                                    objectName: "chipPeriode" + index
+                                    text: modelData.label
+                                    ikon: modelData.ikon
+                                    dipilih: modelData.dipilih
+                                    onClicked: layar.ctrl.pilihPeriode(index)
+                                }
+                            }
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        Label {
+                            Layout.preferredWidth: 56
+                            Layout.alignment: Qt.AlignTop
+                            Layout.topMargin: 8
+                            text: "Status"
+                            font: Gaya.huruf(12.5, Font.Medium)
+                            color: Tema.tok.textTertiary
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Repeater {
+                                model: layar.ctrl ? layar.ctrl.statusChips : []
+                                delegate: BookingChip {
+                                    required property var modelData
+                                    required property int index
+                                    objectName: "chipStatus" + index
+                                    text: modelData.label
+                                    jumlah: Kit.ribuan(modelData.jumlah)
+                                    dipilih: modelData.dipilih
+                                    onClicked: layar.ctrl.pilihStatus(index - 1)
+                                }
+                            }
+                            Item {
+                                visible: layar.ctrl ? layar.ctrl.caraBayarOpsi.length > 0 : false
+                                width: 17
+                                height: 34
+                                Rectangle { anchors.centerIn: parent; width: 1; height: 22; color: Tema.tok.hairline }
+                            }
+                            Repeater {
+                                model: layar.ctrl ? layar.ctrl.caraBayarOpsi : []
+                                delegate: BookingChip {
+                                    required property string modelData
+                                    text: modelData
+                                    dipilih: layar.ctrl.caraBayarDipilih === modelData
+                                    onClicked: layar.ctrl.pilihCaraBayar(modelData)
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // The summary tiles.
+                RowLayout {
+                    Layout.topMargin: 16
+                    Layout.fillWidth: true
+                    spacing: 12
+                    BookingUbin {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1000
+                        label: "Jumlah Booking"
+                        ikon: "receipt"
+                        nilai: layar.ctrl ? layar.ctrl.jumlahBooking : 0
+                    }
+                    BookingUbin {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 2000
+                        label: "Total Nilai Penjualan"
+                        ikon: "payments"
+                        sorot: true
+                        formatter: Kit.rupiah
+                        nilai: layar.ctrl ? layar.ctrl.totalNilai : 0
+                    }
+                    BookingUbin {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1000
+                        label: "Booking Aktif"
+                        ikon: "pending_actions"
+                        warna: Tema.tok.accentText
+                        nilai: layar.ctrl ? layar.ctrl.bookingAktif : 0
+                    }
+                    BookingUbin {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1000
+                        label: "Kontrak"
+                        ikon: "task_alt"
+                        warna: Tema.tok.success
+                        nilai: layar.ctrl ? layar.ctrl.jumlahKontrak : 0
+                    }
+                }
+
+                BookingJudulTabel {
+                    id: judulTabel
+                    Layout.topMargin: 16
+                    Layout.fillWidth: true
+                    kolom: layar.ctrl ? layar.ctrl.kolomList : []
+                    urut: layar.ctrl ? layar.ctrl.kolom : 0
+                    turun: layar.ctrl ? layar.ctrl.turun : true
+                    onKlik: function (i) { layar.ctrl.klikKolom(i) }
+                }
+            }
+        }
+
+        delegate: BookingBaris {
+            x: layar.sisi
+            width: daftar.width - 2 * layar.sisi
+            bagian: layar.bagian
+            terakhir: index === daftar.count - 1
+            onClicked: {
+                daftar.currentIndex = index
+                layar.ctrl.buka(index)
+            }
+        }
+
+        footer: Item {
+            width: daftar.width
+            implicitHeight: badan.implicitHeight + 40
+
+            ColumnLayout {
+                id: badan
+                x: layar.sisi
+                width: daftar.width - 2 * layar.sisi
+                spacing: 0
+                readonly property bool gagal: layar.ctrl ? (!layar.ctrl.adaDaftar && layar.ctrl.galat !== "") : false
+                readonly property bool menunggu: layar.ctrl ? (!layar.ctrl.adaDaftar && !gagal) : true
+
+                Repeater {
+                    model: badan.menunggu ? 8 : 0
+                    delegate: BookingMemuat {
+                        required property int index
+                        objectName: "barisMemuat"
+                        Layout.fillWidth: true
+                        bagian: layar.bagian
+                        terakhir: index === 7
+                    }
+                }
+                Rectangle {
+                    visible: !badan.menunggu && daftar.count === 0
+                    Layout.fillWidth: true
+                    implicitHeight: blok.implicitHeight
+                    color: Tema.tok.surface
+                    radius: 18
+                    Rectangle { width: parent.width; height: 18; color: Tema.tok.surface }
+                    BookingKosong {
+                        id: blok
+                        objectName: "blokKosong"
+                        width: parent.width
+                        ikon: badan.gagal ? "cloud_off" : (layar.ctrl && layar.ctrl.daftarKosong ? "inbox" : "search_off")
+                        judul: badan.gagal ? "Gagal memuat data booking"
+                             : (layar.ctrl && layar.ctrl.daftarKosong ? "Tidak ada booking" : "Tidak ada yang cocok")
+                        pesan: badan.gagal ? layar.ctrl.galat
+                             : (layar.ctrl && layar.ctrl.daftarKosong ? "Belum ada booking pada proyek & periode ini."
+                                                                      : "Ubah kata kunci atau filter status.")
+                        tombol: badan.gagal ? "Coba lagi" : ""
+                        onDiklik: layar.ctrl.segarkan()
+                    }
+                }
+            }
+        }
+    }
+
+    // The table header stays at the top while the rows scroll under it.
+    BookingJudulTabel {
+        id: judulSemat
+        objectName: "judulSemat"
+        readonly property Item asli: daftar.headerItem ? daftar.headerItem.judulTabel : null
+        visible: asli !== null && daftar.headerItem.y + asli.y - daftar.contentY < 0
+        anchors.top: header.bottom
+        x: layar.sisi
+        width: layar.width - 2 * layar.sisi
+        kolom: layar.ctrl ? layar.ctrl.kolomList : []
+        urut: layar.ctrl ? layar.ctrl.kolom : 0
+        turun: layar.ctrl ? layar.ctrl.turun : true
+        onKlik: function (i) { layar.ctrl.klikKolom(i) }
+    }
+
+    BookingDrawer {
+        id: drawer
+        objectName: "drawerDetail"
+        parent: Overlay.overlay
+        ctrl: layar.ctrl ? layar.ctrl.detail : null
+    }
+
+    // "<number> disalin." for the 2 seconds the controller keeps it.
+    Rectangle {
+        objectName: "pesanSalin"
+        parent: Overlay.overlay
+        z: 1001
+        visible: opacity > 0
+        opacity: layar.ctrl && layar.ctrl.detail.pesanSalin !== "" ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
+        width: Math.min(480, teksSalin.implicitWidth + 32)
+        height: teksSalin.implicitHeight + 28
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? parent.height - height - 24 : 0
+        radius: 12
+        color: Tema.gelap ? "#3A3A3C" : "#1D1D1F"
+        Label {
+            id: teksSalin
+            anchors.centerIn: parent
+            text: layar.ctrl ? layar.ctrl.detail.pesanSalin : ""
+            font: Gaya.huruf(13.5)
+            color: "#ffffff"
+        }
+    }
+}

@@ -1,0 +1,249 @@
+// The booking list's fast paths against the rules they stand in for: the simdjson reader against
+// the nlohmann one, the prepared orders and narrowing search against _saring/_urutkan, and the CSV.
+#include "booking.h"
+#include "nexora_api.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace daftarBooking;
+
+namespace {
+
+QList<BookingRingkas> lewatNlohmann(const QByteArray &teks)
+{
+    QList<BookingRingkas> l;
+    (void)uraiDaftar(teks, "list_booking", [&](const Json &e) { l.append(BookingRingkas::fromJson(e)); });
+    return l;
+}
+
+QList<BookingRingkas> lewatCepat(const QByteArray &teks, Json *kepala = nullptr)
+{
+    NexoraApi::Urai u = uraiDaftarBooking(teks);
+    if (kepala)
+        *kepala = u.kepala;
+    return *std::static_pointer_cast<QList<BookingRingkas>>(u.hasil);
+}
+
+QStringList rekam(const BookingRingkas &b)
+{
+    auto tgl = [](const std::optional<QDateTime> &t) { return t ? t->toString(Qt::ISODateWithMs) : u"-"_s; };
+    return {b.id(),          b.nomor(),       tgl(b.tanggal()),   tgl(b.jatuhTempo()), b.blok(),
+            b.cluster(),     b.tipe(),        b.kategori(),       b.tag(),             b.konsumen(),
+            b.kodeKonsumen(), b.hp(),         b.marketing(),      b.koordinator(),     b.caraBayar(),
+            QString::number(b.total()), b.status() ? QString::number(int(*b.status())) : u"-"_s,
+            b.statusLabel(), b.statusWarna(), b.teksCari()};
+}
+
+QList<QStringList> rekam(const QList<BookingRingkas> &l)
+{
+    QList<QStringList> r;
+    for (const BookingRingkas &b : l)
+        r.append(rekam(b));
+    return r;
+}
+
+QString kunci(const BookingRingkas &b, Kolom k)
+{
+    switch (k) {
+    case Kolom::tanggal:
+        return b.tanggal() ? b.tanggal()->toString(Qt::ISODate) : QString();
+    case Kolom::konsumen:
+        return b.konsumen();
+    case Kolom::unit:
+        return b.cluster() + u' ' + b.blok();
+    case Kolom::marketing:
+        return b.marketing();
+    case Kolom::caraBayar:
+        return b.caraBayar();
+    case Kolom::total:
+        return QString::number(b.total()).rightJustified(20, u'0');
+    case Kolom::status:
+        return b.statusLabel();
+    }
+    return {};
+}
+
+// A list with repeated names, amounts and methods, some dateless rows and odd status codes.
+QList<BookingRingkas> acak(int n)
+{
+    QRandomGenerator g(7);
+    const QStringList nama{u"Budi Santoso"_s, u"budi"_s, u"Ani"_s, u"Citra Budiman"_s, u"Dedi"_s, u"Eka A1"_s};
+    const QStringList blok{u"A1"_s, u"A10"_s, u"B2"_s, u"C-3"_s};
+    const QStringList cara{u"KPR"_s, u"Cash Keras"_s, u"Cash Bertahap"_s, QString()};
+    QList<BookingRingkas> l;
+    for (int i = 0; i < n; ++i) {
+        Json j;
+        j["book_id"] = std::to_string(i);
+        j["book_no"] = "BK-" + std::to_string(g.bounded(1000));
+        if (g.bounded(10) != 0)
+            j["book_tgl"] = QDate(2024, 1, 1).addDays(g.bounded(400)).toString(Qt::ISODate).toStdString();
+        j["cus_nm"] = nama[g.bounded(int(nama.size()))].toStdString();
+        j["sprop_blok"] = blok[g.bounded(int(blok.size()))].toStdString();
+        j["sprop_cluster"] = g.bounded(2) ? "Anggrek" : "Melati";
+        j["mrk_nm"] = g.bounded(2) ? "Sari" : "Tono";
+        j["crbyr_nama"] = cara[g.bounded(int(cara.size()))].toStdString();
+        j["nom_jual_total"] = std::to_string(g.bounded(5) * 100000000LL);
+        j["book_cancel"] = std::to_string(g.bounded(5));
+        j["status_label"] = j["book_cancel"].get<std::string>() == "1" ? "Batal" : "Booking";
+        l.append(BookingRingkas::fromJson(j));
+    }
+    return l;
+}
+
+} // namespace
+
+class TstBookingDaftar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pembacaSama_data();
+    void pembacaSama();
+    void pembacaGagalSama_data();
+    void pembacaGagalSama();
+    void penyaringSamaAturan();
+    void csvPersis();
+};
+
+void TstBookingDaftar::pembacaSama_data()
+{
+    QTest::addColumn<QByteArray>("teks");
+    QTest::newRow("teks biasa") << QByteArray(R"({"status":true,"list_booking":[
+        {"book_id":"1","book_no":"BK-1","book_tgl":"2025-03-10","book_jthtempo":"2025-03-17 09:30:00",
+         "sprop_blok":" A1 ","sprop_cluster":"Anggrek","tp_nm":"","sprop_type":"36/72","subkategori_nama":" - ",
+         "tags_title":"-","cus_nm":"Budi","cus_hp":"","cus_telp":"022","mrk_nm":"Sari","crbyr_nama":"",
+         "cara_bayar":"KPR","nom_jual_total":"0","book_nom_jual":"1500000.50","book_cancel":"2",
+         "status_label":"","book_status":"Kontrak","status_warna":"#2E7D32","lain":"x"}]})");
+    QTest::newRow("angka, null, boolean, escape") << QByteArray(R"({"list_booking":[
+        {"book_id":17,"book_no":"B\u00e9K\n","nom_jual_total":1.5e6,"book_nom_jual":null,"book_cancel":true,
+         "cus_nm":"\"Ani\"","book_tgl":"2025-02-30","cus_kd":-0.0,"lain":[1,2]},
+        {"nom_jual_total":"12345678901234.5","book_nom_jual":"-5","book_cancel":" 1 ","book_tgl":"2025-03-10T07:00:00+07:00"},
+        {"nom_jual_total":"1,5","book_nom_jual":"1e3","book_tgl":"2025-13-01"}],"message":"ok"})");
+    QTest::newRow("anggota objek: pembaca rujukan") << QByteArray(R"({"list_booking":[{"book_id":"1","x":{"a":1}}]})");
+    QTest::newRow("kunci ganda") << QByteArray(R"({"list_booking":[{"cus_nm":"A","cus_nm":"B"}]})");
+    QTest::newRow("daftar tidak ada") << QByteArray(R"({"status":true})");
+    QTest::newRow("daftar null") << QByteArray(R"({"list_booking":null,"info":{"n":0}})");
+    QTest::newRow("daftar kosong") << QByteArray(R"(  {"list_booking":[]}  )");
+}
+
+void TstBookingDaftar::pembacaSama()
+{
+    QFETCH(QByteArray, teks);
+    Json kepala;
+    const QList<BookingRingkas> cepat = lewatCepat(teks, &kepala);
+    QCOMPARE(rekam(cepat), rekam(lewatNlohmann(teks)));
+    const Json rujukan = uraiDaftar(teks, "list_booking", [](const Json &) {});
+    QVERIFY(nilai::anggota(kepala, "status") == nilai::anggota(rujukan, "status"));
+    QVERIFY(nilai::anggota(kepala, "message") == nilai::anggota(rujukan, "message"));
+}
+
+void TstBookingDaftar::pembacaGagalSama_data()
+{
+    QTest::addColumn<QByteArray>("teks");
+    QTest::newRow("bukan JSON") << QByteArray("<html>500</html>");
+    QTest::newRow("terpotong") << QByteArray(R"({"list_booking":[{"book_id":"1"},{"book_)");
+    QTest::newRow("sisa di belakang") << QByteArray(R"({"list_booking":[]} x)");
+    QTest::newRow("daftar berupa objek") << QByteArray(R"({"list_booking":{"a":1}})");
+    QTest::newRow("elemen bukan objek") << QByteArray(R"({"list_booking":[1]})");
+    QTest::newRow("angka di luar jangkauan") << QByteArray(R"({"list_booking":[{"cus_kd":1e400}]})");
+    QTest::newRow("UTF-8 rusak") << QByteArray("{\"list_booking\":[{\"cus_nm\":\"\xff\"}]}");
+}
+
+void TstBookingDaftar::pembacaGagalSama()
+{
+    QFETCH(QByteArray, teks);
+    auto jenis = [](auto f) -> QString {
+        try {
+            f();
+        } catch (const Json::parse_error &) {
+            return u"parse_error"_s;
+        } catch (const Json::type_error &) {
+            return u"type_error"_s;
+        } catch (...) {
+            return u"lain"_s;
+        }
+        return u"tidak gagal"_s;
+    };
+    const QString rujukan = jenis([&] { (void)lewatNlohmann(teks); });
+    QVERIFY(rujukan != u"tidak gagal"_s);
+    QCOMPARE(jenis([&] { (void)lewatCepat(teks); }), rujukan);
+}
+
+void TstBookingDaftar::penyaringSamaAturan()
+{
+    const QList<BookingRingkas> list = acak(400);
+    const Susunan s(list);
+    Penyaring p;
+    struct Langkah
+    {
+        QString cari;
+        std::optional<StatusBooking> status;
+        std::optional<QString> cara;
+        Kolom kolom;
+        bool turun;
+    };
+    const QList<Langkah> langkah{
+        {u""_s, {}, {}, Kolom::tanggal, true},          {u"b"_s, {}, {}, Kolom::tanggal, true},
+        {u"bu"_s, {}, {}, Kolom::tanggal, true},        {u"budi "_s, {}, {}, Kolom::tanggal, true},
+        {u"budi a"_s, {}, {}, Kolom::tanggal, true},    {u"budi a1"_s, {}, {}, Kolom::tanggal, false},
+        {u"budi a"_s, {}, {}, Kolom::tanggal, false},   {u"BUDI   A1"_s, StatusBooking::batal, {}, Kolom::tanggal, true},
+        {u"a1 budi"_s, {}, u"KPR"_s, Kolom::total, true}, {u"a"_s, {}, u"KPR"_s, Kolom::total, false},
+        {u""_s, StatusBooking::booking, {}, Kolom::konsumen, false},
+        {u"an"_s, {}, {}, Kolom::unit, false},          {u"ani"_s, {}, {}, Kolom::unit, true},
+        {u""_s, {}, {}, Kolom::marketing, false},       {u"1"_s, {}, u"Cash Keras"_s, Kolom::caraBayar, false},
+        {u"10"_s, {}, {}, Kolom::status, true},         {u"zzz"_s, {}, {}, Kolom::status, true},
+    };
+    for (const Langkah &l : langkah) {
+        const FilterBooking f{l.cari, l.status, l.cara};
+        const HasilSaring h = p.terapkan(s, f, l.kolom, l.turun);
+        const Tampilan t = tampilan(list, f, l.kolom, l.turun);
+        const QString nama = l.cari + u" / kolom "_s + QString::number(int(l.kolom));
+        QVERIFY2(h.chip.semua == t.chip.semua && h.chip.perStatus == t.chip.perStatus, qPrintable(nama));
+        QVERIFY2(h.ringkasan == t.ringkasan, qPrintable(nama));
+        QStringList kunciKami, kunciAturan, idKami, idAturan;
+        for (int i : h.baris) {
+            kunciKami.append(kunci(s.daftar()[i], l.kolom));
+            idKami.append(s.daftar()[i].id());
+        }
+        for (const BookingRingkas &b : t.baris) {
+            kunciAturan.append(kunci(b, l.kolom));
+            idAturan.append(b.id());
+        }
+        // Rows with equal keys may come in any order; the keys in sequence and the rows may not.
+        QCOMPARE(kunciKami, kunciAturan);
+        idKami.sort();
+        idAturan.sort();
+        QCOMPARE(idKami, idAturan);
+    }
+    QCOMPARE(s.opsiCaraBayar(), opsiCaraBayar(list));
+}
+
+void TstBookingDaftar::csvPersis()
+{
+    QList<BookingRingkas> l;
+    l.append(BookingRingkas::fromJson(Json::parse(R"({"book_id":"1","book_no":"BK-0012","book_tgl":"2025-03-04",
+        "book_jthtempo":"2025-03-11","cus_nm":"Budi; \"Bos\"","cus_kd":"C-1","cus_hp":"+62812","sprop_blok":"A1",
+        "sprop_cluster":"Anggrek","tp_nm":"Tipe 36","subkategori_nama":"Rumah","tags_title":"Hook","mrk_nm":"Sari",
+        "comrk_nm":"Tono","crbyr_nama":"KPR","nom_jual_total":"350000000.00","book_cancel":"0","status_label":"Booking"})")));
+    l.append(BookingRingkas::fromJson(Json::parse(R"J({"book_id":"2","book_no":"BK-0013","cus_nm":"=HYPERLINK(1)",
+        "cus_hp":"-","crbyr_nama":"Cash","book_nom_jual":"1500000.5","book_cancel":"1","book_status":"Batal"})J")));
+    const Ringkasan r{2, 351500001, 1, 0};
+    const QByteArray diharap =
+        "\xEF\xBB\xBF"
+        "No. Booking;Tanggal;Jatuh Tempo;Konsumen;Kode Konsumen;No. HP;Blok;Cluster;Tipe;Kategori;Tag;Marketing;"
+        "Koordinator;Cara Bayar;Total;Status\r\n"
+        "BK-0013;;;'=HYPERLINK(1);;'-;;;;;;;;Cash;1500001;Batal\r\n"
+        "BK-0012;04/03/2025;11/03/2025;\"Budi; \"\"Bos\"\"\";C-1;+62812;A1;Anggrek;Tipe 36;Rumah;Hook;Sari;Tono;KPR;"
+        "350000000;Booking\r\n"
+        "\r\n"
+        "Jumlah Booking;2\r\n"
+        "Total Nilai Penjualan;351500001\r\n"
+        "Booking Aktif;1\r\n"
+        "Kontrak;0\r\n";
+    QCOMPARE(csv(l, {1, 0}, r), diharap);
+}
+
+QTEST_GUILESS_MAIN(TstBookingDaftar)
+#include "tst_booking_daftar.moc"

@@ -1,0 +1,212 @@
+// The booking list page where the view decides: which body block shows, the buttons' states and
+// the pinned table header, in an offscreen window.
+#include "aplikasi.h"
+#include "bootstrap.h"
+#include "bantu.h"
+#include "booking_list_controller.h"
+#include "errors.h"
+#include "navigator.h"
+#include "plugin_qml.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <QCoroTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<BookingRingkas> banyak(int n)
+{
+    QList<BookingRingkas> l;
+    for (int i = 0; i < n; ++i) {
+        Json j;
+        j["book_id"] = std::to_string(i);
+        j["book_no"] = "BK-" + std::to_string(i);
+        j["cus_nm"] = "Konsumen " + std::to_string(i);
+        j["book_cancel"] = "0";
+        j["status_label"] = "Booking";
+        l.append(BookingRingkas::fromJson(j));
+    }
+    return l;
+}
+
+// A list after `tundaMs`, or a failure when there is none.
+BookingListController::FungsiMuat muat(std::optional<QList<BookingRingkas>> l, int tundaMs = 0)
+{
+    return [l, tundaMs](QString, std::optional<QDate>, std::optional<QDate>) -> QCoro::Task<QList<BookingRingkas>> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(tundaMs));
+        if (!l)
+            throw ApiException(u"Respon server tidak valid (HTTP 500)."_s);
+        co_return *l;
+    };
+}
+
+} // namespace
+
+class TstBookingTampilan : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void memuat();
+    void gagal();
+    void tidakCocok();
+    void judulTersemat();
+
+private:
+    QQuickItem *halaman(BookingListController *c);
+    // Through the item tree: the list's header and footer are items of the list, not its QObject children.
+    QQuickItem *cari(const char *nama) const
+    {
+        static const QQuickItem kosong;
+        QQuickItem *i = cariDi(m_window->contentItem(), QString::fromLatin1(nama));
+        return i ? i : const_cast<QQuickItem *>(&kosong);
+    }
+    static QQuickItem *cariDi(QQuickItem *akar, const QString &nama)
+    {
+        for (QQuickItem *c : akar->childItems()) {
+            if (c->objectName() == nama)
+                return c;
+            if (QQuickItem *d = cariDi(c, nama))
+                return d;
+        }
+        return nullptr;
+    }
+    int hitung(const QString &nama) const
+    {
+        int n = 0;
+        std::function<void(QQuickItem *)> jalan = [&](QQuickItem *a) {
+            for (QQuickItem *c : a->childItems()) {
+                n += c->objectName() == nama;
+                jalan(c);
+            }
+        };
+        jalan(m_window->contentItem());
+        return n;
+    }
+
+    PreferensiUji *m_pref = nullptr;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<TemaAktif> m_tema;
+    std::unique_ptr<Bootstrap> m_boot;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_halaman;
+    std::unique_ptr<BookingListController> m_ctrl;
+    UserSession m_sesi;
+};
+
+void TstBookingTampilan::initTestCase()
+{
+    Aplikasi::siapkanProses();
+    m_pref = new PreferensiUji;
+    m_settings = std::make_unique<AppSettings>(std::unique_ptr<PenyimpanPreferensi>(m_pref));
+    QCoro::waitFor(m_settings->load());
+    SettingsScope::pasang(m_settings.get());
+    m_tema = std::make_unique<TemaAktif>(m_settings.get());
+    m_tema->keAplikasi();
+    TemaAktif::pasang(m_tema.get());
+    m_boot = std::make_unique<Bootstrap>(m_tema.get());
+    Bootstrap::pasang(m_boot.get());
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(1280, 800);
+    m_window->show();
+    m_sesi.company = u"QTN"_s;
+}
+
+void TstBookingTampilan::cleanupTestCase()
+{
+    m_halaman.reset();
+    m_ctrl.reset();
+    m_window.reset();
+    m_engine.reset();
+    SettingsScope::pasang(nullptr);
+}
+
+QQuickItem *TstBookingTampilan::halaman(BookingListController *c)
+{
+    m_halaman.reset();
+    m_ctrl.reset(c);
+    c->setFungsiProyek([]() -> QCoro::Task<QList<Proyek>> { co_return QList<Proyek>(); });
+    QQmlComponent komponen(m_engine.get(), Navigator::halaman(u"BookingListScreen"_s));
+    QObject *o = komponen.beginCreate(m_engine->rootContext());
+    if (!o) {
+        qWarning().noquote() << komponen.errorString();
+        return nullptr;
+    }
+    o->setProperty("ctrl", QVariant::fromValue(c));
+    komponen.completeCreate();
+    m_halaman.reset(qobject_cast<QQuickItem *>(o));
+    m_halaman->setParentItem(m_window->contentItem());
+    m_halaman->setSize(QSizeF(1280, 800));
+    c->mulai();
+    return m_halaman.get();
+}
+
+void TstBookingTampilan::memuat()
+{
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(QList<BookingRingkas>(), 60000));
+    QVERIFY(halaman(c));
+    QTRY_COMPARE(hitung(u"barisMemuat"_s), 8);
+    auto *muatUlang = cari("tombolMuatUlang");
+    QCOMPARE(muatUlang->property("text").toString(), u"Memuat…"_s);
+    QVERIFY(!muatUlang->isEnabled());
+    QVERIFY(!cari("tombolEkspor")->isEnabled());
+    QVERIFY(!cari("blokKosong")->isVisible());
+}
+
+void TstBookingTampilan::gagal()
+{
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(std::nullopt));
+    QVERIFY(halaman(c));
+    QTRY_VERIFY(cari("blokKosong")->isVisible());
+    QCOMPARE(cari("judulKosong")->property("text").toString(), u"Gagal memuat data booking"_s);
+    QCOMPARE(cari("pesanKosong")->property("text").toString(), u"Respon server tidak valid (HTTP 500)."_s);
+    QVERIFY(cari("tombolCobaLagi")->isVisible());
+    QCOMPARE(hitung(u"barisMemuat"_s), 0);
+    QCOMPARE(cari("tombolMuatUlang")->property("text").toString(), u"Muat Ulang"_s);
+}
+
+void TstBookingTampilan::tidakCocok()
+{
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(banyak(3)));
+    QVERIFY(halaman(c));
+    QTRY_VERIFY(cari("tombolEkspor")->isEnabled());
+    QVERIFY(!cari("blokKosong")->isVisible());
+    c->setCari(u"tidak ada"_s);
+    QTRY_VERIFY(cari("blokKosong")->isVisible());
+    QCOMPARE(cari("judulKosong")->property("text").toString(), u"Tidak ada yang cocok"_s);
+    QCOMPARE(cari("pesanKosong")->property("text").toString(), u"Ubah kata kunci atau filter status."_s);
+    QVERIFY(!cari("tombolCobaLagi")->isVisible());
+    QVERIFY(!cari("tombolEkspor")->isEnabled());
+}
+
+void TstBookingTampilan::judulTersemat()
+{
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(banyak(200)));
+    QVERIFY(halaman(c));
+    auto *daftar = cari("daftarBooking");
+    QTRY_COMPARE(daftar->property("count").toInt(), 200);
+    auto *semat = cari("judulSemat");
+    QVERIFY(!semat->isVisible());
+    QMetaObject::invokeMethod(daftar, "positionViewAtEnd");
+    QTRY_VERIFY(semat->isVisible());
+    daftar->setProperty("contentY", daftar->property("originY"));
+    QTRY_VERIFY(!semat->isVisible());
+}
+
+QTEST_MAIN(TstBookingTampilan)
+#include "tst_booking_tampilan.moc"
