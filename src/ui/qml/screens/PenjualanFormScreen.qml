@@ -8,6 +8,7 @@ import Salvaro
 Item {
     id: layar
 
+    objectName: "layarForm"
     property PenjualanFormController ctrl
     property var _dialogKirim: null
     property var _dialogSelesai: null
@@ -126,8 +127,12 @@ Item {
                 // Each page keeps the context it was made for, so the outgoing page still shows its own sale.
                 isi: Component {
                     PenjualanFormView {
+                        id: halaman
                         ctx: layar.ctrl ? layar.ctrl.ctx : null
-                        Component.onCompleted: ctx = ctx
+                        Component.onCompleted: {
+                            ctx = ctx
+                            Qt.callLater(() => halaman.fokusPertama(halaman))
+                        }
                     }
                 }
 

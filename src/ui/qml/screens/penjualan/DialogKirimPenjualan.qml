@@ -10,6 +10,9 @@ Rectangle {
     property PenjualanFormController ctrl
     property var dialog: null
 
+    // The frame focuses this root when it opens; Enter belongs to the main button.
+    onActiveFocusChanged: if (activeFocus) tombolKirim.forceActiveFocus()
+
     implicitWidth: 660 + 2 * 28
     implicitHeight: kolom.implicitHeight + 2 * 28
     radius: 22
@@ -63,7 +66,8 @@ Rectangle {
                 Keys.onEnterPressed: clicked()
             }
             Button {
-                objectName: "tombolKirimSekarang"
+                id: tombolKirim
+            objectName: "tombolKirimSekarang"
                 highlighted: true
                 focus: true
                 text: "Kirim Sekarang"

@@ -10,6 +10,9 @@ Rectangle {
     property PenjualanFormController ctrl
     property var dialog: null
 
+    // The frame focuses this root when it opens; Enter belongs to the main button.
+    onActiveFocusChanged: if (activeFocus) tombolSelesai.forceActiveFocus()
+
     implicitWidth: 660 + 2 * 28
     implicitHeight: kolom.implicitHeight + 2 * 28
     radius: 22
@@ -41,6 +44,7 @@ Rectangle {
             tinggiMaks: 360
         }
         Button {
+            id: tombolSelesai
             objectName: "tombolSelesai"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 24

@@ -19,6 +19,24 @@ Flickable {
         tabSwitcher.kunci = ctx.tab
     }
 
+    // After a switch by keyboard the focus sat in the page that left; it goes to the first control
+    // of the new content, unless the user has put it somewhere else meanwhile.
+    function fokusPertama(akar) {
+        const w = akar ? akar.Window.window : null
+        if (!w)
+            return
+        const a = w.activeFocusItem
+        if (a && a !== w.contentItem && a.enabled && a.visible && a.objectName !== "layarForm")
+            return
+        let f = akar.nextItemInFocusChain(true)
+        for (let p = f; p; p = p.parent) {
+            if (p === akar) {
+                f.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
     contentWidth: width
     contentHeight: kolom.implicitHeight + 56
     boundsBehavior: Flickable.StopAtBounds
@@ -117,6 +135,7 @@ Flickable {
                         setSource(view._folderTab + view._berkasTab[tabIni], { ctx: view.ctx })
                     }
                     implicitHeight: item ? item.implicitHeight : 0
+                    onLoaded: Qt.callLater(() => view.fokusPertama(pemuatTab))
                 }
             }
         }
