@@ -116,6 +116,10 @@ int main(int argc, char *argv[])
     QQuickWindow w;
     w.resize(1280, 800);
     QQmlComponent c(&engine, QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));
+    if (c.isError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.errorString()));
+        return 1;
+    }
     std::unique_ptr<QQuickItem> layar(
         qobject_cast<QQuickItem *>(c.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(ctrl)}})));
     if (!layar) {

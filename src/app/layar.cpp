@@ -138,6 +138,10 @@ void isiPenjualan(PenjualanFormController *c, int i, const QString &nama)
 std::unique_ptr<QQuickItem> bukaForm(Aplikasi &a, PenjualanFormController *c)
 {
     QQmlComponent k(&a.engine(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));
+    if (k.isError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(k.errorString()));
+        return {};
+    }
     std::unique_ptr<QQuickItem> item(
         qobject_cast<QQuickItem *>(k.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(c)}})));
     if (!item) {

@@ -14,9 +14,12 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +125,10 @@ PenjualanFormController *TstPenjualanFrame::buka(int jumlah, QList<Draf> draf, Q
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(ukuran);
     QQmlComponent c(m_engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));
+    if (c.isError()) {
+        qWarning().noquote() << c.errorString();
+        return nullptr;
+    }
     QObject *o = c.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(m_ctrl.get())}});
     if (!o) {
         qWarning().noquote() << c.errorString();
@@ -144,19 +151,29 @@ QObject *TstPenjualanFrame::cari(const char *nama) const
     return s.isEmpty() ? nullptr : s.first();
 }
 
-// Pages that are sliding out are left behind; dialogs live in the overlay, outside the screen item.
+// Hidden items (pages sliding out, the other sidebar mode) are left out. Items are searched by
+// the visual tree too: ListView rows and the dialogs' overlay are not QObject children of the screen.
 QList<QObject *> TstPenjualanFrame::semua(const char *nama) const
 {
     QList<QObject *> hasil;
+    QSet<QObject *> dilihat;
     const QString n = QString::fromLatin1(nama);
-    for (QObject *o : m_window->findChildren<QObject *>()) {
-        if (o->objectName() != n)
-            continue;
+    std::function<void(QObject *)> jalan = [&](QObject *o) {
+        if (!o || dilihat.contains(o))
+            return;
+        dilihat.insert(o);
         auto *item = qobject_cast<QQuickItem *>(o);
         if (item && !item->isVisible())
-            continue;
-        hasil.append(o);
-    }
+            return;
+        if (o->objectName() == n)
+            hasil.append(o);
+        if (item)
+            for (QQuickItem *c : item->childItems())
+                jalan(c);
+        for (QObject *c : o->children())
+            jalan(c);
+    };
+    jalan(m_window->contentItem());
     return hasil;
 }
 

@@ -54,7 +54,7 @@ Item {
     Component.onCompleted: _mulai()
 
     function _ikutiPenjualan() {
-        if (!ctrl)
+        if (!ctrl || halamanPenjualan.kunci === ctrl.ctx)
             return
         halamanPenjualan.indeks = ctrl.idx
         halamanPenjualan.kunci = ctrl.ctx
@@ -118,9 +118,14 @@ Item {
                 objectName: "halamanPenjualan"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                // Set by hand in this order: the direction must be known before the page is swapped.
-                kunci: null
-                indeks: 0
+                // Only the first values are bound; later ones are set by hand, index first, so the
+                // direction is known before the page is swapped.
+                kunci: layar.ctrl ? layar.ctrl.ctx : null
+                indeks: layar.ctrl ? layar.ctrl.idx : 0
+                Component.onCompleted: {
+                    kunci = kunci
+                    indeks = indeks
+                }
                 vertikal: true
                 geser: 0.035
                 penuh: true

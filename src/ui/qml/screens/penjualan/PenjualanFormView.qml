@@ -120,8 +120,13 @@ Flickable {
             objectName: "isiTab"
             Layout.fillWidth: true
             Layout.preferredHeight: implicitHeight
-            kunci: null
-            indeks: 0
+            // Only the first values are bound; `_ikutiTab` sets later ones, index first.
+            kunci: view.ctx ? view.ctx.tab : null
+            indeks: view.ctx ? view.ctx.tab : 0
+            Component.onCompleted: {
+                kunci = kunci
+                indeks = indeks
+            }
             vertikal: false
             geser: 0.06
             penuh: false
@@ -134,7 +139,6 @@ Flickable {
                         tabIni = tabIni
                         setSource(view._folderTab + view._berkasTab[tabIni], { ctx: view.ctx })
                     }
-                    implicitHeight: item ? item.implicitHeight : 0
                     onLoaded: Qt.callLater(() => view.fokusPertama(pemuatTab))
                 }
             }
