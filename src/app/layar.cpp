@@ -18,6 +18,7 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -120,6 +121,12 @@ void isiPenjualan(PenjualanFormController *c, int i, const QString &nama)
             ctx->pilihUnit(u);
             break;
         }
+    }
+    if (ctx->input()->caraBayarData().isEmpty()) {
+        const QList<CaraBayar> cara = tungguHasil(c->master()->caraBayar(p.id));
+        auto it = std::find_if(cara.begin(), cara.end(), [](const CaraBayar &cb) { return cb.didukung(); });
+        if (it != cara.end())
+            ctx->pilihCaraBayar(*it);
     }
     const QList<MarketingItem> marketing = tungguHasil(c->master()->marketing(p.id));
     if (!marketing.isEmpty())

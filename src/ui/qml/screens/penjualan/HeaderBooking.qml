@@ -150,7 +150,7 @@ Panel {
                 Layout.fillWidth: true
                 field: header.ctx ? header.ctx.input.bookNo : null
                 judul: "Nomor Booking"
-                ikon: "\ue8b6"
+                ikon: "\ue638"
                 wajibIsi: true
                 locked: header.terkunci
                 readOnly: !(header.ctx && header.ctx.nomorBisaDiketik)

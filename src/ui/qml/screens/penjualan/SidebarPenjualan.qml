@@ -348,25 +348,28 @@ Rectangle {
         readonly property string jenis: ctrl ? ctrl.statusSimpanIkon : ""
         readonly property color warna: ctrl ? Tema.tok[ctrl.statusSimpanWarna] : Tema.tok.textTertiary
         implicitHeight: 20
+        // Read from the controller itself: the readonly copies may not have followed yet.
+        function isi(baris) {
+            baris.teks = ctrl ? ctrl.statusSimpanTeks : ""
+            baris.ikon = ikonDari(ctrl ? ctrl.statusSimpanIkon : "")
+            baris.warna = ctrl ? Tema.tok[ctrl.statusSimpanWarna] : Tema.tok.textTertiary
+        }
+        function ikonDari(j) {
+            return j === "offline" ? "\ue2c1" : (j === "tersimpan" ? "\ue2bf" : "\ue161")
+        }
         onTeksChanged: {
             lama.teks = baru.teks
             lama.ikon = baru.ikon
             lama.warna = baru.warna
             lama.opacity = 1
-            baru.teks = teks
-            baru.ikon = ikonDari(jenis)
-            baru.warna = warna
+            isi(baru)
             baru.opacity = 0
             silang.restart()
         }
-        onWarnaChanged: baru.warna = warna
-        function ikonDari(j) {
-            return j === "offline" ? "\ue2c1" : (j === "tersimpan" ? "\ue2bf" : "\ue161")
-        }
+        onJenisChanged: isi(baru)
+        onWarnaChanged: isi(baru)
         Component.onCompleted: {
-            baru.teks = teks
-            baru.ikon = ikonDari(jenis)
-            baru.warna = warna
+            isi(baru)
             baru.opacity = 1
         }
         ParallelAnimation {
