@@ -10,18 +10,22 @@
 #include "errors.h"
 #include "credential_store.h"
 #include "local_store.h"
+#include "master_data.h"
+#include "penjualan_form_controller.h"
 #include "plugin_qml.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHash>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
 
 #include <QCoroTask>
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -124,6 +128,119 @@ int layarBooking(Aplikasi &aplikasi, const UserSession &sesi, const QDir &dir, c
     gagal += !simpan(w, dir.filePath(u"booking-offline"_s + akhiran));
     config::setApiUrl(asli);
     tutup(dimuat);
+template<typename T>
+T tungguHasil(QFuture<T> f)
+    while (!f.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return f.result();
+// Fills sale `i` of the form as a cashier would, with the first free unit of the first project.
+void isiPenjualan(PenjualanFormController *c, int i, const QString &nama)
+    c->pilihPenjualan(i);
+    FormCtx *ctx = c->ctx();
+    const QList<Proyek> proyek = tungguHasil(c->master()->proyek());
+    if (proyek.isEmpty())
+        return;
+    const Proyek &p = proyek.first();
+    if (ctx->input()->proyekData().value(u"id"_s).toString() != p.id)
+        ctx->pilihProyek(p.id);
+    const QHash<QString, int> dipakai = ctx->unitDipakaiPeta();
+    for (const Unit &u : tungguHasil(c->master()->unit())) {
+        if (u.prj_id == p.id && !dipakai.contains(u.sprop_id)) {
+            ctx->pilihUnit(u);
+            break;
+        }
+    }
+    if (ctx->input()->caraBayarData().isEmpty()) {
+        const QList<CaraBayar> cara = tungguHasil(c->master()->caraBayar(p.id));
+        auto it = std::find_if(cara.begin(), cara.end(), [](const CaraBayar &cb) { return cb.didukung(); });
+        if (it != cara.end())
+            ctx->pilihCaraBayar(*it);
+    }
+    const QList<MarketingItem> marketing = tungguHasil(c->master()->marketing(p.id));
+    if (!marketing.isEmpty())
+        ctx->input()->pilihMarketing(marketing.first());
+    const QList<Koordinator> koordinator = tungguHasil(c->master()->koordinator(p.id));
+    if (!koordinator.isEmpty())
+        ctx->input()->setKoordinator(koordinator.first());
+    ctx->input()->nama()->setText(nama);
+    ctx->input()->nik()->setText(u"3174012304900001"_s);
+    ctx->input()->hp()->setText(u"081234567890"_s);
+    ctx->input()->profesi()->setText(u"Karyawan Swasta"_s);
+// The sales form on top of whatever the window shows, bound to its controller.
+std::unique_ptr<QQuickItem> bukaForm(Aplikasi &a, PenjualanFormController *c)
+    QQmlComponent k(&a.engine(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));
+    if (k.isError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(k.errorString()));
+        return {};
+    }
+    std::unique_ptr<QQuickItem> item(
+        qobject_cast<QQuickItem *>(k.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(c)}})));
+    if (!item) {
+        std::fprintf(stderr, "%s\n", qPrintable(k.errorString()));
+        return item;
+    }
+    QQuickItem *akar = a.window()->contentItem();
+    item->setParentItem(akar);
+    item->setZ(100);
+    item->setSize(akar->size());
+    QObject::connect(akar, &QQuickItem::widthChanged, item.get(), [i = item.get(), akar] { i->setSize(akar->size()); });
+    QObject::connect(akar, &QQuickItem::heightChanged, item.get(), [i = item.get(), akar] { i->setSize(akar->size()); });
+    return item;
+int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QString &akhiran)
+    QQuickWindow *w = a.window();
+    auto foto = [&](const QString &nama) { gagal += !simpan(w, dir.filePath(nama + akhiran)); };
+    // A batch of three: two filled in, the third still empty.
+    auto *c = new PenjualanFormController(sesi, 3, {}, false, std::make_unique<PreferensiMemori>(0));
+    auto layar = bukaForm(a, c);
+    if (!layar)
+        return 1;
+    QTest::qWait(800);
+    isiPenjualan(c, 0, u"Budi Santoso"_s);
+    isiPenjualan(c, 1, u"Maria Ulfa"_s);
+    c->pilihPenjualan(1);
+    c->pilihTab(1);
+    QTest::qWait(900);
+    foto(u"form-1280-penuh"_s);
+    c->toggleSidebar();
+    QTest::qWait(900);
+    foto(u"form-1280-ringkas"_s);
+    w->resize(1080, 640);
+    foto(u"form-1080-ringkas"_s);
+    c->toggleSidebar();
+    QTest::qWait(900);
+    foto(u"form-1080-penuh"_s);
+    w->resize(1280, 800);
+    // The first send attempt shows what is missing on the empty sale.
+    c->kirimSemua();
+    QTest::qWait(900);
+    foto(u"form-masalah"_s);
+    c->ditutup();
+    layar.reset();
+    delete c;
+    // Two complete sales: confirmation, sending, and the summary at the end.
+    c = new PenjualanFormController(sesi, 2, {}, false, std::make_unique<PreferensiMemori>(0));
+    layar = bukaForm(a, c);
+    QTest::qWait(800);
+    isiPenjualan(c, 0, u"Dewi Lestari"_s);
+    isiPenjualan(c, 1, u"Agus Wijaya"_s);
+    c->kirimSemua();
+    QTest::qWait(900);
+    foto(u"form-konfirmasi"_s);
+    if (c->konfirmasiTerbuka()) {
+        if (QObject *t = cari(w, "tombolKirimSekarang"))
+            QMetaObject::invokeMethod(t, "clicked");
+        for (int i = 0; i < 100 && !c->selesaiTerbuka(); ++i)
+            QTest::qWait(100);
+        QTest::qWait(700);
+        foto(c->selesaiTerbuka() ? u"form-selesai"_s : u"form-gagal"_s);
+        if (c->selesaiTerbuka())
+            c->tutupSelesai();
+    } else {
+        ++gagal;
+    }
+    c->ditutup();
+    layar.reset();
+    delete c;
     return gagal;
 }
 
@@ -200,6 +317,10 @@ int main(int argc, char *argv[])
             QMetaObject::invokeMethod(t, "ada");
         QTest::qWait(600);
         gagal += !simpan(w, dir.filePath(u"prompt-jumlah"_s + akhiran));
+        if (QObject *t = cari(w, "promptController"))
+            QMetaObject::invokeMethod(t, "tidakAda");
+        QTest::qWait(500);
+        gagal += fotoForm(aplikasi, *kasir, dir, akhiran);
     } else {
         ++gagal;
     }

@@ -1,0 +1,160 @@
+// Switching the sales form to another sale until its page is drawn, offscreen, for a batch of
+// 50 complete sales with 120 instalments each. Target: median ≤ 50 ms.
+#include "aplikasi.h"
+#include "auth_service.h"
+#include "config.h"
+#include "credential_store.h"
+#include "draft_store.h"
+#include "local_store.h"
+#include "nexorasim.h"
+#include "penjualan_form_controller.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PreferensiKosong final : public PenyimpanPreferensi
+{
+public:
+    std::optional<qint64> bacaInt(const QString &) override { return std::nullopt; }
+    std::optional<double> bacaDouble(const QString &) override { return std::nullopt; }
+    QCoro::Task<> tulis(QString, QVariant) override { co_return; }
+};
+
+class KunciMemori final : public CredentialStore
+{
+public:
+    QCoro::Task<std::optional<QString>> baca(const QString &nama) override
+    {
+        co_return m_isi.contains(nama) ? std::optional(m_isi.value(nama)) : std::nullopt;
+    }
+    QCoro::Task<> tulis(const QString &nama, const QString &teks) override
+    {
+        m_isi.insert(nama, teks);
+        co_return;
+    }
+    QCoro::Task<> hapus(const QString &nama) override
+    {
+        m_isi.remove(nama);
+        co_return;
+    }
+
+private:
+    QHash<QString, QString> m_isi;
+};
+
+QList<Draf> batch(int n)
+{
+    QFile f(QStringLiteral(SALVARO_DATA_UJI "/draft-lengkap.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("draft-lengkap.json tidak terbaca");
+    const Json dasar = Json::parse(f.readAll().toStdString());
+    QList<Draf> hasil;
+    for (int i = 0; i < n; ++i) {
+        Draf d;
+        d.id = u"bench-%1"_s.arg(i);
+        d.dibuat = QDateTime::currentDateTime();
+        d.diubah = d.dibuat;
+        d.data = dasar;
+        d.data["id"] = d.id.toStdString();
+        d.data["nama"] = u"Konsumen %1"_s.arg(i + 1).toStdString();
+        d.data["terminAngsuran"] = 120;
+        hasil.append(d);
+    }
+    return hasil;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Aplikasi::siapkanProses();
+
+    NexoraSim sim;
+    QString galat;
+    if (!sim.start(&galat)) {
+        std::fprintf(stderr, "nexora-sim: %s\n", qPrintable(galat));
+        return 1;
+    }
+    config::setApiUrl(sim.apiUrl(QString()));
+    QTemporaryDir data;
+    localstore::setDirektoriData(data.path());
+    KunciMemori kunci;
+    CredentialStore::setInstance(&kunci);
+    const UserSession sesi = QCoro::waitFor(AuthService().login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
+
+    AppSettings settings(std::make_unique<PreferensiKosong>());
+    QCoro::waitFor(settings.load());
+    SettingsScope::pasang(&settings);
+    TemaAktif tema(&settings);
+    tema.keAplikasi();
+    TemaAktif::pasang(&tema);
+    Bootstrap boot(&tema);
+    Bootstrap::pasang(&boot);
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/qt/qml"_s);
+
+    constexpr int jumlah = 50;
+    auto *ctrl = new PenjualanFormController(sesi, 0, batch(jumlah), false, std::make_unique<PreferensiKosong>());
+    QQuickWindow w;
+    w.resize(1280, 800);
+    QQmlComponent c(&engine, QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));
+    if (c.isError()) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.errorString()));
+        return 1;
+    }
+    std::unique_ptr<QQuickItem> layar(
+        qobject_cast<QQuickItem *>(c.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(ctrl)}})));
+    if (!layar) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.errorString()));
+        return 1;
+    }
+    layar->setParentItem(w.contentItem());
+    layar->setSize(QSizeF(1280, 800));
+    w.show();
+    QTest::qWaitForWindowExposed(&w);
+    QTest::qWait(1500); // numbers and projects arrive, first frames settle
+
+    // Each switch: the controller moves, the new page is built and one frame is rendered.
+    QList<double> ms;
+    QElapsedTimer t;
+    for (int k = 1; k <= 60; ++k) {
+        const int i = (k * 7) % jumlah;
+        t.start();
+        ctrl->pilihPenjualan(i);
+        const QImage g = w.grabWindow();
+        ms.append(double(t.nsecsElapsed()) / 1e6);
+        if (g.isNull())
+            return 1;
+        QTest::qWait(350); // let the slide finish so the next switch starts from rest
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("ganti penjualan sampai tergambar (50 penjualan x 120 angsuran, %lld kali): "
+                "median %.1f ms, p90 %.1f ms, maks %.1f ms (target <= 50 ms)\n",
+                qlonglong(ms.size()), median, ms[ms.size() * 9 / 10], ms.last());
+
+    ctrl->ditutup();
+    layar.reset();
+    delete ctrl;
+    CredentialStore::setInstance(nullptr);
+    SettingsScope::pasang(nullptr);
+    return median <= 50.0 ? 0 : 2;
+}

@@ -1,0 +1,216 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Salvaro
+
+// `_HeaderBooking`: project, booking date and booking number of one sale, in one row 4 : 2 : 3.
+Panel {
+    id: header
+
+    property FormCtx ctx
+    readonly property bool terkunci: ctx ? ctx.locked : true
+    readonly property var proyek: ctx ? ctx.daftarProyek : null
+
+    padding: 18
+
+    Baris {
+        flex: [4, 2, 3]
+
+        // "Proyek *": loading, failed with a retry, or the drop-down of projects.
+        Item {
+            implicitHeight: pilihanProyek.visible
+                            ? pilihanProyek.implicitHeight + (bantuanProyek.visible ? 22 : 0)
+                            : gagalProyek.implicitHeight
+
+            PickerField {
+                id: pilihanProyek
+                objectName: "medanProyek"
+                width: parent.width
+                visible: !(header.proyek && header.proyek.galat !== "")
+                label: "Proyek *"
+                ikon: "apartment"
+                hint: "Pilih proyek"
+                readonly property int indeks: header.ctx && header.proyek && header.proyek.count >= 0
+                                              ? header.ctx.proyekIndeks : -1
+                nilai: indeks >= 0 ? header.proyek.data(header.proyek.index(indeks, 0), ProyekModel.LabelRole) : ""
+                galat: header.ctx ? header.ctx.galatProyek : ""
+                validator: function () { return header.ctx ? header.ctx.galatProyek : "" }
+                onTap: header.proyek && !header.proyek.loading && !header.terkunci
+                       ? function () { daftarProyek.buka() } : null
+                Label {
+                    id: bantuanProyek
+                    objectName: "bantuanProyek"
+                    visible: header.proyek !== null && header.proyek.loading
+                    x: 14
+                    y: 62
+                    text: "Memuat daftar proyek…"
+                    font: Gaya.huruf(12)
+                    color: Tema.tok.textTertiary
+                }
+
+                Popup {
+                    id: daftarProyek
+                    objectName: "daftarProyek"
+                    function buka() {
+                        daftar.currentIndex = Math.max(0, pilihanProyek.indeks)
+                        open()
+                        daftar.forceActiveFocus()
+                    }
+                    function pilih(i) {
+                        const id = header.proyek.data(header.proyek.index(i, 0), ProyekModel.IdRole)
+                        close()
+                        if (header.ctx && id !== header.ctx.proyekId)
+                            header.ctx.pilihProyek(id)
+                        pilihanProyek.forceActiveFocus()
+                    }
+                    // The field's own re-check after a tap replaces its error binding; the form decides.
+                    onClosed: pilihanProyek.galat = Qt.binding(() => header.ctx ? header.ctx.galatProyek : "")
+                    y: 60
+                    width: pilihanProyek.width
+                    height: Math.min(daftar.contentHeight + 12, 320)
+                    padding: 6
+                    focus: true
+                    ListView {
+                        id: daftar
+                        anchors.fill: parent
+                        clip: true
+                        model: header.proyek
+                        boundsBehavior: Flickable.StopAtBounds
+                        keyNavigationEnabled: true
+                        highlightMoveDuration: 0
+                        ScrollBar.vertical: ScrollBar { }
+                        Keys.onReturnPressed: daftarProyek.pilih(currentIndex)
+                        Keys.onEnterPressed: daftarProyek.pilih(currentIndex)
+                        delegate: ItemDelegate {
+                            required property int index
+                            required property string label
+                            width: daftar.width
+                            text: label
+                            highlighted: ListView.isCurrentItem
+                            onClicked: daftarProyek.pilih(index)
+                        }
+                    }
+                }
+            }
+
+            TextField {
+                id: gagalProyek
+                objectName: "gagalProyek"
+                width: parent.width
+                visible: !pilihanProyek.visible
+                readOnly: true
+                label: "Proyek *"
+                ikonDepan: "apartment"
+                text: " "
+                galat: header.proyek ? header.proyek.galat : ""
+                ujung: cobaLagi
+                implicitHeight: 56 + teksGagal.implicitHeight + 6
+                // The failure may need three lines; the style's own note stops at two.
+                Label {
+                    id: teksGagal
+                    x: 14
+                    y: 62
+                    width: parent.width - 28
+                    text: gagalProyek.galat
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                    font: Gaya.huruf(12)
+                    color: Tema.tok.danger
+                }
+                ToolButton {
+                    id: cobaLagi
+                    objectName: "tombolCobaLagiProyek"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    y: (56 - height) / 2
+                    icon.name: "\ue5d5"
+                    ToolTip.visible: hovered || visualFocus
+                    ToolTip.text: "Coba lagi"
+                    Accessible.name: "Coba lagi"
+                    onClicked: header.ctx.muatUlangProyek()
+                }
+            }
+        }
+
+        DateField {
+            objectName: "medanTanggal"
+            label: "Tanggal Booking *"
+            nilaiTanggal: header.ctx ? header.ctx.tanggal : new Date()
+            aktif: !header.terkunci
+            onPilih: (d) => header.ctx.pilihTanggal(d)
+        }
+
+        // "Nomor Booking *": filled from Nexora; typed by hand only after the automatic number failed.
+        ColumnLayout {
+            spacing: 6
+            MedanTeks {
+                id: medanNomor
+                objectName: "medanNomor"
+                Layout.fillWidth: true
+                field: header.ctx ? header.ctx.input.bookNo : null
+                judul: "Nomor Booking"
+                ikon: "\ue638"
+                wajibIsi: true
+                locked: header.terkunci
+                readOnly: !(header.ctx && header.ctx.nomorBisaDiketik)
+                galat: header.ctx ? header.ctx.galatNomor : ""
+                font: Gaya.huruf(15, Font.Bold)
+                color: enabled ? Tema.tok.accentText : Tema.tok.textTertiary
+                ujung: ujungNomor
+                background: Item {
+                    implicitHeight: 56
+                    Rectangle {
+                        width: parent.width
+                        height: 56
+                        radius: 12
+                        color: medanNomor.readOnly ? Tema.tok.accentSoft : Tema.tok.fill
+                        border.width: medanNomor.galat !== "" ? (medanNomor.activeFocus ? 2 : 1) : (medanNomor.activeFocus ? 2 : 0)
+                        border.color: medanNomor.galat !== "" ? Kit.alfa(Tema.tok.danger, medanNomor.activeFocus ? 1 : 0.6)
+                                                              : Tema.tok.accent
+                    }
+                }
+                Item {
+                    id: ujungNomor
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    y: (56 - height) / 2
+                    width: 36
+                    height: 36
+                    BusyIndicator {
+                        objectName: "putarNomor"
+                        anchors.centerIn: parent
+                        visible: header.ctx ? header.ctx.nomorMuat : false
+                        running: visible
+                        width: 18
+                        height: 18
+                    }
+                    ToolButton {
+                        objectName: "tombolAmbilUlangNomor"
+                        anchors.centerIn: parent
+                        visible: header.ctx ? (!header.ctx.nomorMuat && header.ctx.bisaAmbilUlangNomor) : false
+                        icon.name: "\ue5d5"
+                        icon.color: Tema.tok.accentText
+                        ToolTip.visible: hovered || visualFocus
+                        ToolTip.text: "Ambil ulang nomor"
+                        Accessible.name: "Ambil ulang nomor"
+                        onClicked: header.ctx.ambilUlangNomor()
+                    }
+                }
+            }
+            Label {
+                objectName: "bantuanNomor"
+                Layout.fillWidth: true
+                Layout.leftMargin: 14
+                Layout.rightMargin: 14
+                visible: medanNomor.galat === "" && text !== ""
+                text: header.ctx ? header.ctx.nomorHelper : ""
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font: Gaya.huruf(12)
+                color: header.ctx && header.ctx.nomorHelperBahaya ? Tema.tok.danger : Tema.tok.textTertiary
+            }
+        }
+    }
+}

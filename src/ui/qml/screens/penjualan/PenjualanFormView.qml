@@ -1,0 +1,215 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Salvaro
+
+// One sale's page: title, send banner, booking header, tab bar, the tab's problems and the tab.
+Flickable {
+    id: view
+
+    property FormCtx ctx
+    readonly property url _folderTab: "qrc:/qt/qml/Salvaro/qml/screens/penjualan/"
+    readonly property var _berkasTab: ["TabKonsumen.qml", "TabPenjualan.qml", "TabJadwal.qml"]
+
+    // Index before key, so the switcher knows the direction before it swaps the page.
+    function _ikutiTab() {
+        if (!ctx || tabSwitcher.kunci === ctx.tab)
+            return
+        tabSwitcher.indeks = ctx.tab
+        tabSwitcher.kunci = ctx.tab
+    }
+
+    // After a switch by keyboard the focus sat in the page that left; it goes to the first control
+    // of the new content, unless the user has put it somewhere else meanwhile.
+    function fokusPertama(akar) {
+        const w = akar ? akar.Window.window : null
+        if (!w)
+            return
+        const a = w.activeFocusItem
+        if (a && a !== w.contentItem && a.enabled && a.visible && a.objectName !== "layarForm")
+            return
+        let f = akar.nextItemInFocusChain(true)
+        for (let p = f; p; p = p.parent) {
+            if (p === akar) {
+                f.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
+    contentWidth: width
+    contentHeight: kolom.implicitHeight + 56
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    ScrollBar.vertical: ScrollBar { }
+
+    Component.onCompleted: _ikutiTab()
+    onCtxChanged: _ikutiTab()
+    Connections {
+        target: view.ctx
+        function onTampilanChanged() { view._ikutiTab() }
+    }
+
+    ColumnLayout {
+        id: kolom
+        width: Math.min(1120, view.width - 56)
+        x: (view.width - width) / 2
+        y: 28
+        spacing: 16
+
+        // `_Judul`
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    objectName: "judulPenjualan"
+                    Layout.fillWidth: true
+                    text: view.ctx ? view.ctx.judul : ""
+                    font: Tema.teks.headlineMedium
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: "subjudulPenjualan"
+                    Layout.fillWidth: true
+                    text: view.ctx ? view.ctx.subjudul : ""
+                    font: Tema.teks.bodyMedium
+                    color: Tema.tok.textSecondary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+            Pill {
+                objectName: "pillJudul"
+                Layout.alignment: Qt.AlignBottom
+                Layout.bottomMargin: 2
+                label: view.ctx ? view.ctx.labelStatus : ""
+                warna: view.ctx ? Tema.tok[view.ctx.warnaStatus] : Tema.tok.textTertiary
+            }
+        }
+
+        // `_StatusBanner`
+        Muncul {
+            objectName: "bannerStatus"
+            Layout.fillWidth: true
+            isi: view.ctx && view.ctx.adaBanner ? bannerKomponen : null
+        }
+
+        HeaderBooking {
+            Layout.fillWidth: true
+            ctx: view.ctx
+        }
+
+        TabBarPenjualan {
+            objectName: "tabBar"
+            Layout.fillWidth: true
+            ctx: view.ctx
+        }
+
+        // `_DaftarMasalah`
+        Muncul {
+            objectName: "daftarMasalah"
+            Layout.fillWidth: true
+            isi: view.ctx && view.ctx.tampilDaftarMasalah ? masalahKomponen : null
+        }
+
+        ArahSwitcher {
+            id: tabSwitcher
+            objectName: "isiTab"
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+            // Only the first values are bound; `_ikutiTab` sets later ones, index first.
+            kunci: view.ctx ? view.ctx.tab : null
+            indeks: view.ctx ? view.ctx.tab : 0
+            Component.onCompleted: {
+                kunci = kunci
+                indeks = indeks
+            }
+            vertikal: false
+            geser: 0.06
+            penuh: false
+            // Each page keeps the tab it was made for, so the outgoing one stays on its own tab.
+            isi: Component {
+                Loader {
+                    id: pemuatTab
+                    property int tabIni: view.ctx ? view.ctx.tab : 0
+                    Component.onCompleted: {
+                        tabIni = tabIni
+                        setSource(view._folderTab + view._berkasTab[tabIni], { ctx: view.ctx })
+                    }
+                    onLoaded: Qt.callLater(() => view.fokusPertama(pemuatTab))
+                }
+            }
+        }
+    }
+
+    Component {
+        id: bannerKomponen
+        Rectangle {
+            readonly property bool sukses: view.ctx ? view.ctx.bannerSukses : false
+            readonly property color warna: sukses ? Tema.tok.success : Tema.tok.danger
+            implicitHeight: barisBanner.implicitHeight + 24
+            radius: 14
+            color: Kit.alfa(warna, 0.1)
+            border.width: 1
+            border.color: Kit.alfa(warna, 0.25)
+            RowLayout {
+                id: barisBanner
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 10
+                Ikon {
+                    Layout.alignment: Qt.AlignTop
+                    nama: parent.parent.sukses ? "check_circle" : "\ue000"
+                    ukuran: 20
+                    color: parent.parent.warna
+                }
+                Label {
+                    objectName: "teksBanner"
+                    Layout.fillWidth: true
+                    text: view.ctx ? view.ctx.bannerTeks : ""
+                    wrapMode: Text.Wrap
+                    font: Gaya.huruf(13.5, Font.Medium)
+                    color: parent.parent.warna
+                }
+            }
+        }
+    }
+
+    Component {
+        id: masalahKomponen
+        Rectangle {
+            implicitHeight: barisMasalah.implicitHeight + 24
+            radius: 14
+            color: Kit.alfa(Tema.tok.danger, 0.08)
+            RowLayout {
+                id: barisMasalah
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 10
+                Ikon {
+                    Layout.alignment: Qt.AlignTop
+                    nama: "\ue000"
+                    ukuran: 20
+                    color: Tema.tok.danger
+                }
+                Label {
+                    objectName: "teksMasalah"
+                    Layout.fillWidth: true
+                    text: view.ctx ? view.ctx.teksMasalah : ""
+                    wrapMode: Text.Wrap
+                    font: Gaya.huruf(13.5)
+                    color: Tema.tok.danger
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Salvaro
+
+// `_tabelRingkas`: one row per sale — position, consumer and number, unit, payment method, total.
+ColumnLayout {
+    id: tabel
+
+    property var model: null
+    property real tinggiMaks: 320
+
+    spacing: 0
+
+    component Sel: Label {
+        font: Gaya.huruf(13)
+        color: Tema.tok.text
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+    component Kepala: Label {
+        font: Gaya.huruf(11, Font.DemiBold, 0.4)
+        color: Tema.tok.textTertiary
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.bottomMargin: 8
+        spacing: 12
+        Kepala { Layout.preferredWidth: 28; text: "#" }
+        Kepala { Layout.fillWidth: true; text: "KONSUMEN" }
+        Kepala { Layout.preferredWidth: 140; text: "UNIT" }
+        Kepala { Layout.preferredWidth: 120; text: "CARA BAYAR" }
+        Kepala { Layout.preferredWidth: 130; text: "TOTAL"; horizontalAlignment: Text.AlignRight }
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        height: 1
+        color: Tema.tok.hairline
+    }
+    ListView {
+        id: daftar
+        objectName: "barisRingkas"
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(contentHeight, tabel.tinggiMaks)
+        clip: true
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        model: tabel.model
+        ScrollBar.vertical: ScrollBar { }
+        delegate: Item {
+            required property int nomor
+            required property string nama
+            required property string bookNo
+            required property string unit
+            required property string caraBayar
+            required property string total
+            width: daftar.width
+            implicitHeight: 54
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 12
+                Sel {
+                    Layout.preferredWidth: 28
+                    text: nomor
+                    font: Gaya.angka(13, Font.DemiBold)
+                    color: Tema.tok.textSecondary
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 1
+                    Sel { Layout.fillWidth: true; text: nama; font: Gaya.huruf(13.5, Font.DemiBold) }
+                    Sel {
+                        Layout.fillWidth: true
+                        text: bookNo
+                        font: Gaya.angka(11.5)
+                        color: Tema.tok.textSecondary
+                    }
+                }
+                Sel { Layout.preferredWidth: 140; text: unit; color: Tema.tok.textSecondary }
+                Sel { Layout.preferredWidth: 120; text: caraBayar; color: Tema.tok.textSecondary }
+                Sel {
+                    Layout.preferredWidth: 130
+                    horizontalAlignment: Text.AlignRight
+                    text: total
+                    font: Gaya.angka(13.5, Font.DemiBold)
+                }
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Tema.tok.hairline
+            }
+        }
+    }
+}

@@ -1,0 +1,389 @@
+#include "aplikasi.h"
+#include "auth_service.h"
+#include "bantu.h"
+#include "config.h"
+#include "draft_store.h"
+#include "local_store.h"
+#include "nexorasim.h"
+#include "penjualan_form_controller.h"
+#include "pesan.h"
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+// The sales form's frame where the view decides what is shown: which controller text lands on
+// which control, the narrow bar, both sidebar modes, the tab badges, the keys and the dialogs.
+class TstPenjualanFrame : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void langkahDanTombol_data();
+    void langkahDanTombol();
+    void barSempitHanyaIkon();
+    void sidebarPenuhDanRingkas();
+    void lencanaTabDanMasalah();
+    void pintasanKeyboard();
+    void konfirmasiKirim();
+
+private:
+    PenjualanFormController *buka(int jumlah, QList<Draf> draf = {}, QSize ukuran = QSize(1280, 800));
+    QObject *cari(const char *nama) const;
+    QList<QObject *> semua(const char *nama) const;
+    static QString teks(QObject *o) { return o ? o->property("text").toString() : u"<tidak ada>"_s; }
+    static Draf drafLengkap(const QString &id, const QString &nama);
+
+    NexoraSim m_sim;
+    KunciUji m_kunci;
+    QTemporaryDir m_data;
+    UserSession m_sesi;
+    PreferensiUji *m_pref = nullptr;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<TemaAktif> m_tema;
+    std::unique_ptr<Bootstrap> m_boot;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_layar;
+    std::unique_ptr<PenjualanFormController> m_ctrl;
+};
+
+void TstPenjualanFrame::initTestCase()
+{
+    Aplikasi::siapkanProses();
+    QString galat;
+    QVERIFY2(m_sim.start(&galat), qPrintable(galat));
+    QVERIFY(config::setApiUrl(m_sim.apiUrl(QString())));
+    CredentialStore::setInstance(&m_kunci);
+    localstore::setDirektoriData(m_data.path());
+    m_sesi = QCoro::waitFor(AuthService().login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
+
+    m_pref = new PreferensiUji;
+    m_settings = std::make_unique<AppSettings>(std::unique_ptr<PenyimpanPreferensi>(m_pref));
+    QCoro::waitFor(m_settings->load());
+    SettingsScope::pasang(m_settings.get());
+    m_tema = std::make_unique<TemaAktif>(m_settings.get());
+    m_tema->keAplikasi();
+    TemaAktif::pasang(m_tema.get());
+    m_boot = std::make_unique<Bootstrap>(m_tema.get());
+    Bootstrap::pasang(m_boot.get());
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+}
+
+void TstPenjualanFrame::cleanupTestCase()
+{
+    m_engine.reset();
+    SettingsScope::pasang(nullptr);
+    CredentialStore::setInstance(nullptr);
+    localstore::setDirektoriData(QString());
+}
+
+void TstPenjualanFrame::cleanup()
+{
+    m_layar.reset();
+    m_window.reset();
+    if (m_ctrl)
+        m_ctrl->ditutup();
+    m_ctrl.reset();
+}
+
+// A sale that passes every completeness rule, as the drafts screen would open it.
+Draf TstPenjualanFrame::drafLengkap(const QString &id, const QString &nama)
+{
+    QFile f(QStringLiteral(SALVARO_DATA_UJI "/draft-lengkap.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("draft-lengkap.json tidak terbaca");
+    Draf d;
+    d.id = id;
+    d.dibuat = QDateTime::currentDateTime();
+    d.diubah = d.dibuat;
+    d.data = Json::parse(f.readAll().toStdString());
+    d.data["id"] = id.toStdString();
+    d.data["nama"] = nama.toStdString();
+    return d;
+}
+
+PenjualanFormController *TstPenjualanFrame::buka(int jumlah, QList<Draf> draf, QSize ukuran)
+{
+    m_ctrl = std::make_unique<PenjualanFormController>(m_sesi, jumlah, std::move(draf), false,
+                                                       std::make_unique<PreferensiUji>());
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(ukuran);
+    QQmlComponent c(m_engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));
+    if (c.isError()) {
+        qWarning().noquote() << c.errorString();
+        return nullptr;
+    }
+    QObject *o = c.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(m_ctrl.get())}});
+    if (!o) {
+        qWarning().noquote() << c.errorString();
+        return nullptr;
+    }
+    m_layar.reset(qobject_cast<QQuickItem *>(o));
+    m_layar->setParentItem(m_window->contentItem());
+    m_layar->setSize(ukuran);
+    m_window->show();
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    QTest::qWait(50);
+    return m_ctrl.get();
+}
+
+QObject *TstPenjualanFrame::cari(const char *nama) const
+{
+    const QList<QObject *> s = semua(nama);
+    return s.isEmpty() ? nullptr : s.first();
+}
+
+// Hidden items (pages sliding out, the other sidebar mode) are left out. Items are searched by
+// the visual tree too: ListView rows and the dialogs' overlay are not QObject children of the screen.
+QList<QObject *> TstPenjualanFrame::semua(const char *nama) const
+{
+    QList<QObject *> hasil;
+    QSet<QObject *> dilihat;
+    const QString n = QString::fromLatin1(nama);
+    std::function<void(QObject *)> jalan = [&](QObject *o) {
+        if (!o || dilihat.contains(o))
+            return;
+        dilihat.insert(o);
+        auto *item = qobject_cast<QQuickItem *>(o);
+        if (item && !item->isVisible())
+            return;
+        if (o->objectName() == n)
+            hasil.append(o);
+        if (item)
+            for (QQuickItem *c : item->childItems())
+                jalan(c);
+        for (QObject *c : o->children())
+            jalan(c);
+    };
+    jalan(m_window->contentItem());
+    return hasil;
+}
+
+void TstPenjualanFrame::langkahDanTombol_data()
+{
+    QTest::addColumn<int>("jumlah");
+    QTest::addColumn<int>("idx");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("langkah");
+    QTest::addColumn<QString>("lanjut");
+    QTest::addColumn<bool>("sebelumnya");
+    QTest::addColumn<bool>("ikonDaftar");
+    QTest::newRow("satu penjualan, langkah pertama")
+        << 1 << 0 << 0 << u"Penjualan 1 dari 1  ·  Langkah 1 dari 3"_s << u"Lanjut: Penjualan"_s << false << false;
+    QTest::newRow("satu penjualan, jadwal: periksa & kirim")
+        << 1 << 0 << 2 << u"Penjualan 1 dari 1  ·  Langkah 3 dari 3"_s << u"Periksa & Kirim"_s << true << true;
+    QTest::newRow("penjualan 2 dari 3, jadwal") << 3 << 1 << 2 << u"Penjualan 2 dari 3  ·  Langkah 3 dari 3"_s
+                                                << u"Penjualan 3"_s << true << false;
+    QTest::newRow("penjualan 2 dari 3, konsumen") << 3 << 1 << 0 << u"Penjualan 2 dari 3  ·  Langkah 1 dari 3"_s
+                                                  << u"Lanjut: Penjualan"_s << true << false;
+    QTest::newRow("penjualan, lanjut ke jadwal") << 3 << 2 << 1 << u"Penjualan 3 dari 3  ·  Langkah 2 dari 3"_s
+                                                 << u"Lanjut: Jadwal Bayar"_s << true << false;
+}
+
+void TstPenjualanFrame::langkahDanTombol()
+{
+    QFETCH(int, jumlah);
+    QFETCH(int, idx);
+    QFETCH(int, tab);
+    QFETCH(QString, langkah);
+    QFETCH(QString, lanjut);
+    QFETCH(bool, sebelumnya);
+    QFETCH(bool, ikonDaftar);
+    PenjualanFormController *c = buka(jumlah);
+    QVERIFY(c);
+    c->pilihPenjualan(idx);
+    c->pilihTab(tab);
+    QTRY_COMPARE(teks(cari("teksLangkah")), langkah);
+    QObject *tombol = cari("tombolLanjut");
+    QCOMPARE(teks(tombol), lanjut);
+    QVERIFY(tombol->property("enabled").toBool());
+    QCOMPARE(cari("tombolSebelumnya")->property("enabled").toBool(), sebelumnya);
+    QVERIFY(cari("tombolSimpan")->property("enabled").toBool());
+    // The check list leads only on the very last step.
+    QCOMPARE(QQmlProperty::read(tombol, u"icon.name"_s).toString() == u"\ue6b1"_s, ikonDaftar);
+    // The page shows the chosen sale and tab.
+    QTRY_COMPARE(teks(cari("judulPenjualan")), u"Penjualan %1"_s.arg(idx + 1));
+    QCOMPARE(teks(cari("subjudulPenjualan")).left(7), u"dari %1"_s.arg(jumlah).left(7));
+    const QList<QObject *> segmen = semua("namaSegmen");
+    QCOMPARE(segmen.size(), 3);
+    QCOMPARE(teks(segmen[tab]), QStringList({u"Data Konsumen"_s, u"Penjualan"_s, u"Jadwal Bayar"_s})[tab]);
+}
+
+void TstPenjualanFrame::barSempitHanyaIkon()
+{
+    PenjualanFormController *c = buka(2, {}, QSize(1000, 640));
+    QVERIFY(c);
+    QObject *simpan = cari("tombolSimpan");
+    QObject *lanjut = cari("tombolLanjut");
+    QCOMPARE(teks(simpan), QString());
+    QCOMPARE(teks(lanjut), QString());
+    // The tooltips carry the texts the labels no longer show, with their keys.
+    QCOMPARE(simpan->property("tip").toString(), u"Simpan Draf (Ctrl+S)"_s);
+    QCOMPARE(lanjut->property("tip").toString(), u"Lanjut: Penjualan (Ctrl+Enter)"_s);
+    QCOMPARE(cari("tombolSebelumnya")->property("tip").toString(), u"Sebelumnya (Ctrl+Shift+Enter)"_s);
+    // Wider again: the labels return.
+    m_window->resize(1280, 800);
+    m_layar->setSize(QSize(1280, 800));
+    QTRY_COMPARE(teks(simpan), u"Simpan Draf"_s);
+    QCOMPARE(teks(lanjut), u"Lanjut: Penjualan"_s);
+}
+
+void TstPenjualanFrame::sidebarPenuhDanRingkas()
+{
+    PenjualanFormController *c = buka(3);
+    QVERIFY(c);
+    QVERIFY(cari("sidebarPenuh"));
+    QVERIFY(!cari("sidebarRingkas"));
+    QCOMPARE(teks(cari("teksSiap")), u"0 dari 3 siap"_s);
+    QVERIFY(!cari("teksTerkirim"));
+    QCOMPARE(teks(cari("tanggalHariIni")), c->tanggalHariIni());
+    QCOMPARE(teks(cari("teksPerusahaan")), c->teksPerusahaan());
+    QCOMPARE(teks(cari("statusSimpan")), u"Tersimpan otomatis sebagai draf"_s);
+    const QList<QObject *> judul = semua("judulItem");
+    QCOMPARE(judul.size(), 3);
+    QCOMPARE(teks(judul[1]), u"Penjualan 2"_s);
+    QCOMPARE(teks(semua("subjudulItem")[1]), u"Belum pilih unit"_s);
+    QCOMPARE(semua("pillStatus")[0]->property("label").toString(), u"Draft"_s);
+    QCOMPARE(teks(cari("tombolKirimSemua")), u"Kirim Semua"_s);
+    QVERIFY(cari("tombolKirimSemua")->property("enabled").toBool());
+
+    // Typing a name shows at once in the sidebar.
+    c->items()[1]->nama()->setText(u"  Maria Ulfa "_s);
+    QTRY_COMPARE(teks(semua("judulItem")[1]), u"Maria Ulfa"_s);
+
+    c->toggleSidebar();
+    QTRY_VERIFY(!cari("sidebarPenuh"));
+    QVERIFY(cari("sidebarRingkas"));
+    QTRY_COMPARE(cari("sidebarRingkas")->property("opacity").toReal(), 1.0);
+    QTRY_COMPARE(qobject_cast<QQuickItem *>(cari("sidebar"))->width(), 76.0);
+    QObject *kirim = cari("tombolKirimRingkas");
+    QVERIFY(kirim->property("enabled").toBool());
+    QCOMPARE(c->tooltipKirimRingkas().left(14), u"Kirim semua · "_s);
+
+    // The compact rows name their sale and its state in the tooltip and for screen readers.
+    QTRY_VERIFY(!semua("itemRingkas").isEmpty());
+    const QList<QObject *> ringkas = semua("itemRingkas");
+    QCOMPARE(ringkas.size(), 3);
+    QCOMPARE(ringkas[1]->property("tooltip").toString(), u"Maria Ulfa · Draft"_s);
+    QCOMPARE(ringkas[0]->property("tooltip").toString(), u"Penjualan 1 · Draft"_s);
+
+    c->toggleSidebar();
+    QTRY_VERIFY(cari("sidebarPenuh"));
+    QTRY_VERIFY(!cari("sidebarRingkas"));
+}
+
+void TstPenjualanFrame::lencanaTabDanMasalah()
+{
+    PenjualanFormController *c = buka(1);
+    QVERIFY(c);
+    const Tok tok = m_tema->tujuan().tok;
+    // Before the first send attempt: the current tab is accent, no problem list.
+    QList<QObject *> lencana = semua("lencana");
+    QCOMPARE(lencana.size(), 3);
+    QCOMPARE(lencana[0]->property("color").value<QColor>(), tok.accent);
+    QVERIFY(!cari("teksMasalah"));
+
+    c->kirimSemua();
+    QTRY_VERIFY(c->tampilMasalah());
+    QTRY_COMPARE(teks(cari("teksPeringatan")), u"Penjualan 1 belum lengkap."_s);
+    FormCtx *ctx = c->ctx();
+    const QVariantMap s0 = ctx->segmen().at(0).toMap();
+    const int n = s0.value(u"jumlahMasalah"_s).toInt();
+    QVERIFY(n > 0);
+    lencana = semua("lencana");
+    QTRY_COMPARE(lencana[0]->property("color").value<QColor>(), tok.danger);
+    QCOMPARE(teks(semua("teksLencana")[0]), QString::number(n));
+    QCOMPARE(teks(semua("statusSegmen")[0]), u"%1 belum diisi"_s.arg(n));
+    QCOMPARE(semua("segmen1").value(0)->property("aksesLabel").toString(),
+             u"Langkah 1: Data Konsumen, %1 belum diisi"_s.arg(n));
+    // The problem box lists exactly the current tab's problems.
+    QTRY_VERIFY(cari("teksMasalah"));
+    QCOMPARE(teks(cari("teksMasalah")), ctx->masalahTab().join(u" · "_s));
+    // The project field shows its error once problems are shown.
+    QCOMPARE(cari("medanProyek")->property("galat").toString(), u"Pilih proyek"_s);
+}
+
+void TstPenjualanFrame::pintasanKeyboard()
+{
+    PenjualanFormController *c = buka(3);
+    QVERIFY(c);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QQuickWindow *w = m_window.get();
+    QTest::keyClick(w, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(c->ctx()->tab(), 1);
+    QTest::keyClick(w, Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(c->ctx()->tab(), 2);
+    QTest::keyClick(w, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(c->ctx()->tab(), 0);
+    QTest::keyClick(w, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(c->ctx()->tab(), 1);
+    QTest::keyClick(w, Qt::Key_Enter, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(c->ctx()->tab(), 0);
+    QTest::keyClick(w, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(c->idx(), 1);
+    QTest::keyClick(w, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(c->idx(), 1);
+    QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(c->sidebarCiut());
+    QTest::keyClick(w, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(!c->sidebarCiut());
+    QSignalSpy pesan(Pesan::instance(), &Pesan::muncul);
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QTRY_COMPARE(pesan.size(), 1);
+    QCOMPARE(pesan.at(0).at(0).toString(), u"Belum ada data untuk disimpan."_s);
+}
+
+void TstPenjualanFrame::konfirmasiKirim()
+{
+    PenjualanFormController *c = buka(0, {drafLengkap(u"d1"_s, u"Budi Santoso"_s), drafLengkap(u"d2"_s, u"Maria Ulfa"_s)});
+    QVERIFY(c);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    c->kirimSemua();
+    QTRY_VERIFY(c->konfirmasiTerbuka());
+    QTRY_VERIFY(cari("tombolKirimSekarang"));
+    QCOMPARE(teks(cari("teksKonfirmasi")), c->konfirmasiTeks());
+    QCOMPARE(semua("barisRingkas").size(), 1);
+    // Escape is "no": nothing is sent and the dialog goes.
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!c->konfirmasiTerbuka());
+    QTRY_VERIFY(!cari("tombolKirimSekarang"));
+    QVERIFY(!c->mengirim());
+
+    // "Periksa lagi" is "no" as well.
+    c->kirimSemua();
+    QTRY_VERIFY(cari("tombolPeriksaLagi"));
+    QMetaObject::invokeMethod(cari("tombolPeriksaLagi"), "clicked");
+    QTRY_VERIFY(!c->konfirmasiTerbuka());
+    QVERIFY(!c->mengirim());
+
+    // "Kirim Sekarang" answers yes: the run starts and the send buttons lock.
+    c->kirimSemua();
+    QTRY_VERIFY(cari("tombolKirimSekarang"));
+    QSignalSpy mengirim(c, &PenjualanFormController::mengirimChanged);
+    QMetaObject::invokeMethod(cari("tombolKirimSekarang"), "clicked");
+    QTRY_VERIFY(!c->konfirmasiTerbuka());
+    QTRY_VERIFY(!mengirim.isEmpty());
+    QTRY_VERIFY(!c->mengirim());
+}
+
+QTEST_MAIN(TstPenjualanFrame)
+#include "tst_penjualan_frame.moc"
