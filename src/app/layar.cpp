@@ -128,13 +128,20 @@ int layarBooking(Aplikasi &aplikasi, const UserSession &sesi, const QDir &dir, c
     gagal += !simpan(w, dir.filePath(u"booking-offline"_s + akhiran));
     config::setApiUrl(asli);
     tutup(dimuat);
+    return gagal;
+}
+
 template<typename T>
 T tungguHasil(QFuture<T> f)
+{
     while (!f.isFinished())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return f.result();
+}
+
 // Fills sale `i` of the form as a cashier would, with the first free unit of the first project.
 void isiPenjualan(PenjualanFormController *c, int i, const QString &nama)
+{
     c->pilihPenjualan(i);
     FormCtx *ctx = c->ctx();
     const QList<Proyek> proyek = tungguHasil(c->master()->proyek());
@@ -166,8 +173,12 @@ void isiPenjualan(PenjualanFormController *c, int i, const QString &nama)
     ctx->input()->nik()->setText(u"3174012304900001"_s);
     ctx->input()->hp()->setText(u"081234567890"_s);
     ctx->input()->profesi()->setText(u"Karyawan Swasta"_s);
+    QTest::qWait(700);
+}
+
 // The sales form on top of whatever the window shows, bound to its controller.
 std::unique_ptr<QQuickItem> bukaForm(Aplikasi &a, PenjualanFormController *c)
+{
     QQmlComponent k(&a.engine(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));
     if (k.isError()) {
         std::fprintf(stderr, "%s\n", qPrintable(k.errorString()));
@@ -186,9 +197,14 @@ std::unique_ptr<QQuickItem> bukaForm(Aplikasi &a, PenjualanFormController *c)
     QObject::connect(akar, &QQuickItem::widthChanged, item.get(), [i = item.get(), akar] { i->setSize(akar->size()); });
     QObject::connect(akar, &QQuickItem::heightChanged, item.get(), [i = item.get(), akar] { i->setSize(akar->size()); });
     return item;
+}
+
 int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QString &akhiran)
+{
     QQuickWindow *w = a.window();
+    int gagal = 0;
     auto foto = [&](const QString &nama) { gagal += !simpan(w, dir.filePath(nama + akhiran)); };
+
     // A batch of three: two filled in, the third still empty.
     auto *c = new PenjualanFormController(sesi, 3, {}, false, std::make_unique<PreferensiMemori>(0));
     auto layar = bukaForm(a, c);
@@ -205,6 +221,7 @@ int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QStrin
     QTest::qWait(900);
     foto(u"form-1280-ringkas"_s);
     w->resize(1080, 640);
+    QTest::qWait(600);
     foto(u"form-1080-ringkas"_s);
     c->toggleSidebar();
     QTest::qWait(900);
@@ -217,6 +234,7 @@ int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QStrin
     c->ditutup();
     layar.reset();
     delete c;
+
     // Two complete sales: confirmation, sending, and the summary at the end.
     c = new PenjualanFormController(sesi, 2, {}, false, std::make_unique<PreferensiMemori>(0));
     layar = bukaForm(a, c);
@@ -238,6 +256,7 @@ int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QStrin
     } else {
         ++gagal;
     }
+    QTest::qWait(400);
     c->ditutup();
     layar.reset();
     delete c;
