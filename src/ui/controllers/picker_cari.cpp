@@ -52,8 +52,10 @@ void IndeksTeks::bangun(qsizetype n, const std::function<QString(qsizetype)> &te
 void ModelSaring::gantiBaris(std::vector<int> &lama, std::vector<int> &&baru)
 {
     // Both lists ascend through the source, so walking them together finds the removed and
-    // added runs; past a few dozen runs one reset is cheaper than that many view updates.
-    constexpr size_t batasRun = 48;
+    // added runs. A scattered change is told as a shorter or longer tail plus changed rows
+    // instead: the view then keeps its row items and only rebinds the visible ones, which is far
+    // cheaper than a reset that builds every visible row anew.
+    constexpr size_t batasRun = 8;
     struct Run
     {
         bool hapus;
@@ -63,7 +65,8 @@ void ModelSaring::gantiBaris(std::vector<int> &lama, std::vector<int> &&baru)
     std::vector<Run> runs;
     size_t i = 0, j = 0;
     int baris = 0;
-    while (i < lama.size() || j < baru.size()) {
+    bool tersebar = false;
+    while ((i < lama.size() || j < baru.size()) && !tersebar) {
         if (i < lama.size() && j < baru.size() && lama[i] == baru[j]) {
             ++i, ++j, ++baris;
         } else if (j >= baru.size() || (i < lama.size() && lama[i] < baru[j])) {
@@ -78,12 +81,25 @@ void ModelSaring::gantiBaris(std::vector<int> &lama, std::vector<int> &&baru)
             runs.push_back({false, baris, n});
             baris += n;
         }
-        if (runs.size() > batasRun) {
-            beginResetModel();
-            lama = std::move(baru);
-            endResetModel();
-            return;
+        tersebar = runs.size() > batasRun;
+    }
+    if (tersebar) {
+        const int nLama = int(lama.size());
+        const int nBaru = int(baru.size());
+        // The kept head changes only after the tail did, so each signal describes a true state.
+        if (nBaru < nLama) {
+            beginRemoveRows({}, nBaru, nLama - 1);
+            lama.resize(size_t(nBaru));
+            endRemoveRows();
+        } else if (nBaru > nLama) {
+            beginInsertRows({}, nLama, nBaru - 1);
+            lama.insert(lama.end(), baru.begin() + nLama, baru.end());
+            endInsertRows();
         }
+        lama = std::move(baru);
+        if (const int sama = std::min(nLama, nBaru); sama > 0)
+            Q_EMIT dataChanged(index(0, 0), index(sama - 1, 0));
+        return;
     }
     // Applied in order; each run's row already counts the runs before it.
     for (const Run &r : runs) {
