@@ -19,15 +19,17 @@ T.ComboBox {
 
     readonly property real kiriIsi: 14 + (ikon !== "" ? 29 : 0)
 
-    model: opsi
-    textRole: "teks"
-    valueRole: "nilai"
-    currentIndex: {
+    function _indeks() {
         for (let i = 0; i < opsi.length; ++i)
             if (opsi[i].nilai === nilai)
                 return i
         return -1
     }
+
+    model: opsi
+    textRole: "teks"
+    valueRole: "nilai"
+    currentIndex: _indeks()
     implicitWidth: 160
     implicitHeight: 56 + (catatan.visible ? catatan.implicitHeight + 6 : 0)
     focusPolicy: Qt.StrongFocus
@@ -36,6 +38,8 @@ T.ComboBox {
         const o = opsi[i]
         if (o && o.aktif !== false)
             kotak.dipilih(o.nilai)
+        // The owner decides; the shown entry follows `nilai` again, whatever was clicked.
+        kotak.currentIndex = Qt.binding(() => kotak._indeks())
     }
 
     background: Item {

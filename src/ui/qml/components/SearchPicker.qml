@@ -62,7 +62,7 @@ Rectangle {
             spacing: 8
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: dlg.picker ? [""].concat(dlg.picker.grup) : []
+            model: dlg.picker ? [""].concat(Array.from(dlg.picker.grup)) : []
             delegate: ChipGrup {
                 required property string modelData
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined

@@ -25,7 +25,7 @@ Rectangle {
         return (lebarIsi - 6 * 12) * bagian[kolom] / 20
     }
     function opsiTeks(daftarOpsi) {
-        return [{ nilai: "", teks: "Semua" }].concat(daftarOpsi.map(o => ({ nilai: o, teks: o })))
+        return [{ nilai: "", teks: "Semua" }].concat(Array.from(daftarOpsi).map(o => ({ nilai: o, teks: o })))
     }
 
     implicitWidth: 1020
