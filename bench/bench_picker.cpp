@@ -102,6 +102,8 @@ double bukaDialog(QQmlEngine &engine, QQuickWindow *w, const QString &berkas, QO
         std::fprintf(stderr, "%s\n", qPrintable(c.errorString()));
         return -1;
     }
+    if (qEnvironmentVariableIsSet("BENCH_RINCI"))
+        std::printf("    (buat objek %.1f ms)\n", t.nsecsElapsed() / 1e6);
     auto *item = qobject_cast<QQuickItem *>(o);
     item->setParentItem(w->contentItem());
     item->setZ(1000);

@@ -115,6 +115,7 @@ Rectangle {
                 model: dlg.picker
                 clip: true
                 reuseItems: true
+                cacheBuffer: 0
                 boundsBehavior: Flickable.StopAtBounds
                 keyNavigationEnabled: true
                 highlightMoveDuration: 0

@@ -165,6 +165,7 @@ Rectangle {
                 model: dlg.picker
                 clip: true
                 reuseItems: true
+                cacheBuffer: 0
                 boundsBehavior: Flickable.StopAtBounds
                 highlightMoveDuration: 0
                 currentIndex: 0
