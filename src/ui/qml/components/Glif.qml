@@ -1,0 +1,38 @@
+pragma Singleton
+import QtQuick
+
+// Material icon glyphs of the sales form and its pickers, by code point, for Ikon and icon.name.
+QtObject {
+    readonly property string search: "\ue8b6"
+    readonly property string searchOff: "\uea76"
+    readonly property string cloudOff: "\ue2c1"
+    readonly property string refresh: "\ue5d5"
+    readonly property string close: "\ue5cd"
+    readonly property string personSearch: "\uf106"
+    readonly property string linkOff: "\ue16f"
+    readonly property string badge: "\uea67"
+    readonly property string creditCard: "\ue870"
+    readonly property string phone: "\ue325"
+    readonly property string receipt: "\ue8b0"
+    readonly property string mail: "\ue158"
+    readonly property string work: "\ue8f9"
+    readonly property string home: "\ue88a"
+    readonly property string mailbox: "\ue89b"
+    readonly property string copy: "\ue14d"
+    readonly property string supportAgent: "\uf0e2"
+    readonly property string personPin: "\ue55a"
+    readonly property string supervisor: "\ue8d3"
+    readonly property string house: "\uea44"
+    readonly property string bank: "\ue84f"
+    readonly property string sell: "\uf05b"
+    readonly property string payments: "\uef63"
+    readonly property string notes: "\ue26c"
+    readonly property string savings: "\ue2eb"
+    readonly property string event: "\ue878"
+    readonly property string eventBusy: "\ue615"
+    readonly property string pdf: "\ue415"
+    readonly property string tune: "\ue429"
+    readonly property string info: "\ue88e"
+    readonly property string person: "\ue7fd"
+    readonly property string expandMore: "\ue5cf"
+}

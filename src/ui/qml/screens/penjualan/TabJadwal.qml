@@ -1,0 +1,338 @@
+import QtCore
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Salvaro
+
+// "Jadwal Bayar": the three totals, the term settings and the schedule the sale generates.
+ColumnLayout {
+    id: tab
+
+    property FormCtx ctx
+    readonly property bool locked: ctx ? ctx.locked : true
+    readonly property var bagian: [1, 3, 3, 2, 3, 2, 3]
+
+    function lebar(kolom, total) {
+        return (total - 6 * 10) * bagian[kolom] / 17
+    }
+
+    spacing: 16
+
+    TabJadwalController {
+        id: ctl
+        ctx: tab.ctx
+    }
+
+    FileDialog {
+        id: dialogPdf
+        title: "Simpan Jadwal Pembayaran"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["Dokumen PDF (*.pdf)"]
+        defaultSuffix: "pdf"
+        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        onAccepted: {
+            const galat = ctl.simpanPdf(selectedFile)
+            Pesan.tampil(galat !== "" ? galat : "Jadwal pembayaran disimpan sebagai PDF.")
+        }
+    }
+
+    Baris {
+        Repeater {
+            model: 3
+            Rectangle {
+                id: ubin
+                required property int index
+                readonly property bool tegas: index === 2
+                implicitHeight: 82
+                radius: 18
+                color: tegas ? Tema.tok.accent : Tema.tok.surface
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.margins: 18
+                    spacing: 14
+                    Ikon {
+                        nama: [Glif.savings, Glif.bank, Glif.sell][ubin.index]
+                        ukuran: 22
+                        color: ubin.tegas ? Tema.tok.onAccent : Tema.tok.accentText
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            objectName: "labelUbin" + ubin.index
+                            Layout.fillWidth: true
+                            text: ["Total Uang Muka", ctl.labelAngsuran, "Total Harga Jual"][ubin.index]
+                            font: Gaya.huruf(12.5)
+                            color: ubin.tegas ? Kit.alfa(Tema.tok.onAccent, 0.75) : Tema.tok.textSecondary
+                            elide: Text.ElideRight
+                        }
+                        AngkaAnimasi {
+                            objectName: "nilaiUbin" + ubin.index
+                            Layout.fillWidth: true
+                            nilai: [ctl.totalUm, ctl.totalAngsuran, ctl.totalHargaJual][ubin.index]
+                            font: Gaya.angka(19, Font.Bold)
+                            color: ubin.tegas ? Tema.tok.onAccent : Tema.tok.text
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Panel {
+        objectName: "panelTermin"
+        Layout.fillWidth: true
+        judul: "Pengaturan Termin"
+        subjudul: "Jadwal dibuat otomatis, tiap termin berjarak satu bulan"
+        ikon: Glif.tune
+        padding: 22
+        jarak: 14
+
+        Baris {
+            DateField {
+                objectName: "jatuhTempo"
+                label: "Jatuh Tempo Pertama *"
+                nilaiTanggal: ctl.jatuhTempo
+                mulai: ctl.mulai
+                aktif: ctl.tanggalAktif
+                onPilih: (d) => ctl.setJatuhTempo(d)
+            }
+            Stepper2 {
+                objectName: "terminUm"
+                label: "Termin Uang Muka"
+                nilai: ctl.terminUm
+                aktif: ctl.terminUmAktif
+                onUbah: (n) => ctl.setTerminUm(n)
+            }
+            Stepper2 {
+                objectName: "terminAngsuran"
+                label: ctl.labelTerminAngsuran
+                nilai: ctl.terminAngsuran
+                aktif: ctl.terminAngsuranAktif
+                onUbah: (n) => ctl.setTerminAngsuran(n)
+            }
+        }
+    }
+
+    Panel {
+        id: panelTabel
+        objectName: "panelJadwal"
+        Layout.fillWidth: true
+        judul: "Jadwal Pembayaran"
+        subjudul: ctl.subjudulTabel
+        ikon: Glif.event
+        padding: 22
+        jarak: 0
+        aksi: Button {
+            objectName: "simpanPdf"
+            flat: true
+            text: "Simpan PDF"
+            icon.name: Glif.pdf
+            enabled: ctl.jumlah > 0
+            onClicked: {
+                dialogPdf.selectedFile = dialogPdf.currentFolder + "/" + ctl.namaPdf
+                dialogPdf.open()
+            }
+        }
+        clip: true
+        Behavior on implicitHeight {
+            NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 36
+            radius: 8
+            color: Tema.tok.fill
+            Row {
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+                Repeater {
+                    model: ["TERMIN", "JENIS", "JATUH TEMPO", "PERSEN", "NOMINAL", "PPN", "JUMLAH"]
+                    Label {
+                        required property string modelData
+                        required property int index
+                        width: tab.lebar(index, panelTabel.width - 44 - 24)
+                        text: modelData
+                        horizontalAlignment: index >= 3 ? Text.AlignRight : Text.AlignLeft
+                        font: Gaya.huruf(11, Font.DemiBold, 0.4)
+                        color: Tema.tok.textTertiary
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+
+        ColumnLayout {
+            objectName: "jadwalKosong"
+            visible: ctl.jumlah === 0
+            Layout.fillWidth: true
+            Layout.topMargin: 36
+            Layout.bottomMargin: 36
+            spacing: 10
+            Ikon {
+                Layout.alignment: Qt.AlignHCenter
+                nama: Glif.eventBusy
+                ukuran: 36
+                color: Tema.tok.textTertiary
+            }
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Isi harga di tab Penjualan untuk membuat jadwal"
+                font: Tema.teks.bodyMedium
+                color: Tema.tok.textSecondary
+            }
+        }
+
+        ListView {
+            id: daftar
+            objectName: "daftarJadwal"
+            visible: ctl.jumlah > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: contentHeight
+            interactive: false
+            model: ctl
+            delegate: Item {
+                id: baris
+                required property int termin
+                required property string jenis
+                required property string warna
+                required property string jatuhTempo
+                required property string persen
+                required property string nominal
+                required property string ppn
+                required property string jumlah
+                readonly property real w: ListView.view.width - 24
+                width: ListView.view.width
+                height: 44
+                Row {
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    Label {
+                        width: tab.lebar(0, baris.w)
+                        text: baris.termin
+                        font: Gaya.angka(13)
+                        color: Tema.tok.textSecondary
+                        elide: Text.ElideRight
+                    }
+                    Item {
+                        width: tab.lebar(1, baris.w)
+                        height: pil.implicitHeight
+                        Pill {
+                            id: pil
+                            width: Math.min(implicitWidth, parent.width)
+                            label: baris.jenis
+                            warna: Tema.tok[baris.warna]
+                        }
+                    }
+                    Label {
+                        width: tab.lebar(2, baris.w)
+                        text: baris.jatuhTempo
+                        font: Gaya.angka(13)
+                        color: Tema.tok.text
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        width: tab.lebar(3, baris.w)
+                        horizontalAlignment: Text.AlignRight
+                        text: baris.persen
+                        font: Gaya.angka(13)
+                        color: Tema.tok.textSecondary
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        width: tab.lebar(4, baris.w)
+                        horizontalAlignment: Text.AlignRight
+                        text: baris.nominal
+                        font: Gaya.angka(13)
+                        color: Tema.tok.text
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        width: tab.lebar(5, baris.w)
+                        horizontalAlignment: Text.AlignRight
+                        text: baris.ppn
+                        font: Gaya.angka(13)
+                        color: Tema.tok.textSecondary
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        width: tab.lebar(6, baris.w)
+                        horizontalAlignment: Text.AlignRight
+                        text: baris.jumlah
+                        font: Gaya.angka(13, Font.DemiBold)
+                        color: Tema.tok.text
+                        elide: Text.ElideRight
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Tema.tok.hairline
+                }
+            }
+        }
+
+        Item {
+            objectName: "barisTotal"
+            visible: ctl.jumlah > 0
+            Layout.fillWidth: true
+            implicitHeight: 50
+            readonly property real w: width - 24
+            Row {
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+                Label {
+                    width: tab.lebar(0, parent.parent.w)
+                    text: "TOTAL"
+                    font: Gaya.huruf(11, Font.Bold, 0.4)
+                    color: Tema.tok.text
+                }
+                Item { width: tab.lebar(1, parent.parent.w); height: 1 }
+                Item { width: tab.lebar(2, parent.parent.w); height: 1 }
+                Label {
+                    objectName: "totalPersen"
+                    width: tab.lebar(3, parent.parent.w)
+                    horizontalAlignment: Text.AlignRight
+                    text: ctl.totalPersen
+                    font: Gaya.angka(13, Font.DemiBold)
+                    color: Tema.tok.text
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: "totalNominal"
+                    width: tab.lebar(4, parent.parent.w)
+                    horizontalAlignment: Text.AlignRight
+                    text: ctl.totalNominal
+                    font: Gaya.angka(13, Font.DemiBold)
+                    color: Tema.tok.text
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: "totalPpn"
+                    width: tab.lebar(5, parent.parent.w)
+                    horizontalAlignment: Text.AlignRight
+                    text: ctl.totalPpn
+                    font: Gaya.angka(13, Font.DemiBold)
+                    color: Tema.tok.text
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: "totalJumlah"
+                    width: tab.lebar(6, parent.parent.w)
+                    horizontalAlignment: Text.AlignRight
+                    text: ctl.totalJumlah
+                    font: Gaya.angka(14.5, Font.Bold)
+                    color: Tema.tok.accentText
+                    elide: Text.ElideRight
+                }
+            }
+        }
+    }
+}

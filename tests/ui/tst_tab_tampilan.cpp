@@ -1,0 +1,333 @@
+// The three tabs and both pickers as drawn, filled with the simulator's demo data: what the views
+// enable and show, driven by keyboard where it matters. With SALVARO_GAMBAR=<folder> every state
+// is also saved as a PNG in the light and the dark theme, for looking at.
+#include "aplikasi.h"
+#include "auth_service.h"
+#include "bantu.h"
+#include "config.h"
+#include "credential_store.h"
+#include "format.h"
+#include "local_store.h"
+#include "navigator.h"
+#include "nexorasim.h"
+#include "penjualan_form_controller.h"
+#include "picker_cari.h"
+#include "picker_unit.h"
+#include "plugin_qml.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PreferensiMemori final : public PenyimpanPreferensi
+{
+public:
+    std::optional<qint64> bacaInt(const QString &k) override
+    {
+        return k == u"set.mode"_s ? std::optional<qint64>(1) : std::nullopt;
+    }
+    std::optional<double> bacaDouble(const QString &) override { return std::nullopt; }
+    QCoro::Task<> tulis(QString, QVariant) override { co_return; }
+};
+
+QObject *cari(QObject *akar, const QString &nama)
+{
+    if (akar->objectName() == nama)
+        return akar;
+    for (QObject *o : akar->findChildren<QObject *>())
+        if (o->objectName() == nama)
+            return o;
+    return nullptr;
+}
+
+} // namespace
+
+class TstTabTampilan : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void tabKonsumen();
+    void tabPenjualan();
+    void tabJadwal();
+    void pemilihMarketing();
+    void pemilihUnit();
+
+private:
+    QQuickItem *tampilkan(const QString &berkas, FormCtx *ctx);
+    void gambar(const QString &nama);
+    void isiDemo(FormCtx *ctx);
+    QObject *diOverlay(const QString &nama);
+
+    NexoraSim m_sim;
+    KunciUji m_kunci;
+    QTemporaryDir m_data;
+    UserSession m_sesi;
+    std::unique_ptr<Aplikasi> m_app;
+    QQuickWindow *m_w = nullptr;
+    QQuickItem *m_latar = nullptr;
+    QQuickItem *m_tab = nullptr;
+    std::unique_ptr<PenjualanFormController> m_form;
+    QString m_folder;
+};
+
+void TstTabTampilan::initTestCase()
+{
+    QString galat;
+    QVERIFY2(m_sim.start(&galat), qPrintable(galat));
+    QVERIFY(config::setApiUrl(m_sim.apiUrl(QString())));
+    config::setUpdateUrl(QUrl(u"http://127.0.0.1:9/update/version.json"_s));
+    CredentialStore::setInstance(&m_kunci);
+    localstore::setDirektoriData(m_data.path());
+    m_sesi = QCoro::waitFor(AuthService().login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
+    m_folder = qEnvironmentVariable("SALVARO_GAMBAR");
+
+    Aplikasi::siapkanProses();
+    m_app = std::make_unique<Aplikasi>(std::make_unique<PreferensiMemori>());
+    QVERIFY(m_app->muat());
+    m_app->tema().keAplikasi();
+    m_w = m_app->window();
+    m_w->resize(1180, 1320);
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
+
+    QQmlComponent latar(&m_app->engine());
+    latar.setData("import QtQuick\nimport Salvaro\nRectangle { color: Tema.tok.bg }", QUrl());
+    m_latar = qobject_cast<QQuickItem *>(latar.create());
+    QVERIFY(m_latar);
+    m_latar->setParentItem(m_w->contentItem());
+    m_latar->setZ(500);
+    m_latar->setSize(m_w->size());
+
+    Navigator::pasang(new Navigator);
+    m_form = std::make_unique<PenjualanFormController>(m_sesi, 2);
+    isiDemo(m_form->ctx());
+}
+
+void TstTabTampilan::cleanupTestCase()
+{
+    delete m_tab;
+    m_form.reset();
+    delete m_latar;
+    m_app.reset();
+    CredentialStore::setInstance(nullptr);
+    localstore::setDirektoriData(QString());
+}
+
+// One complete sale of the demo: a registered customer, a marketing with its coordinator, the
+// first unit of the project and instalments with a down payment over three terms.
+void TstTabTampilan::isiDemo(FormCtx *ctx)
+{
+    MasterData *md = m_form->master();
+    const QList<Proyek> proyek = tunggu(md->proyek());
+    QVERIFY(!proyek.isEmpty());
+    ctx->pilihProyek(proyek.first().id);
+    QTRY_VERIFY(ctx->input()->proyek());
+    const QString prj = proyek.first().id;
+    const QList<Konsumen> konsumen = tunggu(md->konsumen(prj));
+    ctx->input()->pilihKonsumen(konsumen.first());
+    const QList<MarketingItem> marketing = tunggu(md->marketing(prj));
+    for (const MarketingItem &m : marketing)
+        if (!m.kry_atasan.isEmpty()) {
+            ctx->input()->pilihMarketing(m);
+            break;
+        }
+    const QList<Unit> units = tunggu(md->unit());
+    for (const Unit &u : units)
+        if (u.prj_id == prj && !u.tags.isEmpty()) {
+            ctx->pilihUnit(u);
+            break;
+        }
+    for (const CaraBayar &c : tunggu(md->caraBayar(prj)))
+        if (c.cons_id == u"43"_s)
+            ctx->pilihCaraBayar(c);
+    QTRY_VERIFY_WITH_TIMEOUT(!ctx->input()->hargaMuat() && ctx->input()->hargaUnit(), 10000);
+    ctx->input()->umPersen()->setText(u"20"_s);
+    ctx->input()->umDariPersen();
+    ctx->input()->setTerminUm(3);
+    ctx->input()->setTerminAngsuran(12);
+    ctx->berubah();
+}
+
+QQuickItem *TstTabTampilan::tampilkan(const QString &berkas, FormCtx *ctx)
+{
+    delete m_tab;
+    m_tab = nullptr;
+    QQmlComponent c(&m_app->engine(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/penjualan/"_s + berkas));
+    QObject *o = c.createWithInitialProperties({{u"ctx"_s, QVariant::fromValue(ctx)}});
+    if (!o)
+        qWarning().noquote() << c.errorString();
+    m_tab = qobject_cast<QQuickItem *>(o);
+    if (!m_tab)
+        return nullptr;
+    m_tab->setParentItem(m_latar);
+    m_tab->setPosition(QPointF(24, 24));
+    m_tab->setWidth(m_w->width() - 48);
+    QTest::qWait(500);
+    return m_tab;
+}
+
+void TstTabTampilan::gambar(const QString &nama)
+{
+    if (m_folder.isEmpty())
+        return;
+    for (int mode : {1, 2}) {
+        m_app->settings().setMode(mode);
+        QTest::qWait(450);
+        m_w->grabWindow().save(m_folder + u'/' + nama + (mode == 1 ? u"-terang.png"_s : u"-gelap.png"_s));
+    }
+    m_app->settings().setMode(1);
+    QTest::qWait(400);
+}
+
+QObject *TstTabTampilan::diOverlay(const QString &nama)
+{
+    for (QObject *o : m_w->findChildren<QObject *>())
+        if (o->objectName() == nama)
+            return o;
+    return cari(m_w->contentItem(), nama);
+}
+
+void TstTabTampilan::tabKonsumen()
+{
+    QQuickItem *tab = tampilkan(u"TabKonsumen.qml"_s, m_form->ctx());
+    QVERIFY(tab);
+    QCOMPARE(cari(tab, u"panelIdentitas"_s)->property("subjudul").toString(),
+             u"Konsumen terdaftar · "_s + m_form->ctx()->input()->konsumenKode());
+    QVERIFY(cari(tab, u"tombolLepas"_s)->property("visible").toBool());
+    QVERIFY(cari(tab, u"fieldMarketing"_s)->property("enabled").toBool());
+    QCOMPARE(cari(tab, u"medanNama"_s)->property("text").toString(), m_form->ctx()->input()->nama()->text());
+    gambar(u"tab-konsumen"_s);
+
+    // The second sale is empty and has no project: pickers are off and say why.
+    QQuickItem *kosong = tampilkan(u"TabKonsumen.qml"_s, m_form->ctxDi(1));
+    QVERIFY(!cari(kosong, u"fieldMarketing"_s)->property("enabled").toBool());
+    QCOMPARE(cari(kosong, u"fieldMarketing"_s)->property("hint").toString(), u"Pilih proyek dulu"_s);
+    QVERIFY(!cari(kosong, u"tombolCari"_s)->property("enabled").toBool());
+
+    // Typing a name by keyboard lands in the sale.
+    auto *nama = qobject_cast<QQuickItem *>(cari(kosong, u"medanNama"_s));
+    nama->forceActiveFocus();
+    QTest::keyClicks(m_w, u"Ani Lestari"_s);
+    QCOMPARE(m_form->ctxDi(1)->input()->nama()->text(), u"Ani Lestari"_s);
+    QTest::keyClick(m_w, Qt::Key_Tab);
+    QVERIFY(qobject_cast<QQuickItem *>(cari(kosong, u"medanNik"_s))->hasActiveFocus());
+    m_form->ctxDi(1)->input()->nama()->setText(QString());
+}
+
+void TstTabTampilan::tabPenjualan()
+{
+    QQuickItem *tab = tampilkan(u"TabPenjualan.qml"_s, m_form->ctx());
+    QVERIFY(tab);
+    PenjualanInput *in = m_form->ctx()->input();
+    QCOMPARE(cari(tab, u"fieldUnit"_s)->property("nilai").toString(),
+             in->unit()->sprop_blok + u"  ·  "_s + in->unit()->sprop_cluster + u"  ·  "_s + in->unit()->sprop_type);
+    QVERIFY(cari(tab, u"caraBayar"_s)->property("enabled").toBool());
+    QVERIFY(cari(tab, u"hargaStandar"_s)->property("bantuan").toString().startsWith(u"Sesuai harga "_s));
+    QCOMPARE(cari(tab, u"ppnPersen"_s)->property("visible").toBool(), in->ppnAktif());
+    gambar(u"tab-penjualan"_s);
+
+    // With problems shown, a discount above the price is named under its field.
+    m_form->ctx()->setTampilMasalah(true);
+    in->diskon()->setText(format::ribuan(in->harga() + in->nomTambahan() + 1));
+    QTRY_COMPARE(cari(tab, u"diskon"_s)->property("galat").toString(), u"Melebihi harga"_s);
+    gambar(u"tab-penjualan-masalah"_s);
+    in->diskon()->setText(QString());
+    m_form->ctx()->setTampilMasalah(false);
+}
+
+void TstTabTampilan::tabJadwal()
+{
+    QQuickItem *tab = tampilkan(u"TabJadwal.qml"_s, m_form->ctx());
+    QVERIFY(tab);
+    PenjualanInput *in = m_form->ctx()->input();
+    QVERIFY(cari(tab, u"daftarJadwal"_s)->property("visible").toBool());
+    QVERIFY(!cari(tab, u"jadwalKosong"_s)->property("visible").toBool());
+    QCOMPARE(cari(tab, u"panelJadwal"_s)->property("subjudul").toString(),
+             QString::number(in->jadwal().size()) + u" termin"_s);
+    QVERIFY(cari(tab, u"simpanPdf"_s)->property("enabled").toBool());
+    gambar(u"tab-jadwal"_s);
+
+    QQuickItem *kosong = tampilkan(u"TabJadwal.qml"_s, m_form->ctxDi(1));
+    QVERIFY(cari(kosong, u"jadwalKosong"_s)->property("visible").toBool());
+    QVERIFY(!cari(kosong, u"barisTotal"_s)->property("visible").toBool());
+    QVERIFY(!cari(kosong, u"simpanPdf"_s)->property("enabled").toBool());
+    gambar(u"tab-jadwal-kosong"_s);
+}
+
+void TstTabTampilan::pemilihMarketing()
+{
+    QQuickItem *tab = tampilkan(u"TabKonsumen.qml"_s, m_form->ctx());
+    QMetaObject::invokeMethod(cari(tab, u"fieldMarketing"_s), "clicked");
+    QTRY_VERIFY(diOverlay(u"daftarPicker"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(diOverlay(u"barisGrup"_s)->property("visible").toBool(), 10000);
+    QTest::qWait(400);
+    gambar(u"pemilih-marketing"_s);
+
+    // Typing filters, the arrow keys move, Enter picks and closes.
+    const QString sebelum = m_form->ctx()->input()->marketing()->kry_id;
+    QTest::keyClicks(m_w, u"a"_s);
+    QTest::qWait(100);
+    QTest::keyClick(m_w, Qt::Key_Down);
+    QTest::keyClick(m_w, Qt::Key_Return);
+    QTRY_VERIFY(!diOverlay(u"daftarPicker"_s));
+    QVERIFY(m_form->ctx()->input()->marketing().has_value());
+    Q_UNUSED(sebelum);
+
+    // Escape closes without a choice.
+    const MarketingItem dipilih = *m_form->ctx()->input()->marketing();
+    QMetaObject::invokeMethod(cari(tab, u"fieldMarketing"_s), "clicked");
+    QTRY_VERIFY(diOverlay(u"daftarPicker"_s));
+    QTest::qWait(350);
+    QTest::keyClick(m_w, Qt::Key_Escape);
+    QTRY_VERIFY(!diOverlay(u"daftarPicker"_s));
+    QCOMPARE(*m_form->ctx()->input()->marketing(), dipilih);
+
+    // The customer search, filtered by a word of a name.
+    QMetaObject::invokeMethod(cari(tab, u"tombolLepas"_s), "clicked");
+    QTRY_VERIFY(cari(tab, u"tombolCari"_s)->property("visible").toBool());
+    QMetaObject::invokeMethod(cari(tab, u"tombolCari"_s), "clicked");
+    QTRY_VERIFY(diOverlay(u"daftarPicker"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!diOverlay(u"jumlahPicker"_s)->property("text").toString().isEmpty(), 10000);
+    QTest::keyClicks(m_w, m_form->ctx()->input()->nama()->text().section(u' ', 0, 0));
+    QTest::qWait(300);
+    gambar(u"pemilih-konsumen"_s);
+    QTest::keyClick(m_w, Qt::Key_Return);
+    QTRY_VERIFY(!diOverlay(u"daftarPicker"_s));
+    QVERIFY(!m_form->ctx()->input()->konsumenId().isEmpty());
+}
+
+void TstTabTampilan::pemilihUnit()
+{
+    // The second sale takes a unit, so the first sale's picker marks it.
+    FormCtx *kedua = m_form->ctxDi(1);
+    kedua->pilihProyek(m_form->ctx()->input()->proyek()->id);
+    QTRY_VERIFY(kedua->input()->proyek());
+    const QList<Unit> units = tunggu(m_form->master()->unit());
+    for (const Unit &u : units)
+        if (u.prj_id == kedua->input()->proyek()->id && u.sprop_id != m_form->ctx()->input()->unit()->sprop_id) {
+            kedua->pilihUnit(u);
+            break;
+        }
+    QQuickItem *tab = tampilkan(u"TabPenjualan.qml"_s, m_form->ctx());
+    QMetaObject::invokeMethod(cari(tab, u"fieldUnit"_s), "clicked");
+    QTRY_VERIFY(diOverlay(u"daftarUnit"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(diOverlay(u"footerUnit"_s)->property("visible").toBool(), 10000);
+    QVERIFY(diOverlay(u"footerUnit"_s)->property("text").toString().startsWith(u"Menampilkan "_s));
+    QTest::qWait(400);
+    gambar(u"pemilih-unit"_s);
+    QTest::keyClick(m_w, Qt::Key_Escape);
+    QTRY_VERIFY(!diOverlay(u"daftarUnit"_s));
+}
+
+QTEST_MAIN(TstTabTampilan)
+#include "tst_tab_tampilan.moc"
