@@ -1,8 +1,10 @@
 #include "home_controller.h"
 
 #include "auth_service.h"
+#include "draf_controller.h"
 #include "draft_store.h"
 #include "format.h"
+#include "navigator.h"
 #include "nexora_api.h"
 #include "pesan.h"
 
@@ -169,7 +171,9 @@ void HomeController::bukaFormPenjualan(int jumlah)
 
 void HomeController::bukaDraf()
 {
-    Pesan::instance()->tampil(pesanBelumTersedia(u"Layar draf penjualan"_s));
+    if (!m_sesi)
+        return;
+    Navigator::instance()->buka(Navigator::halaman(u"DraftScreen"_s), new DrafController(*m_sesi));
 }
 
 void HomeController::bukaBooking()
