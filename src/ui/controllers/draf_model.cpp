@@ -36,6 +36,7 @@ QHash<int, QByteArray> DrafModel::roleNames() const
         {TotalRole, "total"},
         {StatusRole, "status"},
         {StatusJenisRole, "statusJenis"},
+        {StatusWarnaRole, "statusWarna"},
         {DipilihRole, "dipilih"},
     };
 }
@@ -65,6 +66,8 @@ QVariant DrafModel::data(const QModelIndex &index, int role) const
         return status(r);
     case StatusJenisRole:
         return int(statusJenis(r));
+    case StatusWarnaRole:
+        return statusWarna(statusJenis(r));
     case DipilihRole:
         return m_pilihan.contains(r.draf.id);
     default:
@@ -99,6 +102,19 @@ DrafModel::StatusJenis DrafModel::statusJenis(const DraftStore::Ringkas &r)
     if (r.draf.gagal())
         return StatusJenis::gagal;
     return r.lengkap ? StatusJenis::siap : StatusJenis::belum;
+}
+
+QString DrafModel::statusWarna(StatusJenis j)
+{
+    switch (j) {
+    case StatusJenis::gagal:
+        return u"danger"_s;
+    case StatusJenis::siap:
+        return u"success"_s;
+    case StatusJenis::belum:
+        break;
+    }
+    return u"textTertiary"_s;
 }
 
 QString DrafModel::status(const DraftStore::Ringkas &r)

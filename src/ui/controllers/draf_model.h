@@ -25,6 +25,7 @@ public:
         TotalRole,
         StatusRole,
         StatusJenisRole,
+        StatusWarnaRole,
         DipilihRole,
     };
     Q_ENUM(Peran)
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] static QString total(qint64 total);
     [[nodiscard]] static QString status(const DraftStore::Ringkas &r);
     [[nodiscard]] static StatusJenis statusJenis(const DraftStore::Ringkas &r);
+    /// The theme token of the status pill: "danger", "success" or "textTertiary".
+    [[nodiscard]] static QString statusWarna(StatusJenis j);
 
 Q_SIGNALS:
     void loadingChanged();

@@ -16,7 +16,7 @@ Item {
     required property string gagal
     required property string total
     required property string status
-    required property int statusJenis
+    required property string statusWarna
     required property bool dipilih
     property real lebar: width
     property bool pertama: false
@@ -149,8 +149,8 @@ Item {
                         objectName: "statusDraf"
                         Layout.alignment: Qt.AlignRight
                         label: baris.status
-                        warna: baris.statusJenis === DrafModel.gagal ? Tema.tok.danger
-                             : baris.statusJenis === DrafModel.siap ? Tema.tok.success
+                        warna: baris.statusWarna === "danger" ? Tema.tok.danger
+                             : baris.statusWarna === "success" ? Tema.tok.success
                              : Tema.tok.textTertiary
                     }
                 }

@@ -92,6 +92,7 @@ Item {
             RowLayout {
                 objectName: "toolbarDraf"
                 visible: layar.dimuat && !layar.kosong
+                Layout.fillWidth: false
                 Layout.preferredWidth: layar.lebarKolom
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 20
