@@ -81,5 +81,9 @@ int main(int argc, char *argv[])
             }
         }, Qt::DirectConnection);
     Bootstrap::siapkanSplash(aplikasi.window());
-    return app.exec();
+    const int kode = app.exec();
+    // The form's closing save is still on the write queue when the window has gone; a few
+    // seconds at most, so that a stuck disk never keeps the process alive.
+    localstore::tungguAntrian(std::chrono::seconds(5));
+    return kode;
 }

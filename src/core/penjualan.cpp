@@ -146,6 +146,40 @@ BookingResult BookingResult::tidakTerhubung()
     return {false, QStringLiteral("Tidak dapat terhubung ke server.")};
 }
 
+BookingResult BookingResult::hasilTakPasti()
+{
+    return {false,
+            QStringLiteral("Hasil pengiriman tidak diketahui: koneksi terputus setelah data terkirim. "
+                           "Penjualan ini akan diperiksa di Nexora sebelum dikirim ulang."),
+            true};
+}
+
+Json KirimTakPasti::toJson() const
+{
+    Json j;
+    j["bookNo"] = ss(bookNo);
+    j["prj_id"] = ss(prjId);
+    j["tanggal"] = ss(format::ymd(tanggal));
+    j["sprop_id"] = ss(spropId);
+    j["sprop_blok"] = ss(blok);
+    return j;
+}
+
+std::optional<KirimTakPasti> KirimTakPasti::fromJson(const Json &j)
+{
+    if (!j.is_object())
+        return std::nullopt;
+    KirimTakPasti k;
+    k.bookNo = nilai::_s(j, "bookNo");
+    k.prjId = nilai::_s(j, "prj_id");
+    k.tanggal = tanggalDari(nilai::anggota(j, "tanggal"));
+    k.spropId = nilai::_s(j, "sprop_id");
+    k.blok = nilai::_s(j, "sprop_blok");
+    if (k.prjId.isEmpty() || !k.tanggal.isValid())
+        return std::nullopt;
+    return k;
+}
+
 BookingResult BookingResult::dariJawaban(int statusHttp, const QString &body)
 {
     const QString isi = body.trimmed();
@@ -248,6 +282,7 @@ SALVARO_SETTER(PpnAktif, bool, m_ppnAktif)
 SALVARO_SETTER(BookingFeeTermasuk, bool, m_bookingFeeTermasuk)
 SALVARO_SETTER(Status, KirimStatus, m_status)
 SALVARO_SETTER(Gagal, const std::optional<QString> &, m_gagal)
+SALVARO_SETTER(KirimTakPasti, const std::optional<KirimTakPasti> &, m_kirimTakPasti)
 
 #undef SALVARO_SETTER
 
@@ -383,6 +418,7 @@ std::unique_ptr<PenjualanInput> PenjualanInput::fromJson(const Json &data, const
         p->m_status = KirimStatus::failed;
         p->m_gagal = nilai::teks(gagal);
     }
+    p->m_kirimTakPasti = KirimTakPasti::fromJson(nilai::anggota(data, "kirimTakPasti"));
     return p;
 }
 
@@ -421,6 +457,9 @@ Json PenjualanInput::toJson() const
     j["terminUm"] = m_terminUm;
     j["terminAngsuran"] = m_terminAngsuran;
     j["gagal"] = m_status == KirimStatus::failed && m_gagal ? Json(ss(*m_gagal)) : Json(nullptr);
+    // Written only when present, so that drafts without it keep their exact old form.
+    if (m_kirimTakPasti)
+        j["kirimTakPasti"] = m_kirimTakPasti->toJson();
     return j;
 }
 
@@ -719,6 +758,84 @@ bool PenjualanInput::tabLengkap(TabForm tab) const
     if (tab == TabForm::jadwal)
         return m.value(TabForm::penjualan).isEmpty() && !jadwal().isEmpty();
     return true;
+}
+
+Kelengkapan PenjualanInput::kelengkapan() const
+{
+    Kelengkapan k;
+    k.masalah = masalah();
+    const bool adaJadwal = k.masalah.value(TabForm::penjualan).isEmpty() && !jadwal().isEmpty();
+    k.tab[size_t(TabForm::konsumen)] = k.masalah.value(TabForm::konsumen).isEmpty();
+    k.tab[size_t(TabForm::penjualan)] = k.masalah.value(TabForm::penjualan).isEmpty();
+    k.tab[size_t(TabForm::jadwal)] = k.masalah.value(TabForm::jadwal).isEmpty() && adaJadwal;
+    k.lengkap = std::all_of(k.masalah.cbegin(), k.masalah.cend(), [](const QStringList &l) { return l.isEmpty(); });
+    return k;
+}
+
+namespace {
+
+QVariantMap peta(const Json &j)
+{
+    QVariantMap m;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const Json &v = it.value();
+        QVariant x;
+        if (v.is_string())
+            x = qs(v.get<std::string>());
+        else if (v.is_number_integer())
+            x = qint64(v.get<qint64>());
+        else if (v.is_number())
+            x = v.get<double>();
+        else if (v.is_boolean())
+            x = v.get<bool>();
+        else if (v.is_array()) {
+            QVariantList l;
+            for (const Json &e : v)
+                l.append(e.is_object() ? QVariant(peta(e)) : QVariant(nilai::teks(e)));
+            x = l;
+        } else if (v.is_object())
+            x = peta(v);
+        m.insert(qs(it.key()), x);
+    }
+    return m;
+}
+
+template<typename T>
+QVariantMap petaRekam(const std::optional<T> &r)
+{
+    return r ? peta(r->toJson()) : QVariantMap();
+}
+
+} // namespace
+
+QVariantMap PenjualanInput::proyekData() const
+{
+    return petaRekam(m_proyek);
+}
+
+QVariantMap PenjualanInput::unitData() const
+{
+    return petaRekam(m_unit);
+}
+
+QVariantMap PenjualanInput::caraBayarData() const
+{
+    return petaRekam(m_caraBayar);
+}
+
+QVariantMap PenjualanInput::hargaUnitData() const
+{
+    return petaRekam(m_hargaUnit);
+}
+
+QVariantMap PenjualanInput::marketingData() const
+{
+    return petaRekam(m_marketing);
+}
+
+QVariantMap PenjualanInput::koordinatorData() const
+{
+    return petaRekam(m_koordinator);
 }
 
 bool PenjualanInput::lengkap() const

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <array>
 #include <memory>
@@ -67,14 +68,44 @@ struct TerminRow
 /// @brief Per-tab problems that block sending, in the order konsumen, penjualan, jadwal.
 using Masalah = QMap<TabForm, QStringList>;
 
+/// @brief The completeness of a sale worked out once: the problems, each tab's state and the whole.
+struct Kelengkapan
+{
+    Masalah masalah;
+    std::array<bool, 3> tab{};
+    bool lengkap = false;
+
+    [[nodiscard]] bool tabLengkap(TabForm t) const { return tab[size_t(t)]; }
+    [[nodiscard]] int jumlahMasalah(TabForm t) const { return int(masalah.value(t).size()); }
+};
+
+/// @brief A create request whose answer never came: what was sent, so Nexora can be asked later
+/// whether the booking exists before the sale is sent again.
+struct KirimTakPasti
+{
+    QString bookNo;
+    QString prjId;
+    QDate tanggal;
+    QString spropId;
+    QString blok;
+
+    bool operator==(const KirimTakPasti &) const = default;
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] static std::optional<KirimTakPasti> fromJson(const Json &j);
+};
+
 /// @brief Outcome of one booking creation; creating a booking never fails otherwise.
 struct BookingResult
 {
     bool berhasil = false;
     QString pesan;
+    /// The request went out whole but no answer came back: Nexora may have stored it.
+    bool takPasti = false;
 
     /// The request could not be made or did not finish in time.
     [[nodiscard]] static BookingResult tidakTerhubung();
+    /// The request was sent whole but its answer never arrived.
+    [[nodiscard]] static BookingResult hasilTakPasti();
     /// Nexora's answer: HTTP status and the body as text.
     [[nodiscard]] static BookingResult dariJawaban(int statusHttp, const QString &body);
     bool operator==(const BookingResult &) const = default;
@@ -107,6 +138,48 @@ class PenjualanInput : public QObject
     Q_PROPERTY(TeksField *uangMuka READ uangMuka CONSTANT)
     Q_PROPERTY(TeksField *diskonUm READ diskonUm CONSTANT)
     Q_PROPERTY(TeksField *bookingFee READ bookingFee CONSTANT)
+    // What the views read of the rest of the sale; every one follows changed().
+    Q_PROPERTY(int tab READ tabInt NOTIFY changed)
+    Q_PROPERTY(QDate tanggal READ tanggal NOTIFY changed)
+    Q_PROPERTY(QDate jatuhTempo READ jatuhTempo WRITE setJatuhTempo NOTIFY changed)
+    Q_PROPERTY(bool nomorMuat READ nomorMuat NOTIFY changed)
+    Q_PROPERTY(QString nomorGagalTeks READ nomorGagalTeks NOTIFY changed)
+    Q_PROPERTY(bool hargaMuat READ hargaMuat NOTIFY changed)
+    Q_PROPERTY(QString hargaGagalTeks READ hargaGagalTeks NOTIFY changed)
+    Q_PROPERTY(bool ppnAktif READ ppnAktif WRITE setPpnAktif NOTIFY changed)
+    Q_PROPERTY(bool bookingFeeTermasuk READ bookingFeeTermasuk WRITE setBookingFeeTermasuk NOTIFY changed)
+    Q_PROPERTY(int terminUm READ terminUm WRITE setTerminUmInt NOTIFY changed)
+    Q_PROPERTY(int terminAngsuran READ terminAngsuran WRITE setTerminAngsuranInt NOTIFY changed)
+    Q_PROPERTY(int status READ statusInt NOTIFY changed)
+    Q_PROPERTY(QString gagalTeks READ gagalTeks NOTIFY changed)
+    Q_PROPERTY(bool kirimTakPasti READ kirimTakPastiAda NOTIFY changed)
+    Q_PROPERTY(QString konsumenId READ konsumenId NOTIFY changed)
+    Q_PROPERTY(QVariantMap proyekData READ proyekData NOTIFY changed)
+    Q_PROPERTY(QVariantMap unitData READ unitData NOTIFY changed)
+    Q_PROPERTY(QVariantMap caraBayarData READ caraBayarData NOTIFY changed)
+    Q_PROPERTY(QVariantMap hargaUnitData READ hargaUnitData NOTIFY changed)
+    Q_PROPERTY(QVariantMap marketingData READ marketingData NOTIFY changed)
+    Q_PROPERTY(QVariantMap koordinatorData READ koordinatorData NOTIFY changed)
+    Q_PROPERTY(bool adaProyek READ adaProyek NOTIFY changed)
+    Q_PROPERTY(bool adaUnit READ adaUnit NOTIFY changed)
+    Q_PROPERTY(bool adaCaraBayar READ adaCaraBayar NOTIFY changed)
+    Q_PROPERTY(qint64 harga READ harga NOTIFY changed)
+    Q_PROPERTY(qint64 nomTambahan READ nomTambahan NOTIFY changed)
+    Q_PROPERTY(qint64 nomDiskon READ nomDiskon NOTIFY changed)
+    Q_PROPERTY(double pPpn READ pPpn NOTIFY changed)
+    Q_PROPERTY(qint64 dasarPpn READ dasarPpn NOTIFY changed)
+    Q_PROPERTY(qint64 nomPpn READ nomPpn NOTIFY changed)
+    Q_PROPERTY(qint64 subtotal READ subtotal NOTIFY changed)
+    Q_PROPERTY(qint64 nomBiayaLain READ nomBiayaLain NOTIFY changed)
+    Q_PROPERTY(qint64 totalHargaJual READ totalHargaJual NOTIFY changed)
+    Q_PROPERTY(qint64 nomUm READ nomUm NOTIFY changed)
+    Q_PROPERTY(qint64 nomDiskonUm READ nomDiskonUm NOTIFY changed)
+    Q_PROPERTY(qint64 totalUm READ totalUm NOTIFY changed)
+    Q_PROPERTY(qint64 nomBookingFee READ nomBookingFee NOTIFY changed)
+    Q_PROPERTY(qint64 sisaUm READ sisaUm NOTIFY changed)
+    Q_PROPERTY(qint64 sisaAngsuran READ sisaAngsuran NOTIFY changed)
+    Q_PROPERTY(qint64 sisaBayar READ sisaBayar NOTIFY changed)
+    Q_PROPERTY(bool isKpr READ isKpr NOTIFY changed)
 
 public:
     /// The 21 text fields, in the order of the draft file.
@@ -200,6 +273,28 @@ public:
     void setStatus(KirimStatus s);
     [[nodiscard]] const std::optional<QString> &gagal() const { return m_gagal; }
     void setGagal(const std::optional<QString> &v);
+    /// Kept in the draft as "kirimTakPasti", a member that older readers skip.
+    [[nodiscard]] const std::optional<KirimTakPasti> &kirimTakPasti() const { return m_kirimTakPasti; }
+    void setKirimTakPasti(const std::optional<KirimTakPasti> &v);
+
+    // The same values in the forms the views read.
+    [[nodiscard]] int tabInt() const { return int(m_tab); }
+    [[nodiscard]] int statusInt() const { return int(m_status); }
+    [[nodiscard]] QString nomorGagalTeks() const { return m_nomorGagal.value_or(QString()); }
+    [[nodiscard]] QString hargaGagalTeks() const { return m_hargaGagal.value_or(QString()); }
+    [[nodiscard]] QString gagalTeks() const { return m_gagal.value_or(QString()); }
+    [[nodiscard]] bool kirimTakPastiAda() const { return m_kirimTakPasti.has_value(); }
+    [[nodiscard]] bool adaProyek() const { return m_proyek.has_value(); }
+    [[nodiscard]] bool adaUnit() const { return m_unit.has_value(); }
+    [[nodiscard]] bool adaCaraBayar() const { return m_caraBayar.has_value(); }
+    [[nodiscard]] QVariantMap proyekData() const;
+    [[nodiscard]] QVariantMap unitData() const;
+    [[nodiscard]] QVariantMap caraBayarData() const;
+    [[nodiscard]] QVariantMap hargaUnitData() const;
+    [[nodiscard]] QVariantMap marketingData() const;
+    [[nodiscard]] QVariantMap koordinatorData() const;
+    void setTerminUmInt(int n) { setTerminUm(n); }
+    void setTerminAngsuranInt(int n) { setTerminAngsuran(n); }
 
     // Operations that change several fields at once.
     void pilihKonsumen(const Konsumen &k);
@@ -240,6 +335,8 @@ public:
     [[nodiscard]] Masalah masalah() const;
     [[nodiscard]] bool tabLengkap(TabForm tab) const;
     [[nodiscard]] bool lengkap() const;
+    /// masalah, tabLengkap and lengkap in one pass (the schedule is built once).
+    [[nodiscard]] Kelengkapan kelengkapan() const;
     [[nodiscard]] bool isEmpty() const;
 
     /// The form fields of "Booking/create"; needs a chosen unit.
@@ -285,4 +382,5 @@ private:
     int m_terminAngsuran = 1;
     KirimStatus m_status = KirimStatus::draft;
     std::optional<QString> m_gagal;
+    std::optional<KirimTakPasti> m_kirimTakPasti;
 };

@@ -144,6 +144,11 @@ QFuture<int> DraftStore::simpan(const QList<PenjualanInput *> &items) const
         else if (!p->isEmpty())
             tulis.append({ss(p->draftId()), p->toJson()});
     }
+    return simpanData(hapusId, std::move(tulis));
+}
+
+QFuture<int> DraftStore::simpanData(const QStringList &hapusId, QList<std::pair<std::string, Json>> tulis) const
+{
     // Made here, on the UI thread, so that its notifications are delivered there.
     DraftRevisi *revisi = DraftRevisi::instance();
     return localstore::_serial([owner = ss(m_owner), hapusId, tulis = std::move(tulis), revisi] {

@@ -68,6 +68,8 @@ public:
     /// Saves a batch: sent sales leave the file, the others that are not empty are written.
     /// The sales are read at the moment of the call; the result is the number written.
     QFuture<int> simpan(const QList<PenjualanInput *> &items) const;
+    /// The same with the drafts' JSON already made: ids to remove, and (id, draft JSON) to write.
+    QFuture<int> simpanData(const QStringList &hapusId, QList<std::pair<std::string, Json>> tulis) const;
     QFuture<void> hapus(const QStringList &ids) const;
     /// This user's drafts, newest change first.
     [[nodiscard]] QFuture<QList<Draf>> list() const;

@@ -37,19 +37,29 @@ QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
     };
     QObject::connect(reply.get(), &QIODevice::readyRead, reply.get(), *potong);
 
+    // Whether the request left whole tells a refused or unreachable server (nothing done there)
+    // from a lost answer (the server may have acted).
+    auto terkirim = std::make_shared<bool>(false);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), [terkirim](qint64 sent, qint64 total) {
+        if (total > 0 && sent >= total)
+            *terkirim = true;
+    });
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [terkirim] { *terkirim = true; });
+
     auto pembungkus = qCoro(reply.get());
     auto menunggu = pembungkus.waitForFinished(timeout);
     const bool selesai = co_await std::move(menunggu);
     if (!selesai) {
+        const bool sudah = *terkirim;
         reply->abort();
-        throw TransportError("time-out");
+        throw TransportError("time-out", sudah);
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // An HTTP error status is still an answer; only a request without one failed on the way.
     const auto e = reply->error();
     const bool putus = e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied; // network, proxy
     if (!status.isValid() || putus)
-        throw TransportError(reply->errorString().toStdString());
+        throw TransportError(reply->errorString().toStdString(), *terkirim);
     while (reply->bytesAvailable() > 0) {
         body->append(reply->read(256 * 1024));
         auto giliran = QCoro::sleepFor(std::chrono::milliseconds(0));

@@ -29,7 +29,16 @@ QNetworkAccessManager *nam();
 class TransportError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TransportError(const std::string &what, bool permintaanTerkirim = false)
+        : std::runtime_error(what)
+        , m_terkirim(permintaanTerkirim)
+    {
+    }
+    /// The whole request had gone out before the failure: the server may have acted on it.
+    [[nodiscard]] bool permintaanTerkirim() const { return m_terkirim; }
+
+private:
+    bool m_terkirim = false;
 };
 
 struct Respon

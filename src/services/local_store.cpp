@@ -51,6 +51,11 @@ QThreadPool *_antrian()
     return pool;
 }
 
+bool tungguAntrian(std::chrono::milliseconds batas)
+{
+    return _antrian()->waitForDone(int(batas.count()));
+}
+
 void tulisAtomik(const QString &path, const QByteArray &isi)
 {
     // QSaveFile writes beside the target, fsyncs and renames over it on commit.

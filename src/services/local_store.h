@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <chrono>
+
 #include <functional>
 #include <optional>
 
@@ -21,6 +23,10 @@ void setDirektoriData(const QString &dir);
 
 /// The pool of the write queue: one thread, so jobs run strictly in the order queued.
 QThreadPool *_antrian();
+
+/// Waits up to `batas` for every queued file job to end; false when some are still running.
+/// The process calls it before it exits, so that a closing save reaches the disk.
+bool tungguAntrian(std::chrono::milliseconds batas);
 
 /// Runs a file job on the write queue, off the UI thread. A failing job (an exception) reaches
 /// only its own caller through the future; the queue goes on with the next job.

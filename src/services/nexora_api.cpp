@@ -56,6 +56,12 @@ QCoro::Task<R> lalu(QCoro::Task<Json> permintaan, R (*baca)(const Json &))
     co_return baca(j);
 }
 
+QCoro::Task<QList<BookingRingkas>> daftarBookingDari(QCoro::Task<std::shared_ptr<void>> permintaan)
+{
+    const std::shared_ptr<void> hasil = co_await std::move(permintaan);
+    co_return std::move(*std::static_pointer_cast<QList<BookingRingkas>>(hasil));
+}
+
 HargaUnit hargaDari(const Json &j)
 {
     const Json &harga = anggota(j, "harga");
@@ -377,7 +383,9 @@ QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) co
         const http::Respon r = co_await std::move(kirim);
         const auto teks = http::decode(r);
         co_return BookingResult::dariJawaban(r.status, teks.value_or(QString::fromLatin1(r.body)));
-    } catch (const http::TransportError &) {
+    } catch (const http::TransportError &e) {
+        if (e.permintaanTerkirim())
+            co_return BookingResult::hasilTakPasti();
         co_return BookingResult::tidakTerhubung();
     }
 }
@@ -408,6 +416,43 @@ QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyek
                                       {u"spjns_id"_s, kosong},
                                       {u"isHttpStatus"_s, u"true"_s}},
                                      u"list_booking"_s, 90, rekam<BookingRingkas>());
+}
+
+QCoro::Task<QList<BookingRingkas>> NexoraApi::cariBooking(const QString &proyekId, const QDate &tanggal,
+                                                          const QString &bookNo) const
+{
+    const QString kosong;
+    const QString hari = format::ymd(tanggal);
+    Pengurai urai = [](const QByteArray &teks) {
+        auto daftar = std::make_shared<QList<BookingRingkas>>();
+        Urai u;
+        u.kepala = uraiDaftar(teks, "list_booking", [&](const Json &e) { daftar->append(BookingRingkas::fromJson(e)); });
+        u.hasil = std::move(daftar);
+        return u;
+    };
+    // Never from the stored answers: an old list would hide a booking that exists.
+    auto permintaan = _jsonPeta(u"Booking/getAll"_s,
+                                {{u"prj_id"_s, proyekId},
+                                 {u"book_no"_s, bookNo},
+                                 {u"is_periode"_s, u"1"_s},
+                                 {u"tanggal_awal"_s, hari},
+                                 {u"tanggal_akhir"_s, hari},
+                                 {u"cus_nm"_s, kosong},
+                                 {u"mrk_nm"_s, kosong},
+                                 {u"sprop_blok"_s, kosong},
+                                 {u"sprop_cluster"_s, kosong},
+                                 {u"cr_byr"_s, kosong},
+                                 {u"book_cancel"_s, kosong},
+                                 {u"book_va"_s, kosong},
+                                 {u"book_id"_s, kosong},
+                                 {u"res_no_reff"_s, kosong},
+                                 {u"subkategori_id"_s, kosong},
+                                 {u"tag"_s, kosong},
+                                 {u"cus_sumber_id"_s, kosong},
+                                 {u"spjns_id"_s, kosong},
+                                 {u"isHttpStatus"_s, u"true"_s}},
+                                false, 60, std::move(urai));
+    return daftarBookingDari(std::move(permintaan));
 }
 
 QCoro::Task<BookingDetail> NexoraApi::fetchBookingDetail(const QString &bookingId) const

@@ -93,6 +93,10 @@ public:
     [[nodiscard]] QCoro::Task<QList<BookingRingkas>> fetchBooking(const QString &proyekId,
                                                                   const std::optional<QDate> &awal = {},
                                                                   const std::optional<QDate> &akhir = {}) const;
+    /// The bookings of a project on one booking date whose number contains `bookNo`, always asked of
+    /// Nexora (never a stored answer): whether a create whose answer was lost did store the booking.
+    [[nodiscard]] QCoro::Task<QList<BookingRingkas>> cariBooking(const QString &proyekId, const QDate &tanggal,
+                                                                 const QString &bookNo) const;
     [[nodiscard]] QCoro::Task<BookingDetail> fetchBookingDetail(const QString &bookingId) const;
 
     /// An answer as read: its top-level object, and the caller's result when it made one while reading.

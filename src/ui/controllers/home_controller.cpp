@@ -6,6 +6,7 @@
 #include "format.h"
 #include "navigator.h"
 #include "nexora_api.h"
+#include "penjualan_form_controller.h"
 #include "pesan.h"
 
 #include <QPointer>
@@ -163,10 +164,27 @@ QString HomeController::pesanBelumTersedia(const QString &layar)
     return layar + u" belum tersedia di versi ini."_s;
 }
 
+namespace {
+
+QCoro::Task<QVariant> bukaForm(const UserSession &sesi, int jumlah)
+{
+    return Navigator::instance()->buka(Navigator::halaman(u"PenjualanFormScreen"_s),
+                                       new PenjualanFormController(sesi, jumlah));
+}
+
+} // namespace
+
 void HomeController::bukaFormPenjualan(int jumlah)
 {
-    Q_UNUSED(jumlah)
-    Pesan::instance()->tampil(pesanBelumTersedia(u"Formulir penjualan"_s));
+    if (!m_sesi || jumlah < 1)
+        return;
+    [](UserSession sesi, int n) -> QCoro::Task<> {
+        auto t = bukaForm(sesi, n);
+        const QVariant hasil = co_await std::move(t);
+        const QString pesan = hasil.toString();
+        if (!pesan.isEmpty())
+            Pesan::instance()->tampil(pesan);
+    }(*m_sesi, jumlah);
 }
 
 void HomeController::bukaDraf()

@@ -34,6 +34,21 @@ public:
         const double d = v.toDouble(&ok);
         return v.isValid() && ok && std::isfinite(d) ? std::optional(d) : std::nullopt;
     }
+    std::optional<bool> bacaBool(const QString &kunci) override
+    {
+        // Text backends give booleans back as "true" / "false".
+        const QVariant v = m_settings.value(kunci);
+        if (!v.isValid())
+            return std::nullopt;
+        const QString t = v.toString().trimmed().toLower();
+        if (t == u"true")
+            return true;
+        if (t == u"false")
+            return false;
+        bool ok = false;
+        const qint64 n = v.toLongLong(&ok);
+        return ok ? std::optional(n != 0) : std::nullopt;
+    }
     QCoro::Task<> tulis(QString kunci, QVariant nilai) override
     {
         m_settings.setValue(kunci, nilai);

@@ -19,6 +19,12 @@ public:
     /// None when the key is absent or does not hold a number.
     [[nodiscard]] virtual std::optional<qint64> bacaInt(const QString &kunci) = 0;
     [[nodiscard]] virtual std::optional<double> bacaDouble(const QString &kunci) = 0;
+    /// A yes/no value; a stored number reads as its truth. None when absent or unreadable.
+    [[nodiscard]] virtual std::optional<bool> bacaBool(const QString &kunci)
+    {
+        const auto n = bacaInt(kunci);
+        return n ? std::optional(*n != 0) : std::nullopt;
+    }
     virtual QCoro::Task<> tulis(QString kunci, QVariant nilai) = 0;
 
     /// QSettings of the organisation and application names of the process.
