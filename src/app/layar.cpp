@@ -9,9 +9,13 @@
 #include "config.h"
 #include "errors.h"
 #include "credential_store.h"
+#include "draf_controller.h"
+#include "draft_store.h"
 #include "local_store.h"
 #include "master_data.h"
 #include "penjualan_form_controller.h"
+#include "navigator.h"
+#include "penjualan.h"
 #include "plugin_qml.h"
 
 #include <QCommandLineParser>
@@ -263,6 +267,71 @@ int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QStrin
     return gagal;
 }
 
+// A page shown over the window as the navigator would push it, with its controller.
+QQuickItem *tampilkanHalaman(QQmlEngine &engine, QQuickWindow *w, const QString &nama, Layar *ctrl)
+{
+    QQmlComponent k(&engine, Navigator::halaman(nama));
+    QObject *o = k.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(ctrl)}});
+    auto *item = qobject_cast<QQuickItem *>(o);
+    if (!item) {
+        std::fprintf(stderr, "%s\n", qPrintable(k.errorString()));
+        delete o;
+        return nullptr;
+    }
+    ctrl->setParent(item);
+    item->setParentItem(w->contentItem());
+    item->setSize(w->contentItem()->size());
+    item->setZ(10);
+    item->forceActiveFocus();
+    return item;
+}
+
+// Drafts of every kind the screen shows: ready, failed, half-filled, hardly begun.
+void simpanContohDraf(const UserSession &sesi)
+{
+    std::vector<std::unique_ptr<PenjualanInput>> sales;
+    auto baru = [&](const QString &nama) {
+        sales.push_back(std::make_unique<PenjualanInput>(QDate::currentDate()));
+        sales.back()->nama()->setText(nama);
+        return sales.back().get();
+    };
+    auto isiLengkap = [](PenjualanInput *p, const QString &blok, qint64 harga) {
+        p->gantiProyek(Proyek{u"7"_s, u"Grand Harmoni Residence"_s, 0});
+        p->nik()->setText(u"3201123456780001"_s);
+        p->hp()->setText(u"081234567890"_s);
+        p->profesi()->setText(u"Wiraswasta"_s);
+        p->pilihMarketing(MarketingItem{u"7"_s, u"Ani Wijaya"_s, u"A"_s, u"3"_s, u"Cici Lestari"_s});
+        Unit u;
+        u.sprop_id = u"2"_s + blok;
+        u.prj_id = u"7"_s;
+        u.sprop_blok = blok;
+        u.sprop_cluster = u"Cluster Melati"_s;
+        u.prop_hrg_std = harga;
+        p->pilihUnit(u);
+        CaraBayar c;
+        c.cons_id = u"43"_s;
+        p->setCaraBayar(c);
+    };
+    const DraftStore store(sesi);
+    PenjualanInput *a = baru(u"Dewi Anggraini"_s);
+    a->keterangan()->setText(u"Minta dihubungi sore"_s);
+    store.simpan({a}).waitForFinished();
+    PenjualanInput *b = baru(u"Rudi Hartono"_s);
+    isiLengkap(b, u"B-07"_s, 685000000);
+    b->setStatus(KirimStatus::failed);
+    b->setGagal(u"Unit B-07 sudah dibooking (GHR/2512/0031). Pilih unit lain."_s);
+    store.simpan({b}).waitForFinished();
+    PenjualanInput *c = baru(u"Maria Ulfa"_s);
+    isiLengkap(c, u"A-12"_s, 512500000);
+    c->nik()->setText(QString());
+    store.simpan({c}).waitForFinished();
+    PenjualanInput *d = baru(u"Yoga Pratama"_s);
+    isiLengkap(d, u"C-03"_s, 749000000);
+    store.simpan({d}).waitForFinished();
+    for (auto &p : sales)
+        p->dispose();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -340,6 +409,29 @@ int main(int argc, char *argv[])
             QMetaObject::invokeMethod(t, "tidakAda");
         QTest::qWait(500);
         gagal += fotoForm(aplikasi, *kasir, dir, akhiran);
+
+
+        QFile::remove(QDir(localstore::direktoriData()).filePath(u"drafts.json"_s));
+        auto *draf = new DrafController(*kasir);
+        QQuickItem *halaman = tampilkanHalaman(aplikasi.engine(), w, u"DraftScreen"_s, draf);
+        QTest::qWait(700);
+        gagal += !halaman || !simpan(w, dir.filePath(u"draf-kosong"_s + akhiran));
+        simpanContohDraf(*kasir);
+        QTest::qWait(700);
+        gagal += !simpan(w, dir.filePath(u"draf"_s + akhiran));
+        const auto baris = draf->model()->baris();
+        if (baris.size() >= 3) {
+            draf->setDipilih(baris.at(0).draf.id, true);
+            draf->setDipilih(baris.at(2).draf.id, true);
+        }
+        QTest::qWait(500);
+        gagal += !simpan(w, dir.filePath(u"draf-pilih"_s + akhiran));
+        draf->hapus();
+        QTest::qWait(700);
+        gagal += !simpan(w, dir.filePath(u"draf-hapus"_s + akhiran));
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTest::qWait(500);
+        delete halaman;
     } else {
         ++gagal;
     }

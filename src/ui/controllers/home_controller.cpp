@@ -2,6 +2,7 @@
 
 #include "auth_service.h"
 #include "booking_list_controller.h"
+#include "draf_controller.h"
 #include "draft_store.h"
 #include "format.h"
 #include "navigator.h"
@@ -200,7 +201,9 @@ void HomeController::bukaFormPenjualan(int jumlah)
 
 void HomeController::bukaDraf()
 {
-    Pesan::instance()->tampil(pesanBelumTersedia(u"Layar draf penjualan"_s));
+    if (!m_sesi)
+        return;
+    Navigator::instance()->buka(Navigator::halaman(u"DraftScreen"_s), new DrafController(*m_sesi));
 }
 
 void HomeController::bukaBooking()

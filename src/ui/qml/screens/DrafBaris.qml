@@ -1,0 +1,166 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Salvaro
+
+// One draft in the card of the drafts screen. The card is drawn in slices, one per row, so the
+// list stays a virtualised ListView: the first and last slices carry the rounded corners.
+Item {
+    id: baris
+
+    required property int index
+    required property string draftId
+    required property string nama
+    required property string inisial
+    required property string keterangan
+    required property string gagal
+    required property string total
+    required property string status
+    required property string statusWarna
+    required property bool dipilih
+    property real lebar: width
+    property bool pertama: false
+    property bool terakhir: false
+    property bool sorot: false
+
+    signal dibuka()
+    signal pilihDiubah(bool pilih)
+
+    implicitHeight: tombol.implicitHeight
+
+    AbstractButton {
+        id: tombol
+        objectName: "barisDraf"
+        width: baris.lebar
+        x: (baris.width - width) / 2
+        implicitHeight: isi.implicitHeight + 28
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        clip: true
+        Accessible.name: baris.nama
+        onClicked: baris.dibuka()
+
+        background: Item {
+            Rectangle {
+                y: baris.pertama ? 0 : -radius
+                width: parent.width
+                height: parent.height + (baris.pertama ? 0 : radius) + (baris.terakhir ? 0 : radius)
+                radius: 18
+                color: Tema.tok.surface
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: Tema.tok.accentSoft
+                    opacity: baris.dipilih ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: Tema.tok.accent
+                    opacity: tombol.down ? 0.10 : (tombol.hovered ? 0.05 : 0)
+                    Behavior on opacity { NumberAnimation { duration: 120 } }
+                }
+            }
+            Rectangle {
+                visible: baris.sorot
+                anchors.fill: parent
+                anchors.margins: 2
+                radius: 12
+                color: "transparent"
+                border.width: 2
+                border.color: Tema.tok.accent
+            }
+            Rectangle {
+                visible: !baris.pertama
+                x: 72
+                width: parent.width - 72
+                height: 1
+                color: Tema.tok.hairline
+            }
+        }
+
+        contentItem: Item {
+            implicitHeight: isi.implicitHeight
+            RowLayout {
+                id: isi
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 8
+                anchors.rightMargin: 14
+                spacing: 0
+
+                CheckBox {
+                    objectName: "centangBaris"
+                    focusPolicy: Qt.NoFocus
+                    checked: baris.dipilih
+                    onToggled: baris.pilihDiubah(checked)
+                    Accessible.name: "Pilih " + baris.nama
+                }
+                Inisial {
+                    Layout.leftMargin: 4
+                    nama: baris.inisial
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    spacing: 2
+                    Label {
+                        objectName: "namaDraf"
+                        Layout.fillWidth: true
+                        text: baris.nama
+                        font: Tema.teks.titleSmall
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        objectName: "keteranganDraf"
+                        Layout.fillWidth: true
+                        text: baris.keterangan
+                        font: Tema.teks.bodySmall
+                        color: Tema.tok.textSecondary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Label {
+                        objectName: "galatDraf"
+                        visible: baris.gagal !== ""
+                        Layout.fillWidth: true
+                        Layout.topMargin: 2
+                        text: baris.gagal
+                        font: Tema.teks.bodySmall
+                        color: Tema.tok.danger
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        maximumLineCount: 2
+                    }
+                }
+                ColumnLayout {
+                    spacing: 4
+                    Label {
+                        objectName: "totalDraf"
+                        Layout.alignment: Qt.AlignRight
+                        text: baris.total
+                        font: Gaya.angka(14, Font.DemiBold)
+                    }
+                    Pill {
+                        objectName: "statusDraf"
+                        Layout.alignment: Qt.AlignRight
+                        label: baris.status
+                        warna: baris.statusWarna === "danger" ? Tema.tok.danger
+                             : baris.statusWarna === "success" ? Tema.tok.success
+                             : Tema.tok.textTertiary
+                    }
+                }
+                Ikon {
+                    Layout.leftMargin: 8
+                    nama: "chevron_right"
+                    ukuran: 20
+                    color: Tema.tok.textTertiary
+                }
+            }
+        }
+    }
+}
