@@ -70,12 +70,6 @@ QCoro::Task<R> lalu(QCoro::Task<Json> permintaan, R (*baca)(const Json &))
     }
 }
 
-QCoro::Task<QList<BookingRingkas>> daftarBookingDari(QCoro::Task<std::shared_ptr<void>> permintaan)
-{
-    const std::shared_ptr<void> hasil = co_await std::move(permintaan);
-    co_return std::move(*std::static_pointer_cast<QList<BookingRingkas>>(hasil));
-}
-
 HargaUnit hargaDari(const Json &j)
 {
     const Json &harga = anggota(j, "harga");

@@ -182,10 +182,15 @@ QString HomeController::pesanDrafGagal()
 }
 
 namespace {
+
 QCoro::Task<QVariant> bukaForm(const UserSession &sesi, int jumlah)
+{
     return Navigator::instance()->buka(Navigator::halaman(u"PenjualanFormScreen"_s),
                                        new PenjualanFormController(sesi, jumlah));
+}
+
 } // namespace
+
 void HomeController::bukaFormPenjualan(int jumlah)
 {
     if (!m_sesi || jumlah < 1)
