@@ -440,7 +440,7 @@ void TstBookingLayar::eksporCsv()
 
 void TstBookingLayar::bukaDariBeranda()
 {
-    Navigator::pasang(new Navigator);
+    Navigator::pasang(new Navigator(nullptr));
     HomeController h;
     h.buka(m_sesi);
     h.bukaBooking();
