@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cstring>
+
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
 
@@ -96,6 +98,50 @@ QCoro::Task<Respon> postForm(QNetworkRequest req, QByteArray body, std::chrono::
 {
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
     return tunggu(nam()->post(req, body), timeout);
+}
+
+namespace {
+
+// A body that can be read once only: Qt resends a request on its own when a connection closes
+// before the answer, unless its body cannot be read again.
+class BacaSekali final : public QIODevice
+{
+public:
+    explicit BacaSekali(QByteArray isi)
+        : m_isi(std::move(isi))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_isi.size() - m_pos + QIODevice::bytesAvailable(); }
+    qint64 size() const override { return m_isi.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maks) override
+    {
+        const qint64 n = std::min<qint64>(maks, m_isi.size() - m_pos);
+        std::memcpy(data, m_isi.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_isi;
+    qint64 m_pos = 0;
+};
+
+} // namespace
+
+QCoro::Task<Respon> postFormSekali(QNetworkRequest req, QByteArray body, std::chrono::milliseconds timeout)
+{
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+    req.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *isi = new BacaSekali(std::move(body));
+    QNetworkReply *r = nam()->post(req, isi);
+    isi->setParent(r);
+    return tunggu(r, timeout);
 }
 
 QCoro::Task<Respon> postMultipart(QNetworkRequest req, QHttpMultiPart *parts, std::chrono::milliseconds timeout)

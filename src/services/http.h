@@ -53,6 +53,9 @@ struct Respon
 
 /// POSTs a form and waits up to `timeout` for the whole answer; throws TransportError.
 QCoro::Task<Respon> postForm(QNetworkRequest req, QByteArray body, std::chrono::milliseconds timeout);
+/// POSTs a form that must reach the server at most once: the network layer may not send it again
+/// by itself after a connection closed without an answer (it reports the failure instead).
+QCoro::Task<Respon> postFormSekali(QNetworkRequest req, QByteArray body, std::chrono::milliseconds timeout);
 /// POSTs multipart form data (the parts object is taken over); throws TransportError.
 QCoro::Task<Respon> postMultipart(QNetworkRequest req, QHttpMultiPart *parts, std::chrono::milliseconds timeout);
 

@@ -603,7 +603,7 @@ QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) co
     QNetworkRequest req(QUrl(base.toString() + u"/Booking/create"_s));
     for (const auto &[k, v] : _headers())
         req.setRawHeader(k, v);
-    auto kirim = http::postForm(req, http::formEncoded(fields), seconds(60));
+    auto kirim = http::postFormSekali(req, http::formEncoded(fields), seconds(60));
     try {
         const http::Respon r = co_await std::move(kirim);
         const auto teks = http::decode(r);

@@ -386,7 +386,8 @@ void TstNexoraApi::buatBookingGagal_data()
     QTest::addColumn<QJsonObject>("fault");
     QTest::addColumn<QString>("awalPesan");
     const QString p = QStringLiteral("Booking/create");
-    QTest::newRow("putus") << QJsonObject{{"path", p}, {"kind", "drop"}} << "Tidak dapat terhubung ke server.";
+    // The request went out whole and no answer came: Nexora may have stored it.
+    QTest::newRow("putus") << QJsonObject{{"path", p}, {"kind", "drop"}} << "Hasil pengiriman tidak diketahui";
     QTest::newRow("html-500") << QJsonObject{{"path", p}, {"kind", "html"}, {"status", 500}} << "Gagal (HTTP 500): ";
     QTest::newRow("kosong-502") << QJsonObject{{"path", p}, {"kind", "empty"}, {"status", 502}}
                                 << "Server error (HTTP 502) tanpa keterangan.";

@@ -4,6 +4,7 @@
 #include "draft_store.h"
 #include "home_controller.h"
 #include "local_store.h"
+#include "navigator.h"
 #include "nexorasim.h"
 #include "penjualan.h"
 #include "pesan.h"
@@ -191,7 +192,7 @@ void TstHome::jawabPrompt_data()
     QTest::addColumn<int>("jawab");
     QTest::addColumn<int>("pesan");
     QTest::newRow("tidak ada: tidak membuka apa pun") << 0 << 0;
-    QTest::newRow("3 penjualan: formulir") << 3 << 1;
+    QTest::newRow("3 penjualan: formulir") << 3 << 0;
 }
 
 void TstHome::jawabPrompt()
@@ -206,8 +207,12 @@ void TstHome::jawabPrompt()
     s.username = u"kasir"_s;
     h.buka(s);
     QTRY_COMPARE(minta.size(), 1);
+    const int sebelum = Navigator::instance()->kedalaman();
     h.jawabPrompt(jawab);
     QCOMPARE(muncul.size(), pesan);
+    // A count opens the sales form on top.
+    QCOMPARE(Navigator::instance()->kedalaman(), sebelum + (jawab > 0 ? 1 : 0));
+    Navigator::instance()->tutupSemua();
     if (pesan)
         QCOMPARE(muncul.first().first().toString(), HomeController::pesanBelumTersedia(u"Formulir penjualan"_s));
     // Dismissing leaves the home screen with its cards, ready for the card.

@@ -125,7 +125,7 @@ void TstPenjualanForm::initTestCase()
     CredentialStore::setInstance(&m_kunci);
     localstore::setDirektoriData(m_data.path());
     const AuthService auth;
-    m_sesi = tunggu(auth.login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
+    m_sesi = tungguTugas(auth.login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
 
     // A project with a KPR method, enough priced units and a marketing with a coordinator.
     MasterData master{NexoraApi(m_sesi)};
@@ -155,7 +155,9 @@ void TstPenjualanForm::initTestCase()
 void TstPenjualanForm::init()
 {
     m_sim.clearFaults();
-    m_sejak = QDateTime::currentMSecsSinceEpoch();
+    const QJsonArray semua = m_sim.requests(QString(), m_sejak);
+    if (!semua.isEmpty())
+        m_sejak = semua.last().toObject().value(u"seq"_s).toInteger();
     m_hasil.reset();
     QVERIFY(config::setApiUrl(m_sim.apiUrl(QString())));
     m_nav = new Navigator;
@@ -220,6 +222,8 @@ void TstPenjualanForm::jawab(PenjualanFormController *c, bool ya)
 {
     QTRY_VERIFY(c->konfirmasiTerbuka());
     c->jawabKonfirmasi(ya);
+    if (ya)
+        QTRY_VERIFY(c->mengirim()); // the answer reaches the send run on the next turn of the loop
 }
 
 void TstPenjualanForm::nomorDuaDrafSatuBulan()
@@ -336,7 +340,7 @@ void TstPenjualanForm::hargaTerlambatDibuang()
     QCOMPARE(p->unit()->sprop_id, u[1].sprop_id);
     QCOMPARE(p->hargaUnit(), h);
     QVERIFY(!p->hargaMuat());
-    const HargaUnit benar = tunggu(NexoraApi(m_sesi).fetchHargaUnit(m_kpr.cons_id, m_proyek.id, u[1].sprop_id));
+    const HargaUnit benar = tungguTugas(NexoraApi(m_sesi).fetchHargaUnit(m_kpr.cons_id, m_proyek.id, u[1].sprop_id));
     QCOMPARE(*h, benar);
 }
 
@@ -462,7 +466,7 @@ void TstPenjualanForm::navigasi()
     const int langkahKe = idx * 3 + tab;
     if (!terakhir) {
         c->berikutnya();
-        QCOMPARE(c->idx() * 3 + c->cur()->tab(), langkahKe + 1);
+        QCOMPARE(c->idx() * 3 + int(c->cur()->tab()), langkahKe + 1);
         c->sebelumnya();
     }
     QCOMPARE(c->idx(), idx);
@@ -579,8 +583,7 @@ void TstPenjualanForm::kirimSatuDariTigaDitolak()
     QCOMPARE(c->konfirmasiTeks(),
              u"3 penjualan akan disimpan sebagai booking. Nomor booking final diambil ulang dari server saat dikirim."_s);
     QCOMPARE(c->ringkasKonfirmasi()->total(), c->sidebar()->total());
-    c->jawabKonfirmasi(true);
-    QVERIFY(c->mengirim());
+    jawab(c, true);
     QVERIFY(!c->simpanAktif() && !c->kembaliAda() && !c->kirimAktif() && !c->lanjutAktif());
     QCOMPARE(c->labelKirim(), u"Mengirim…"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!c->mengirim(), 20000);
@@ -698,7 +701,8 @@ void TstPenjualanForm::kirimTakPastiTidakDobel()
     QFETCH(bool, tersimpan);
     QFETCH(bool, dariDraf);
     static int pakai = 0;
-    const Unit u = unitProyek(m_proyek.id, 10 + pakai + 1)[6 + pakai++];
+    const int ke = 6 + pakai++;
+    const Unit u = unitProyek(m_proyek.id, ke + 1)[ke];
     auto *c = bukaForm(1);
     PenjualanInput *p = c->items()[0];
     tungguTugas(c->_pilihProyek(p, m_proyek));
@@ -733,7 +737,7 @@ void TstPenjualanForm::kirimTakPastiTidakDobel()
     if (tersimpan)
         QCOMPARE(q->bookNo()->text(), nomorTerkirim);
     const QList<BookingRingkas> ada =
-        tunggu(NexoraApi(m_sesi).cariBooking(m_proyek.id, q->tanggal(), q->bookNo()->text()));
+        tungguTugas(NexoraApi(m_sesi).cariBooking(m_proyek.id, q->tanggal(), q->bookNo()->text()));
     QCOMPARE(ada.size(), 1);
     QVERIFY(drafTersimpan().isEmpty());
 }

@@ -59,7 +59,8 @@ void TstPenjualanFormProses::dibunuhKapanSaja()
         bool rusak = true;
         const Json semua = DraftStore::_bacaSemua(&rusak);
         QVERIFY2(!rusak, qPrintable(u"berkas rusak setelah pembunuhan ke-%1"_s.arg(kali + 1)));
-        QCOMPARE(int(nilai::anggota(semua, "QTN|kasir").size()), 50);
+        // Every run adds its own 50 drafts, each batch written whole.
+        QCOMPARE(int(nilai::anggota(semua, "QTN|kasir").size()), 50 * (kali + 1));
     }
     const QStringList sisa = QDir(dir.path()).entryList({u"drafts.json.rusak-*"_s}, QDir::Files);
     QVERIFY(sisa.isEmpty());
