@@ -220,8 +220,7 @@ int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QStrin
     QTest::qWait(900);
     foto(u"form-konfirmasi"_s);
     if (c->konfirmasiTerbuka()) {
-        if (QObject *t = cari(w, "tombolKirimSekarang"))
-            QMetaObject::invokeMethod(t, "clicked");
+        c->jawabKonfirmasi(true); // "Kirim Sekarang"
         for (int i = 0; i < 100 && !c->selesaiTerbuka(); ++i)
             QTest::qWait(100);
         QTest::qWait(700);
