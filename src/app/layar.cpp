@@ -149,9 +149,19 @@ void isiPenjualan(PenjualanFormController *c, int i, const QString &nama)
     c->pilihPenjualan(i);
     FormCtx *ctx = c->ctx();
     const QList<Proyek> proyek = tungguHasil(c->master()->proyek());
-    if (proyek.isEmpty())
+    // The first project that offers a payment method the form can compute.
+    const Proyek *pilihan = nullptr;
+    QList<CaraBayar> cara;
+    for (const Proyek &q : proyek) {
+        cara = tungguHasil(c->master()->caraBayar(q.id));
+        if (std::any_of(cara.begin(), cara.end(), [](const CaraBayar &cb) { return cb.didukung(); })) {
+            pilihan = &q;
+            break;
+        }
+    }
+    if (!pilihan)
         return;
-    const Proyek &p = proyek.first();
+    const Proyek &p = *pilihan;
     if (ctx->input()->proyekData().value(u"id"_s).toString() != p.id)
         ctx->pilihProyek(p.id);
     const QHash<QString, int> dipakai = ctx->unitDipakaiPeta();
@@ -162,7 +172,6 @@ void isiPenjualan(PenjualanFormController *c, int i, const QString &nama)
         }
     }
     if (ctx->input()->caraBayarData().isEmpty()) {
-        const QList<CaraBayar> cara = tungguHasil(c->master()->caraBayar(p.id));
         auto it = std::find_if(cara.begin(), cara.end(), [](const CaraBayar &cb) { return cb.didukung(); });
         if (it != cara.end())
             ctx->pilihCaraBayar(*it);
@@ -177,6 +186,7 @@ void isiPenjualan(PenjualanFormController *c, int i, const QString &nama)
     ctx->input()->nik()->setText(u"3174012304900001"_s);
     ctx->input()->hp()->setText(u"081234567890"_s);
     ctx->input()->profesi()->setText(u"Karyawan Swasta"_s);
+    ctx->input()->uangMuka()->setText(u"20.000.000"_s);
     QTest::qWait(700);
 }
 
@@ -249,8 +259,7 @@ int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QStrin
     QTest::qWait(900);
     foto(u"form-konfirmasi"_s);
     if (c->konfirmasiTerbuka()) {
-        if (QObject *t = cari(w, "tombolKirimSekarang"))
-            QMetaObject::invokeMethod(t, "clicked");
+        c->jawabKonfirmasi(true); // "Kirim Sekarang"
         for (int i = 0; i < 100 && !c->selesaiTerbuka(); ++i)
             QTest::qWait(100);
         QTest::qWait(700);

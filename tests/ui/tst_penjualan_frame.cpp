@@ -271,7 +271,7 @@ void TstPenjualanFrame::sidebarPenuhDanRingkas()
 
     c->toggleSidebar();
     QTRY_VERIFY(!cari("sidebarPenuh"));
-    QVERIFY(cari("sidebarRingkas"));
+    QTRY_VERIFY(cari("sidebarRingkas"));
     QTRY_COMPARE(cari("sidebarRingkas")->property("opacity").toReal(), 1.0);
     QTRY_COMPARE(qobject_cast<QQuickItem *>(cari("sidebar"))->width(), 76.0);
     QObject *kirim = cari("tombolKirimRingkas");
