@@ -37,6 +37,12 @@ public:
     QCoro::Task<> tulis(QString, QVariant) override { co_return; }
 };
 
+void ketik(QWindow *w, const QString &teks)
+{
+    for (const QChar c : teks)
+        QTest::keyClick(w, c.toLatin1());
+}
+
 QObject *cari(QObject *akar, const QString &nama)
 {
     if (akar->objectName() == nama)
@@ -217,7 +223,7 @@ void TstTabTampilan::tabKonsumen()
     // Typing a name by keyboard lands in the sale.
     auto *nama = qobject_cast<QQuickItem *>(cari(kosong, u"medanNama"_s));
     nama->forceActiveFocus();
-    QTest::keyClicks(m_w, u"Ani Lestari"_s);
+    ketik(m_w, u"Ani Lestari"_s);
     QCOMPARE(m_form->ctxDi(1)->input()->nama()->text(), u"Ani Lestari"_s);
     QTest::keyClick(m_w, Qt::Key_Tab);
     QVERIFY(qobject_cast<QQuickItem *>(cari(kosong, u"medanNik"_s))->hasActiveFocus());
@@ -275,7 +281,7 @@ void TstTabTampilan::pemilihMarketing()
 
     // Typing filters, the arrow keys move, Enter picks and closes.
     const QString sebelum = m_form->ctx()->input()->marketing()->kry_id;
-    QTest::keyClicks(m_w, u"a"_s);
+    ketik(m_w, u"a"_s);
     QTest::qWait(100);
     QTest::keyClick(m_w, Qt::Key_Down);
     QTest::keyClick(m_w, Qt::Key_Return);
@@ -298,7 +304,7 @@ void TstTabTampilan::pemilihMarketing()
     QMetaObject::invokeMethod(cari(tab, u"tombolCari"_s), "clicked");
     QTRY_VERIFY(diOverlay(u"daftarPicker"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!diOverlay(u"jumlahPicker"_s)->property("text").toString().isEmpty(), 10000);
-    QTest::keyClicks(m_w, m_form->ctx()->input()->nama()->text().section(u' ', 0, 0));
+    ketik(m_w, m_form->ctx()->input()->nama()->text().section(u' ', 0, 0));
     QTest::qWait(300);
     gambar(u"pemilih-konsumen"_s);
     QTest::keyClick(m_w, Qt::Key_Return);
