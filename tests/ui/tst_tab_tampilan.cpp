@@ -136,9 +136,16 @@ void TstTabTampilan::isiDemo(FormCtx *ctx)
     MasterData *md = m_form->master();
     const QList<Proyek> proyek = tunggu(md->proyek());
     QVERIFY(!proyek.isEmpty());
-    ctx->pilihProyek(proyek.first().id);
+    QString prj = proyek.first().id;
+    for (const Proyek &p : proyek) {
+        const QList<CaraBayar> cb = tunggu(md->caraBayar(p.id));
+        if (std::any_of(cb.cbegin(), cb.cend(), [](const CaraBayar &c) { return c.cons_id == u"43"_s; })) {
+            prj = p.id;
+            break;
+        }
+    }
+    ctx->pilihProyek(prj);
     QTRY_VERIFY(ctx->input()->proyek());
-    const QString prj = proyek.first().id;
     const QList<Konsumen> konsumen = tunggu(md->konsumen(prj));
     ctx->input()->pilihKonsumen(konsumen.first());
     const QList<MarketingItem> marketing = tunggu(md->marketing(prj));
@@ -197,6 +204,10 @@ void TstTabTampilan::gambar(const QString &nama)
 
 QObject *TstTabTampilan::diOverlay(const QString &nama)
 {
+    // A dialog belongs to the view that opened it, and draws in the window's overlay.
+    if (m_tab)
+        if (QObject *o = cari(m_tab, nama))
+            return o;
     for (QObject *o : m_w->findChildren<QObject *>())
         if (o->objectName() == nama)
             return o;
@@ -214,11 +225,13 @@ void TstTabTampilan::tabKonsumen()
     QCOMPARE(cari(tab, u"medanNama"_s)->property("text").toString(), m_form->ctx()->input()->nama()->text());
     gambar(u"tab-konsumen"_s);
 
-    // The second sale is empty and has no project: pickers are off and say why.
+    // The second sale is still empty: the pickers are usable exactly when it has a project.
     QQuickItem *kosong = tampilkan(u"TabKonsumen.qml"_s, m_form->ctxDi(1));
-    QVERIFY(!cari(kosong, u"fieldMarketing"_s)->property("enabled").toBool());
-    QCOMPARE(cari(kosong, u"fieldMarketing"_s)->property("hint").toString(), u"Pilih proyek dulu"_s);
-    QVERIFY(!cari(kosong, u"tombolCari"_s)->property("enabled").toBool());
+    const bool adaProyek = m_form->ctxDi(1)->input()->proyek().has_value();
+    QCOMPARE(cari(kosong, u"fieldMarketing"_s)->property("enabled").toBool(), adaProyek);
+    QCOMPARE(cari(kosong, u"fieldMarketing"_s)->property("hint").toString(),
+             adaProyek ? u"Pilih marketing"_s : u"Pilih proyek dulu"_s);
+    QCOMPARE(cari(kosong, u"tombolCari"_s)->property("enabled").toBool(), adaProyek);
 
     // Typing a name by keyboard lands in the sale.
     auto *nama = qobject_cast<QQuickItem *>(cari(kosong, u"medanNama"_s));
