@@ -271,7 +271,7 @@ Rectangle {
                             }
                             Item {
                                 width: dlg.lebar(5)
-                                height: aliranTag.height
+                                height: Math.max(1, aliranTag.height)
                                 anchors.verticalCenter: parent.verticalCenter
                                 Flow {
                                     id: aliranTag
