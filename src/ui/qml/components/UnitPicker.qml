@@ -269,15 +269,20 @@ Rectangle {
                                     color: Tema.tok.textTertiary
                                 }
                             }
-                            Flow {
+                            Item {
                                 width: dlg.lebar(5)
+                                height: Math.max(1, aliranTag.height)
                                 anchors.verticalCenter: parent.verticalCenter
-                                spacing: 4
-                                Repeater {
-                                    model: baris.tags
-                                    TagChip {
-                                        required property var modelData
-                                        tag: modelData
+                                Flow {
+                                    id: aliranTag
+                                    width: parent.width
+                                    spacing: 4
+                                    Repeater {
+                                        model: baris.tags
+                                        TagChip {
+                                            required property var modelData
+                                            tag: modelData
+                                        }
                                     }
                                 }
                             }
