@@ -1,6 +1,6 @@
 #include "draf_controller.h"
 
-#include "home_controller.h"
+#include "penjualan_form_controller.h"
 #include "pesan.h"
 
 #include <QPointer>
@@ -12,10 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<> bukaFormPenjualan(UserSession, QList<Draf>, bool)
+QCoro::Task<> bukaFormPenjualan(UserSession sesi, QList<Draf> drafts, bool kirim)
 {
-    Pesan::instance()->tampil(HomeController::pesanBelumTersedia(u"Formulir penjualan"_s));
-    co_return;
+    auto t = Navigator::instance()->buka(Navigator::halaman(u"PenjualanFormScreen"_s),
+                                         new PenjualanFormController(sesi, 0, drafts, kirim));
+    const QVariant hasil = co_await std::move(t);
+    // What the form kept as drafts on leaving is said on this screen, as on the home screen.
+    if (const QString pesan = hasil.toString(); !pesan.isEmpty())
+        Pesan::instance()->tampil(pesan);
 }
 
 QList<DraftStore::Ringkas> ringkas(const QList<Draf> &semua)
