@@ -2,6 +2,7 @@
 // controller (longest UI-thread stall, added resident memory), then on the saved answer our
 // parse + map + sort against V8's, and a keystroke, chip change and column click against V8's filter.
 // The V8 peers are looked for in $PEERS_DIR (default ../shared/peers).
+#include "kredensial_memori.h"
 #include "auth_service.h"
 #include "booking_list_controller.h"
 #include "config.h"
@@ -26,14 +27,6 @@
 #include <cstdio>
 
 namespace {
-
-class StoreMemori final : public CredentialStore
-{
-public:
-    QCoro::Task<std::optional<QString>> baca(const QString &) override { co_return std::nullopt; }
-    QCoro::Task<> tulis(const QString &, const QString &) override { co_return; }
-    QCoro::Task<> hapus(const QString &) override { co_return; }
-};
 
 template<typename T>
 T tunggu(QCoro::Task<T> &&task)
@@ -92,7 +85,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     localstore::setDirektoriData(dir.path());
-    StoreMemori store;
+    KredensialMemori store;
     CredentialStore::setInstance(&store);
 
     NexoraSim sim({QStringLiteral("--scale"), QString::number(skala)});

@@ -1,6 +1,7 @@
 // The sales form's work on the UI thread for a full batch: 50 complete sales of 120 instalments.
 // One keystroke in a money field until the figures, the schedule, the problems and the sidebar
 // total are current; the autosave tick with nothing changed and with one change.
+#include "preferensi_memori.h"
 #include "config.h"
 #include "format.h"
 #include "draft_store.h"
@@ -18,14 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class PreferensiKosong final : public PenyimpanPreferensi
-{
-public:
-    std::optional<qint64> bacaInt(const QString &) override { return std::nullopt; }
-    std::optional<double> bacaDouble(const QString &) override { return std::nullopt; }
-    QCoro::Task<> tulis(QString, QVariant) override { co_return; }
-};
 
 Draf drafLengkap(int i)
 {
@@ -78,7 +71,7 @@ int main(int argc, char *argv[])
     UserSession s;
     s.username = u"kasir"_s;
     s.company = u"QTN"_s;
-    auto *c = new PenjualanFormController(s, 0, draf, false, std::make_unique<PreferensiKosong>());
+    auto *c = new PenjualanFormController(s, 0, draf, false, std::make_unique<PreferensiMemori>());
     for (int i = 0; i < 50; ++i)
         if (!c->items()[i]->lengkap() || c->items()[i]->jadwal().size() < 120) {
             std::fprintf(stderr, "penjualan %d tidak lengkap\n", i + 1);

@@ -1,5 +1,7 @@
 // Switching the sales form to another sale until its page is drawn, offscreen, for a batch of
 // 50 complete sales with 120 instalments each. Target: median ≤ 50 ms.
+#include "preferensi_memori.h"
+#include "kredensial_memori.h"
 #include "aplikasi.h"
 #include "auth_service.h"
 #include "config.h"
@@ -26,36 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class PreferensiKosong final : public PenyimpanPreferensi
-{
-public:
-    std::optional<qint64> bacaInt(const QString &) override { return std::nullopt; }
-    std::optional<double> bacaDouble(const QString &) override { return std::nullopt; }
-    QCoro::Task<> tulis(QString, QVariant) override { co_return; }
-};
-
-class KunciMemori final : public CredentialStore
-{
-public:
-    QCoro::Task<std::optional<QString>> baca(const QString &nama) override
-    {
-        co_return m_isi.contains(nama) ? std::optional(m_isi.value(nama)) : std::nullopt;
-    }
-    QCoro::Task<> tulis(const QString &nama, const QString &teks) override
-    {
-        m_isi.insert(nama, teks);
-        co_return;
-    }
-    QCoro::Task<> hapus(const QString &nama) override
-    {
-        m_isi.remove(nama);
-        co_return;
-    }
-
-private:
-    QHash<QString, QString> m_isi;
-};
 
 QList<Draf> batch(int n)
 {
@@ -96,11 +68,11 @@ int main(int argc, char *argv[])
     config::setApiUrl(sim.apiUrl(QString()));
     QTemporaryDir data;
     localstore::setDirektoriData(data.path());
-    KunciMemori kunci;
+    KredensialMemori kunci;
     CredentialStore::setInstance(&kunci);
     const UserSession sesi = QCoro::waitFor(AuthService().login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
 
-    AppSettings settings(std::make_unique<PreferensiKosong>());
+    AppSettings settings(std::make_unique<PreferensiMemori>());
     QCoro::waitFor(settings.load());
     SettingsScope::pasang(&settings);
     TemaAktif tema(&settings);
@@ -112,7 +84,7 @@ int main(int argc, char *argv[])
     engine.addImportPath(u"qrc:/qt/qml"_s);
 
     constexpr int jumlah = 50;
-    auto *ctrl = new PenjualanFormController(sesi, 0, batch(jumlah), false, std::make_unique<PreferensiKosong>());
+    auto *ctrl = new PenjualanFormController(sesi, 0, batch(jumlah), false, std::make_unique<PreferensiMemori>());
     QQuickWindow w;
     w.resize(1280, 800);
     QQmlComponent c(&engine, QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));

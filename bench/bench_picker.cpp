@@ -1,6 +1,8 @@
 // Picker figures against nexora-sim (default --scale 25): one keystroke of the customer search
 // and of the unit picker's search and filters on the UI thread, the first frame of either dialog
 // on an already loaded list, and the memory the open customer picker adds.
+#include "preferensi_memori.h"
+#include "kredensial_memori.h"
 #include "aplikasi.h"
 #include "auth_service.h"
 #include "config.h"
@@ -30,22 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class KunciMemori final : public CredentialStore
-{
-public:
-    QCoro::Task<std::optional<QString>> baca(const QString &) override { co_return std::nullopt; }
-    QCoro::Task<> tulis(const QString &, const QString &) override { co_return; }
-    QCoro::Task<> hapus(const QString &) override { co_return; }
-};
-
-class PreferensiMemori final : public PenyimpanPreferensi
-{
-public:
-    std::optional<qint64> bacaInt(const QString &) override { return std::nullopt; }
-    std::optional<double> bacaDouble(const QString &) override { return std::nullopt; }
-    QCoro::Task<> tulis(QString, QVariant) override { co_return; }
-};
 
 qint64 rssKb()
 {
@@ -129,7 +115,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     localstore::setDirektoriData(dir.path());
-    KunciMemori kunci;
+    KredensialMemori kunci;
     CredentialStore::setInstance(&kunci);
     NexoraSim sim({u"--scale"_s, QString::number(skala)});
     QString galat;

@@ -220,7 +220,7 @@ int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QStrin
     auto foto = [&](const QString &nama) { gagal += !simpan(w, dir.filePath(nama + akhiran)); };
 
     // A batch of three: two filled in, the third still empty.
-    auto *c = new PenjualanFormController(sesi, 3, {}, false, std::make_unique<PreferensiMemori>(0));
+    auto *c = new PenjualanFormController(sesi, 3, {}, false, std::make_unique<PreferensiMemori>());
     auto layar = bukaForm(a, c);
     if (!layar)
         return 1;
@@ -250,7 +250,7 @@ int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QStrin
     delete c;
 
     // Two complete sales: confirmation, sending, and the summary at the end.
-    c = new PenjualanFormController(sesi, 2, {}, false, std::make_unique<PreferensiMemori>(0));
+    c = new PenjualanFormController(sesi, 2, {}, false, std::make_unique<PreferensiMemori>());
     layar = bukaForm(a, c);
     QTest::qWait(800);
     isiPenjualan(c, 0, u"Dewi Lestari"_s);

@@ -24,6 +24,24 @@ QDateTime bacaWaktu(const Json &v)
     return QDateTime::currentDateTime();
 }
 
+// The microseconds of a time text beyond its milliseconds ("…:05.123456" → 456), else 0.
+qint64 mikroTambahan(const Json &v)
+{
+    if (!v.is_string())
+        return 0;
+    const std::string &t = v.get_ref<const std::string &>();
+    const auto titik = t.find('.');
+    if (titik == std::string::npos || t.size() < titik + 7)
+        return 0;
+    qint64 n = 0;
+    for (size_t i = titik + 4; i < titik + 7; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return 0;
+        n = n * 10 + (t[i] - '0');
+    }
+    return n;
+}
+
 // A corrupt file is kept aside under a new name before a write replaces it, so nothing is lost.
 void simpanYangRusak(const QString &path)
 {
@@ -197,17 +215,26 @@ QFuture<QList<Draf>> DraftStore::list() const
         const Json &milik = anggota(all, owner);
         if (!milik.is_object())
             return out;
+        // Saves a few microseconds apart share their millisecond: the microseconds the time
+        // text carries beyond it keep the newest first.
+        QList<std::pair<qint64, int>> urutan;
         for (auto it = milik.begin(); it != milik.end(); ++it) {
             Draf d;
             d.id = qs(it.key());
             d.dibuat = bacaWaktu(anggota(*it, "dibuat"));
-            d.diubah = bacaWaktu(anggota(*it, "diubah"));
+            const Json &ubah = anggota(*it, "diubah");
+            d.diubah = bacaWaktu(ubah);
             const Json &data = anggota(*it, "data");
             d.data = data.is_object() ? data : Json::object();
+            urutan.append({d.diubah.toMSecsSinceEpoch() * 1000 + mikroTambahan(ubah), int(out.size())});
             out.append(std::move(d));
         }
-        std::stable_sort(out.begin(), out.end(), [](const Draf &a, const Draf &b) { return a.diubah > b.diubah; });
-        return out;
+        std::stable_sort(urutan.begin(), urutan.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QList<Draf> terurut;
+        terurut.reserve(out.size());
+        for (const auto &u : urutan)
+            terurut.append(std::move(out[u.second]));
+        return terurut;
     });
 }
 

@@ -81,7 +81,7 @@ private:
     void kirimDenganKonfirmasi(PenjualanFormController *f);
 
     std::unique_ptr<NexoraSim> m_sim;
-    KunciUji m_kunci;
+    KredensialMemori m_kunci;
     std::unique_ptr<QTemporaryDir> m_data;
     Navigator *m_nav = nullptr;
     std::optional<Proyek> m_proyek;
@@ -107,7 +107,7 @@ void TstAlur::init()
     QVERIFY(config::setApiUrl(m_sim->apiUrl(QString())));
     m_data = std::make_unique<QTemporaryDir>();
     localstore::setDirektoriData(m_data->path());
-    m_nav = new Navigator;
+    m_nav = new Navigator(nullptr);
     Navigator::pasang(m_nav);
 }
 

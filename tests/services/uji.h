@@ -3,5 +3,3 @@
 // What the service tests share: the test doubles of the support library.
 #include "kredensial_memori.h"
 #include "tunggu.h"
-
-using StoreUji = KredensialMemori;

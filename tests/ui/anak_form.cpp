@@ -1,5 +1,6 @@
 // A child process for the tests that end a process on purpose: one that closes the form the way
 // the window does, and one that saves a big batch in a loop until it is killed.
+#include "preferensi_memori.h"
 #include "config.h"
 #include "draft_store.h"
 #include "local_store.h"
@@ -15,14 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PreferensiKosong final : public PenyimpanPreferensi
-{
-public:
-    std::optional<qint64> bacaInt(const QString &) override { return std::nullopt; }
-    std::optional<double> bacaDouble(const QString &) override { return std::nullopt; }
-    QCoro::Task<> tulis(QString, QVariant) override { co_return; }
-};
-
 UserSession sesi()
 {
     UserSession s;
@@ -35,7 +28,7 @@ UserSession sesi()
 // The window closes half a second after the last keystroke; then the process ends as main does.
 int tutup()
 {
-    auto *c = new PenjualanFormController(sesi(), 2, {}, false, std::make_unique<PreferensiKosong>());
+    auto *c = new PenjualanFormController(sesi(), 2, {}, false, std::make_unique<PreferensiMemori>());
     Navigator::instance()->buka(Navigator::halaman(u"PenjualanFormScreen"_s), c);
     QTimer::singleShot(100, [c] { c->items()[1]->nama()->setText(u"Diketik Terakhir"_s); });
     QTimer::singleShot(600, [] {

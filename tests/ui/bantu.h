@@ -5,6 +5,3 @@
 #include "kredensial_memori.h"
 #include "preferensi_memori.h"
 #include "tunggu.h"
-
-using KunciUji = KredensialMemori;
-using PreferensiUji = PreferensiMemori;

@@ -127,7 +127,7 @@ private:
     std::unique_ptr<BookingListController> buat(BookingListController::FungsiMuat f = {});
 
     NexoraSim m_sim{{u"--today"_s, u"2025-03-10"_s}};
-    KunciUji m_kunci;
+    KredensialMemori m_kunci;
     QTemporaryDir m_data;
     UserSession m_sesi;
 };

@@ -92,7 +92,7 @@ private:
         return n;
     }
 
-    PreferensiUji *m_pref = nullptr;
+    PreferensiMemori *m_pref = nullptr;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<TemaAktif> m_tema;
     std::unique_ptr<Bootstrap> m_boot;
@@ -106,7 +106,7 @@ private:
 void TstBookingTampilan::initTestCase()
 {
     Aplikasi::siapkanProses();
-    m_pref = new PreferensiUji;
+    m_pref = new PreferensiMemori;
     m_settings = std::make_unique<AppSettings>(std::unique_ptr<PenyimpanPreferensi>(m_pref));
     QCoro::waitFor(m_settings->load());
     SettingsScope::pasang(m_settings.get());

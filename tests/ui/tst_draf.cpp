@@ -464,7 +464,7 @@ void TstDraf::ditutup()
 void TstDraf::dariBeranda()
 {
     simpanTiga();
-    auto *nav = new Navigator;
+    auto *nav = new Navigator(nullptr);
     Navigator::pasang(nav);
     HomeController h;
     h.setFungsiJabatan([](UserSession) -> QCoro::Task<std::optional<QString>> { co_return u"Kasir"_s; });

@@ -53,7 +53,7 @@ private:
 void TstFokus::initTestCase()
 {
     Aplikasi::siapkanProses();
-    m_settings = std::make_unique<AppSettings>(std::make_unique<PreferensiUji>());
+    m_settings = std::make_unique<AppSettings>(std::make_unique<PreferensiMemori>());
     QCoro::waitFor(m_settings->load());
     SettingsScope::pasang(m_settings.get());
     m_tema = std::make_unique<TemaAktif>(m_settings.get());

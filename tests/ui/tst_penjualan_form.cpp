@@ -96,7 +96,7 @@ private Q_SLOTS:
 
 private:
     PenjualanFormController *bukaForm(int n, QList<Draf> draf = {}, bool kirim = false,
-                                      PreferensiUji *pref = nullptr);
+                                      PreferensiMemori *pref = nullptr);
     /// A sale that is complete apart from its project choice being made through the controller.
     void lengkapi(PenjualanFormController *c, PenjualanInput *p, const Unit &u);
     [[nodiscard]] QList<Unit> unitProyek(const QString &prj, int n) const;
@@ -105,7 +105,7 @@ private:
     void jawab(PenjualanFormController *c, bool ya);
 
     NexoraSim m_sim;
-    KunciUji m_kunci;
+    KredensialMemori m_kunci;
     QTemporaryDir m_data;
     UserSession m_sesi;
     QList<Unit> m_unit;
@@ -160,7 +160,7 @@ void TstPenjualanForm::init()
         m_sejak = semua.last().toObject().value(u"seq"_s).toInteger();
     m_hasil.reset();
     QVERIFY(config::setApiUrl(m_sim.apiUrl(QString())));
-    m_nav = new Navigator;
+    m_nav = new Navigator(nullptr);
     Navigator::pasang(m_nav);
 }
 
@@ -180,9 +180,9 @@ void TstPenjualanForm::cleanupTestCase()
     localstore::setDirektoriData(QString());
 }
 
-PenjualanFormController *TstPenjualanForm::bukaForm(int n, QList<Draf> draf, bool kirim, PreferensiUji *pref)
+PenjualanFormController *TstPenjualanForm::bukaForm(int n, QList<Draf> draf, bool kirim, PreferensiMemori *pref)
 {
-    auto prefUnik = std::make_unique<PreferensiUji>();
+    auto prefUnik = std::make_unique<PreferensiMemori>();
     if (pref)
         prefUnik->isi = pref->isi;
     auto *c = new PenjualanFormController(m_sesi, n, std::move(draf), kirim, std::move(prefUnik));
@@ -517,7 +517,7 @@ void TstPenjualanForm::sidebarDanSegmen()
 
 void TstPenjualanForm::sidebarPreferensi()
 {
-    PreferensiUji pref;
+    PreferensiMemori pref;
     pref.isi.insert(u"ui.sidebarCollapsed"_s, true);
     auto *c = bukaForm(1, {}, false, &pref);
     QVERIFY(c->sidebarCiut());

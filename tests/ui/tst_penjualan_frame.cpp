@@ -49,10 +49,10 @@ private:
     static Draf drafLengkap(const QString &id, const QString &nama);
 
     NexoraSim m_sim;
-    KunciUji m_kunci;
+    KredensialMemori m_kunci;
     QTemporaryDir m_data;
     UserSession m_sesi;
-    PreferensiUji *m_pref = nullptr;
+    PreferensiMemori *m_pref = nullptr;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<TemaAktif> m_tema;
     std::unique_ptr<Bootstrap> m_boot;
@@ -72,7 +72,7 @@ void TstPenjualanFrame::initTestCase()
     localstore::setDirektoriData(m_data.path());
     m_sesi = QCoro::waitFor(AuthService().login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
 
-    m_pref = new PreferensiUji;
+    m_pref = new PreferensiMemori;
     m_settings = std::make_unique<AppSettings>(std::unique_ptr<PenyimpanPreferensi>(m_pref));
     QCoro::waitFor(m_settings->load());
     SettingsScope::pasang(m_settings.get());
@@ -121,7 +121,7 @@ Draf TstPenjualanFrame::drafLengkap(const QString &id, const QString &nama)
 PenjualanFormController *TstPenjualanFrame::buka(int jumlah, QList<Draf> draf, QSize ukuran)
 {
     m_ctrl = std::make_unique<PenjualanFormController>(m_sesi, jumlah, std::move(draf), false,
-                                                       std::make_unique<PreferensiUji>());
+                                                       std::make_unique<PreferensiMemori>());
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(ukuran);
     QQmlComponent c(m_engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));

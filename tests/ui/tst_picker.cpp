@@ -116,7 +116,7 @@ private Q_SLOTS:
 
 private:
     NexoraSim m_sim;
-    KunciUji m_kunci;
+    KredensialMemori m_kunci;
     QTemporaryDir m_data;
     UserSession m_sesi;
 };
