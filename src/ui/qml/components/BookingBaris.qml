@@ -40,7 +40,7 @@ ItemDelegate {
         Label {
             Layout.fillWidth: true
             text: sel.atas
-            font: Gaya.huruf(13.5, Font.DemiBold)
+            font: Tema.teks.judulBaris
             color: Tema.tok.text
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -49,7 +49,7 @@ ItemDelegate {
             Layout.fillWidth: true
             visible: sel.bawah !== ""
             text: sel.bawah
-            font: Gaya.huruf(12)
+            font: Tema.teks.bodySmall
             color: Tema.tok.textTertiary
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -93,7 +93,7 @@ ItemDelegate {
             Layout.minimumWidth: 0
             Layout.preferredWidth: baris.bagian[4] * 1000
             text: baris.caraBayar
-            font: Gaya.huruf(13)
+            font: Tema.teks.teksBaris
             color: Tema.tok.textSecondary
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -104,7 +104,7 @@ ItemDelegate {
             Layout.preferredWidth: baris.bagian[5] * 1000
             horizontalAlignment: Text.AlignRight
             text: baris.total
-            font: Gaya.angka(13.5, Font.DemiBold)
+            font: Tema.teks.uangBaris
             color: Tema.tok.text
             elide: Text.ElideLeft
         }

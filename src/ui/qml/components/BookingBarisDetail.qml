@@ -69,14 +69,14 @@ Item {
                 Layout.preferredWidth: 150
                 Layout.alignment: Qt.AlignTop
                 text: baris.label
-                font: Gaya.huruf(13)
+                font: Tema.teks.teksBaris
                 color: Tema.tok.textSecondary
                 elide: Text.ElideRight
             }
             Label {
                 Layout.fillWidth: true
                 text: baris.nilai
-                font: baris.tebal ? Gaya.huruf(13.5, Font.Bold) : Gaya.huruf(13.5, Font.Medium)
+                font: baris.tebal ? Tema.teks.nilaiTegas : Tema.teks.infoNilai
                 color: baris.tebal ? Tema.tok.accentText : Tema.tok.text
                 wrapMode: Text.Wrap
             }
@@ -89,7 +89,7 @@ Item {
             Label {
                 Layout.preferredWidth: 24
                 text: baris.nomor
-                font: Gaya.huruf(12.5)
+                font: Tema.teks.keteranganBaris
                 color: Tema.tok.textTertiary
             }
             Label {
@@ -97,7 +97,7 @@ Item {
                 Layout.preferredWidth: 3000
                 Layout.minimumWidth: 0
                 text: baris.teks
-                font: Gaya.huruf(13, Font.Medium)
+                font: Tema.teks.segmen
                 elide: Text.ElideRight
             }
             Label {
@@ -105,7 +105,7 @@ Item {
                 Layout.preferredWidth: 2000
                 Layout.minimumWidth: 0
                 text: baris.tanggal
-                font: Gaya.huruf(12.5)
+                font: Tema.teks.keteranganBaris
                 color: Tema.tok.textSecondary
             }
             Label {
@@ -114,7 +114,7 @@ Item {
                 Layout.minimumWidth: 0
                 horizontalAlignment: Text.AlignRight
                 text: baris.jumlah
-                font: Gaya.angka(13, Font.DemiBold)
+                font: Tema.teks.angkaBaris
             }
         }
     }
@@ -130,7 +130,7 @@ Item {
             Label {
                 Layout.fillWidth: true
                 text: baris.teks
-                font: Gaya.huruf(13)
+                font: Tema.teks.teksBaris
                 elide: Text.ElideRight
             }
             Pill {
@@ -144,7 +144,7 @@ Item {
         id: hadiah
         Label {
             text: baris.nilai
-            font: Gaya.huruf(13)
+            font: Tema.teks.teksBaris
             wrapMode: Text.Wrap
         }
     }

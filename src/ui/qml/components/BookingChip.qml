@@ -42,7 +42,7 @@ AbstractButton {
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.text
-                font: Gaya.huruf(13, Font.Medium)
+                font: Tema.teks.segmen
                 color: chip.dipilih ? Tema.tok.onAccent : Tema.tok.text
                 Behavior on color { ColorAnimation { duration: Gaya.cepat } }
             }
@@ -50,7 +50,7 @@ AbstractButton {
                 visible: chip.jumlah !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.jumlah
-                font: Gaya.angka(12, Font.DemiBold)
+                font: Tema.teks.angkaChip
                 color: chip.dipilih ? Kit.alfa(Tema.tok.onAccent, 0.75) : Tema.tok.textTertiary
                 Behavior on color { ColorAnimation { duration: Gaya.cepat } }
             }

@@ -59,7 +59,7 @@ Rectangle {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: sel.modelData.judul
-                            font: Gaya.huruf(11, Font.DemiBold, 0.4)
+                            font: Tema.teks.judulKolom
                             color: sel.aktif ? Tema.tok.accentText : Tema.tok.textTertiary
                             Behavior on color { ColorAnimation { duration: Gaya.cepat } }
                         }

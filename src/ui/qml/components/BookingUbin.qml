@@ -35,7 +35,7 @@ Rectangle {
             Label {
                 Layout.fillWidth: true
                 text: ubin.label
-                font: Gaya.huruf(12.5)
+                font: Tema.teks.keteranganBaris
                 color: ubin.sorot ? Kit.alfa(Tema.tok.onAccent, 0.75) : Tema.tok.textSecondary
                 elide: Text.ElideRight
             }
@@ -44,7 +44,7 @@ Rectangle {
                 Layout.fillWidth: true
                 nilai: ubin.nilai
                 formatter: ubin.formatter
-                font: { var f = Gaya.angka(20, Font.Bold); f.letterSpacing = -0.4; return f }
+                font: { var f = Tema.teks.angkaUbin; f.letterSpacing = -0.4; return f }
                 color: ubin.sorot ? Tema.tok.onAccent : (ubin.berwarna ? ubin.warna : Tema.tok.text)
                 elide: Text.ElideRight
             }

@@ -23,7 +23,7 @@ AbstractButton {
         text: chip.label
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font: Gaya.huruf(13, Font.Medium)
+        font: Tema.teks.segmen
         color: chip.terpilih ? Tema.tok.onAccent : Tema.tok.text
     }
 }

@@ -153,7 +153,7 @@ Popup {
                                 text: sel.model.day
                                 horizontalAlignment: Text.AlignHCenter
                                 verticalAlignment: Text.AlignVCenter
-                                font: Gaya.huruf(13, sel.ujung ? Font.DemiBold : Font.Normal)
+                                font: sel.ujung ? Tema.teks.segmenPilih : Tema.teks.teksBaris
                                 color: sel.ujung ? Tema.tok.onAccent : (sel.bisa ? Tema.tok.text : Kit.alfa(Tema.tok.textTertiary, 0.5))
                             }
                         }

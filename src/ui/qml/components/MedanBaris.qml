@@ -34,7 +34,7 @@ Rectangle {
         x: medan.ikon !== "" ? 43 : 14
         y: 10
         text: medan.judul
-        font: Gaya.huruf(12, Font.Medium, -0.1)
+        font: Tema.teks.medanLabelAtas
         color: area.activeFocus ? Tema.tok.accentText : Tema.tok.textSecondary
     }
     ScrollView {

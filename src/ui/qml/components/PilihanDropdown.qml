@@ -72,7 +72,7 @@ T.ComboBox {
                 width: parent.width
                 visible: kotak.label !== ""
                 text: kotak.label
-                font: Gaya.huruf(12, Font.Medium, -0.1)
+                font: Tema.teks.medanLabelAtas
                 color: kotak.galat !== "" ? Tema.tok.danger : Tema.tok.textSecondary
                 elide: Text.ElideRight
             }
@@ -101,7 +101,7 @@ T.ComboBox {
             wrapMode: Text.Wrap
             maximumLineCount: kotak.barisBantuan
             elide: Text.ElideRight
-            font: Gaya.huruf(12)
+            font: Tema.teks.bodySmall
             color: kotak.galat !== "" ? Tema.tok.danger : Tema.tok.textTertiary
         }
     }

@@ -161,7 +161,7 @@ Rectangle {
                             Label {
                                 Layout.fillWidth: true
                                 text: baris.judul
-                                font: Gaya.huruf(14, Font.DemiBold)
+                                font: Tema.teks.judulPilihan
                                 color: Tema.tok.text
                                 elide: Text.ElideRight
                             }
@@ -169,7 +169,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 visible: baris.keterangan !== ""
                                 text: baris.keterangan
-                                font: Gaya.huruf(12)
+                                font: Tema.teks.bodySmall
                                 color: Tema.tok.textTertiary
                                 elide: Text.ElideRight
                             }
@@ -177,7 +177,7 @@ Rectangle {
                         Label {
                             visible: baris.kanan !== ""
                             text: baris.kanan
-                            font: Gaya.huruf(11.5)
+                            font: Tema.teks.keteranganKecil
                             color: Tema.tok.textTertiary
                         }
                         Pill {

@@ -133,7 +133,7 @@ Rectangle {
                         width: dlg.lebar(index)
                         text: modelData
                         horizontalAlignment: index === 6 ? Text.AlignRight : Text.AlignLeft
-                        font: Gaya.huruf(11, Font.DemiBold, 0.4)
+                        font: Tema.teks.judulKolom
                         color: Tema.tok.textTertiary
                     }
                 }
@@ -216,7 +216,7 @@ Rectangle {
                                 Label {
                                     width: parent.width
                                     text: baris.blok
-                                    font: Gaya.huruf(14, Font.Bold)
+                                    font: Tema.teks.blokUnit
                                     color: Tema.tok.accentText
                                     elide: Text.ElideRight
                                 }
@@ -224,7 +224,7 @@ Rectangle {
                                     width: parent.width
                                     visible: baris.dipakaiDi > 0
                                     text: "Dipilih di Penjualan " + baris.dipakaiDi
-                                    font: Gaya.huruf(11)
+                                    font: Tema.teks.catatanKecil
                                     color: Tema.tok.danger
                                     elide: Text.ElideRight
                                 }
@@ -233,7 +233,7 @@ Rectangle {
                                 width: dlg.lebar(1)
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: baris.cluster
-                                font: Gaya.huruf(13)
+                                font: Tema.teks.teksBaris
                                 color: Tema.tok.text
                                 elide: Text.ElideRight
                             }
@@ -241,7 +241,7 @@ Rectangle {
                                 width: dlg.lebar(2)
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: baris.tipe
-                                font: Gaya.huruf(13)
+                                font: Tema.teks.teksBaris
                                 color: Tema.tok.text
                                 elide: Text.ElideRight
                             }
@@ -249,7 +249,7 @@ Rectangle {
                                 width: dlg.lebar(3)
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: baris.luas
-                                font: Gaya.angka(13)
+                                font: Tema.teks.angkaKecil
                                 color: Tema.tok.textSecondary
                                 elide: Text.ElideRight
                             }
@@ -291,7 +291,7 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 horizontalAlignment: Text.AlignRight
                                 text: baris.harga
-                                font: Gaya.angka(13.5, Font.DemiBold)
+                                font: Tema.teks.uangBaris
                                 color: Tema.tok.text
                                 elide: Text.ElideLeft
                             }

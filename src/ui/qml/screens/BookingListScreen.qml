@@ -151,14 +151,14 @@ Item {
                             RowLayout {
                                 spacing: 6
                                 BookingIkon { nama: "domain"; ukuran: 15; color: Tema.tok.textTertiary }
-                                Label { text: "Proyek"; font: Gaya.huruf(12.5, Font.Medium); color: Tema.tok.textSecondary }
+                                Label { text: "Proyek"; font: Tema.teks.labelMedium; color: Tema.tok.textSecondary }
                             }
                             ComboBox {
                                 id: pilihProyek
                                 objectName: "pilihProyek"
                                 Layout.fillWidth: true
                                 Layout.preferredHeight: medanCari.implicitHeight
-                                font: Gaya.huruf(14)
+                                font: Tema.teks.medanHint
                                 background: Rectangle {
                                     radius: 12
                                     color: Tema.tok.fill
@@ -190,7 +190,7 @@ Item {
                             RowLayout {
                                 spacing: 6
                                 BookingIkon { nama: "search"; ukuran: 15; color: Tema.tok.textTertiary }
-                                Label { text: "Cari"; font: Gaya.huruf(12.5, Font.Medium); color: Tema.tok.textSecondary }
+                                Label { text: "Cari"; font: Tema.teks.labelMedium; color: Tema.tok.textSecondary }
                             }
                             TextField {
                                 id: medanCari
@@ -212,7 +212,7 @@ Item {
                             Layout.alignment: Qt.AlignTop
                             Layout.topMargin: 8
                             text: "Periode"
-                            font: Gaya.huruf(12.5, Font.Medium)
+                            font: Tema.teks.labelMedium
                             color: Tema.tok.textTertiary
                         }
                         Flow {
@@ -241,7 +241,7 @@ Item {
                             Layout.alignment: Qt.AlignTop
                             Layout.topMargin: 8
                             text: "Status"
-                            font: Gaya.huruf(12.5, Font.Medium)
+                            font: Tema.teks.labelMedium
                             color: Tema.tok.textTertiary
                         }
                         Flow {
@@ -427,7 +427,7 @@ Item {
             id: teksSalin
             anchors.centerIn: parent
             text: layar.ctrl ? layar.ctrl.detail.pesanSalin : ""
-            font: Gaya.huruf(13.5)
+            font: Tema.teks.bodyMedium
             color: "#ffffff"
         }
     }

@@ -143,7 +143,7 @@ Item {
                         objectName: "totalDraf"
                         Layout.alignment: Qt.AlignRight
                         text: baris.total
-                        font: Gaya.angka(14, Font.DemiBold)
+                        font: Tema.teks.uangDraf
                     }
                     Pill {
                         objectName: "statusDraf"

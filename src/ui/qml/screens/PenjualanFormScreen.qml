@@ -251,7 +251,7 @@ Item {
                 objectName: "teksPeringatan"
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                font: Gaya.huruf(13.5, Font.Medium)
+                font: Tema.teks.infoNilai
                 color: "#ffffff"
             }
         }

@@ -58,7 +58,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.leftMargin: 6
             text: bar.ctrl ? bar.ctrl.teksLangkah : ""
-            font: Gaya.huruf(12.5)
+            font: Tema.teks.keteranganBaris
             color: Tema.tok.textTertiary
             elide: Text.ElideRight
             maximumLineCount: 1

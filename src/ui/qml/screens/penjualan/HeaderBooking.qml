@@ -44,7 +44,7 @@ Panel {
                     x: 14
                     y: 62
                     text: "Memuat daftar proyek…"
-                    font: Gaya.huruf(12)
+                    font: Tema.teks.bodySmall
                     color: Tema.tok.textTertiary
                 }
 
@@ -115,7 +115,7 @@ Panel {
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
-                    font: Gaya.huruf(12)
+                    font: Tema.teks.bodySmall
                     color: Tema.tok.danger
                 }
                 ToolButton {
@@ -155,7 +155,7 @@ Panel {
                 locked: header.terkunci
                 readOnly: !(header.ctx && header.ctx.nomorBisaDiketik)
                 galat: header.ctx ? header.ctx.galatNomor : ""
-                font: Gaya.huruf(15, Font.Bold)
+                font: Tema.teks.nomorBooking
                 color: enabled ? Tema.tok.accentText : Tema.tok.textTertiary
                 ujung: ujungNomor
                 background: Item {
@@ -208,7 +208,7 @@ Panel {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                font: Gaya.huruf(12)
+                font: Tema.teks.bodySmall
                 color: header.ctx && header.ctx.nomorHelperBahaya ? Tema.tok.danger : Tema.tok.textTertiary
             }
         }

@@ -174,7 +174,7 @@ Flickable {
                     Layout.fillWidth: true
                     text: view.ctx ? view.ctx.bannerTeks : ""
                     wrapMode: Text.Wrap
-                    font: Gaya.huruf(13.5, Font.Medium)
+                    font: Tema.teks.infoNilai
                     color: parent.parent.warna
                 }
             }
@@ -206,7 +206,7 @@ Flickable {
                     Layout.fillWidth: true
                     text: view.ctx ? view.ctx.teksMasalah : ""
                     wrapMode: Text.Wrap
-                    font: Gaya.huruf(13.5)
+                    font: Tema.teks.bodyMedium
                     color: Tema.tok.danger
                 }
             }

@@ -109,7 +109,7 @@ Rectangle {
                 objectName: "teksPerusahaan"
                 Layout.fillWidth: true
                 text: sidebar.ctrl ? sidebar.ctrl.teksPerusahaan : ""
-                font: Gaya.huruf(12.5, Font.Medium)
+                font: Tema.teks.labelMedium
                 color: Tema.tok.textSecondary
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -133,14 +133,14 @@ Rectangle {
                 objectName: "teksSiap"
                 Layout.fillWidth: true
                 text: sidebar.model ? sidebar.model.teksSiap : ""
-                font: Gaya.huruf(12.5, Font.DemiBold)
+                font: Tema.teks.statusSidebar
                 color: Tema.tok.textSecondary
             }
             Label {
                 objectName: "teksTerkirim"
                 visible: text !== ""
                 text: sidebar.model ? sidebar.model.teksTerkirim : ""
-                font: Gaya.huruf(12.5, Font.DemiBold)
+                font: Tema.teks.statusSidebar
                 color: Tema.tok.success
             }
         }
@@ -193,7 +193,7 @@ Rectangle {
                 objectName: "totalSidebar"
                 Layout.fillWidth: true
                 nilai: sidebar.model ? sidebar.model.total : 0
-                font: Gaya.angka(20, Font.Bold)
+                font: Tema.teks.angkaUbin
                 color: Tema.tok.accentText
                 elide: Text.ElideRight
             }
@@ -392,7 +392,7 @@ Rectangle {
             id: label
             anchors.verticalCenter: parent.verticalCenter
             text: parent.teks
-            font: Gaya.huruf(12)
+            font: Tema.teks.bodySmall
             color: parent.warna
         }
     }
@@ -430,7 +430,7 @@ Rectangle {
             anchors.centerIn: parent
             visible: !bulatan.terkirim
             text: bulatan.nomor
-            font: Gaya.angka(bulatan.ukuran > 36 ? 15 : 13, Font.Bold)
+            font: bulatan.ukuran > 36 ? Tema.teks.stepper : Tema.teks.angkaTegasKecil
             color: bulatan.sekarang ? Tema.tok.onAccent : Tema.tok.textSecondary
         }
     }
@@ -485,7 +485,7 @@ Rectangle {
                     objectName: "judulItem"
                     Layout.fillWidth: true
                     text: item.judul
-                    font: Gaya.huruf(13.5, Font.DemiBold, -0.1)
+                    font: Tema.teks.titleSmall
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -493,7 +493,7 @@ Rectangle {
                     objectName: "subjudulItem"
                     Layout.fillWidth: true
                     text: item.subjudul
-                    font: Gaya.angka(12)
+                    font: Tema.teks.angkaKeterangan
                     color: Tema.tok.textTertiary
                     elide: Text.ElideRight
                     maximumLineCount: 1

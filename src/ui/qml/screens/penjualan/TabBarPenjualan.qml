@@ -115,7 +115,7 @@ Rectangle {
                     anchors.centerIn: parent
                     visible: seg.badge !== "lengkap"
                     text: !seg.data_ ? "" : seg.badge === "masalah" ? seg.data_.jumlahMasalah : seg.data_.nomor
-                    font: Gaya.angka(13, Font.Bold)
+                    font: Tema.teks.angkaTegasKecil
                     color: seg.badge === "masalah" ? "#ffffff"
                          : seg.badge === "sekarang" ? Tema.tok.onAccent : Tema.tok.textSecondary
                 }
@@ -128,7 +128,7 @@ Rectangle {
                     objectName: "namaSegmen"
                     Layout.fillWidth: true
                     text: seg.data_ ? seg.data_.nama : ""
-                    font: Gaya.huruf(14, Font.DemiBold, -0.1)
+                    font: Tema.teks.labelLarge
                     color: seg.sekarang ? Tema.tok.text : Tema.tok.textSecondary
                     elide: Text.ElideRight
                 }
@@ -137,7 +137,7 @@ Rectangle {
                     objectName: "statusSegmen"
                     Layout.fillWidth: true
                     text: seg.data_ ? seg.data_.statusTeks : ""
-                    font: Gaya.huruf(12)
+                    font: Tema.teks.bodySmall
                     color: seg.data_ ? Tema.tok[seg.data_.statusWarna] : Tema.tok.textTertiary
                     elide: Text.ElideRight
                     Behavior on color { ColorAnimation { duration: Gaya.cepat } }

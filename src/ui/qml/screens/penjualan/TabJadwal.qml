@@ -63,7 +63,7 @@ ColumnLayout {
                             objectName: "labelUbin" + ubin.index
                             Layout.fillWidth: true
                             text: ["Total Uang Muka", ctl.labelAngsuran, "Total Harga Jual"][ubin.index]
-                            font: Gaya.huruf(12.5)
+                            font: Tema.teks.keteranganBaris
                             color: ubin.tegas ? Kit.alfa(Tema.tok.onAccent, 0.75) : Tema.tok.textSecondary
                             elide: Text.ElideRight
                         }
@@ -71,7 +71,7 @@ ColumnLayout {
                             objectName: "nilaiUbin" + ubin.index
                             Layout.fillWidth: true
                             nilai: [ctl.totalUm, ctl.totalAngsuran, ctl.totalHargaJual][ubin.index]
-                            font: Gaya.angka(19, Font.Bold)
+                            font: Tema.teks.angkaRingkasan
                             color: ubin.tegas ? Tema.tok.onAccent : Tema.tok.text
                             elide: Text.ElideRight
                         }
@@ -158,7 +158,7 @@ ColumnLayout {
                         width: tab.lebar(index, panelTabel.width - 44 - 24)
                         text: modelData
                         horizontalAlignment: index >= 3 ? Text.AlignRight : Text.AlignLeft
-                        font: Gaya.huruf(11, Font.DemiBold, 0.4)
+                        font: Tema.teks.judulKolom
                         color: Tema.tok.textTertiary
                         elide: Text.ElideRight
                     }
@@ -215,7 +215,7 @@ ColumnLayout {
                     Label {
                         width: tab.lebar(0, baris.w)
                         text: baris.termin
-                        font: Gaya.angka(13)
+                        font: Tema.teks.angkaKecil
                         color: Tema.tok.textSecondary
                         elide: Text.ElideRight
                     }
@@ -232,7 +232,7 @@ ColumnLayout {
                     Label {
                         width: tab.lebar(2, baris.w)
                         text: baris.jatuhTempo
-                        font: Gaya.angka(13)
+                        font: Tema.teks.angkaKecil
                         color: Tema.tok.text
                         elide: Text.ElideRight
                     }
@@ -240,7 +240,7 @@ ColumnLayout {
                         width: tab.lebar(3, baris.w)
                         horizontalAlignment: Text.AlignRight
                         text: baris.persen
-                        font: Gaya.angka(13)
+                        font: Tema.teks.angkaKecil
                         color: Tema.tok.textSecondary
                         elide: Text.ElideRight
                     }
@@ -248,7 +248,7 @@ ColumnLayout {
                         width: tab.lebar(4, baris.w)
                         horizontalAlignment: Text.AlignRight
                         text: baris.nominal
-                        font: Gaya.angka(13)
+                        font: Tema.teks.angkaKecil
                         color: Tema.tok.text
                         elide: Text.ElideRight
                     }
@@ -256,7 +256,7 @@ ColumnLayout {
                         width: tab.lebar(5, baris.w)
                         horizontalAlignment: Text.AlignRight
                         text: baris.ppn
-                        font: Gaya.angka(13)
+                        font: Tema.teks.angkaKecil
                         color: Tema.tok.textSecondary
                         elide: Text.ElideRight
                     }
@@ -264,7 +264,7 @@ ColumnLayout {
                         width: tab.lebar(6, baris.w)
                         horizontalAlignment: Text.AlignRight
                         text: baris.jumlah
-                        font: Gaya.angka(13, Font.DemiBold)
+                        font: Tema.teks.angkaBaris
                         color: Tema.tok.text
                         elide: Text.ElideRight
                     }
@@ -291,7 +291,7 @@ ColumnLayout {
                 Label {
                     width: tab.lebar(0, parent.parent.w)
                     text: "TOTAL"
-                    font: Gaya.huruf(11, Font.Bold, 0.4)
+                    font: Tema.teks.judulKolomTotal
                     color: Tema.tok.text
                 }
                 Item { width: tab.lebar(1, parent.parent.w); height: 1 }
@@ -301,7 +301,7 @@ ColumnLayout {
                     width: tab.lebar(3, parent.parent.w)
                     horizontalAlignment: Text.AlignRight
                     text: ctl.totalPersen
-                    font: Gaya.angka(13, Font.DemiBold)
+                    font: Tema.teks.angkaBaris
                     color: Tema.tok.text
                     elide: Text.ElideRight
                 }
@@ -310,7 +310,7 @@ ColumnLayout {
                     width: tab.lebar(4, parent.parent.w)
                     horizontalAlignment: Text.AlignRight
                     text: ctl.totalNominal
-                    font: Gaya.angka(13, Font.DemiBold)
+                    font: Tema.teks.angkaBaris
                     color: Tema.tok.text
                     elide: Text.ElideRight
                 }
@@ -319,7 +319,7 @@ ColumnLayout {
                     width: tab.lebar(5, parent.parent.w)
                     horizontalAlignment: Text.AlignRight
                     text: ctl.totalPpn
-                    font: Gaya.angka(13, Font.DemiBold)
+                    font: Tema.teks.angkaBaris
                     color: Tema.tok.text
                     elide: Text.ElideRight
                 }
@@ -328,7 +328,7 @@ ColumnLayout {
                     width: tab.lebar(6, parent.parent.w)
                     horizontalAlignment: Text.AlignRight
                     text: ctl.totalJumlah
-                    font: Gaya.angka(14.5, Font.Bold)
+                    font: Tema.teks.angkaTotal
                     color: Tema.tok.accentText
                     elide: Text.ElideRight
                 }

@@ -244,7 +244,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     text: ctl.nikTerdaftar
                     wrapMode: Text.Wrap
-                    font: Gaya.huruf(13, Font.Medium)
+                    font: Tema.teks.segmen
                     color: Tema.tok.warning
                 }
                 Button {

@@ -178,7 +178,7 @@ ColumnLayout {
                     Label {
                         objectName: "nomPpn"
                         text: Kit.rupiah(tab.input ? tab.input.nomPpn : 0)
-                        font: Gaya.angka(14.5, Font.DemiBold)
+                        font: Tema.teks.angka
                         color: tab.input && tab.input.ppnAktif ? Tema.tok.text : Tema.tok.textTertiary
                     }
                 }
@@ -248,7 +248,7 @@ ColumnLayout {
                 spacing: 6
                 Label {
                     text: "Status Booking Fee *"
-                    font: Gaya.huruf(12, Font.Medium)
+                    font: Tema.teks.labelKecil
                     color: Tema.tok.textSecondary
                 }
                 Segmented {
@@ -346,14 +346,14 @@ ColumnLayout {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: "BLOK"
-                        font: Gaya.huruf(10, Font.DemiBold, 1.2)
+                        font: Tema.teks.labelMini
                         color: Kit.alfa(Tema.tok.onAccent, 0.7)
                     }
                     Label {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: kartu.u.blok || ""
-                        font: Gaya.huruf(18, Font.Bold)
+                        font: Tema.teks.blokKartu
                         color: Tema.tok.onAccent
                         elide: Text.ElideRight
                     }
@@ -373,7 +373,7 @@ ColumnLayout {
                     Label {
                         width: Math.min(implicitWidth, parent.width)
                         text: kartu.u.judul || ""
-                        font: Gaya.huruf(15, Font.DemiBold)
+                        font: Tema.teks.judulKartu
                         color: Tema.tok.text
                         elide: Text.ElideRight
                     }

@@ -13,13 +13,13 @@ ColumnLayout {
     spacing: 0
 
     component Sel: Label {
-        font: Gaya.huruf(13)
+        font: Tema.teks.teksBaris
         color: Tema.tok.text
         elide: Text.ElideRight
         maximumLineCount: 1
     }
     component Kepala: Label {
-        font: Gaya.huruf(11, Font.DemiBold, 0.4)
+        font: Tema.teks.judulKolom
         color: Tema.tok.textTertiary
     }
 
@@ -67,17 +67,17 @@ ColumnLayout {
                 Sel {
                     Layout.preferredWidth: 28
                     text: nomor
-                    font: Gaya.angka(13, Font.DemiBold)
+                    font: Tema.teks.angkaBaris
                     color: Tema.tok.textSecondary
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 1
-                    Sel { Layout.fillWidth: true; text: nama; font: Gaya.huruf(13.5, Font.DemiBold) }
+                    Sel { Layout.fillWidth: true; text: nama; font: Tema.teks.judulBaris }
                     Sel {
                         Layout.fillWidth: true
                         text: bookNo
-                        font: Gaya.angka(11.5)
+                        font: Tema.teks.angkaMini
                         color: Tema.tok.textSecondary
                     }
                 }
@@ -87,7 +87,7 @@ ColumnLayout {
                     Layout.preferredWidth: 130
                     horizontalAlignment: Text.AlignRight
                     text: total
-                    font: Gaya.angka(13.5, Font.DemiBold)
+                    font: Tema.teks.uangBaris
                 }
             }
             Rectangle {
