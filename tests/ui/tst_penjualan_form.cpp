@@ -677,9 +677,10 @@ void TstPenjualanForm::kirimTanpaJaringan()
     // A port nobody listens on: the connection is refused, nothing reached a server.
     QVERIFY(config::setApiUrl(QUrl(u"http://127.0.0.1:1/api"_s)));
     c->kirimSemua();
-    jawab(c, true);
-    QTRY_VERIFY_WITH_TIMEOUT(!c->mengirim(), 20000);
-    QCOMPARE(p->status(), KirimStatus::failed);
+    // A refused connection fails at once: the run may be over before a poll could see it going.
+    QTRY_VERIFY(c->konfirmasiTerbuka());
+    c->jawabKonfirmasi(true);
+    QTRY_VERIFY_WITH_TIMEOUT(p->status() == KirimStatus::failed && !c->mengirim(), 20000);
     QCOMPARE(p->gagal(), pesan);
     QVERIFY(!p->kirimTakPasti());
     const QList<Draf> draf = drafTersimpan();

@@ -341,7 +341,7 @@ void TstTab::caraBayarBelumDidukung()
 
 void TstTab::bantuanHargaNexora()
 {
-    QSKIP("Known fault: the price of the first free unit is refused by nexora-sim ("Harga unit tidak ditemukan.") since the branches were merged; open, see the issue note.");
+    QSKIP("Known fault: the price of the first free unit is refused by nexora-sim (Harga unit tidak ditemukan) since the branches were merged; open, see the issue note.");
     pilihProyek(ctx());
     TabPenjualanController t;
     t.setCtx(ctx());
