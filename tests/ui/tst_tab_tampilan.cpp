@@ -275,7 +275,6 @@ void TstTabTampilan::tabJadwal()
 
 void TstTabTampilan::pemilihMarketing()
 {
-    QSKIP("Known fault: the marketing picker stays open after a pick since the branches were merged; open, see the issue note.");
     QQuickItem *tab = tampilkan(u"TabKonsumen.qml"_s, m_form->ctx());
     QMetaObject::invokeMethod(cari(tab, u"fieldMarketing"_s), "clicked");
     QTRY_VERIFY(diOverlay(u"daftarPicker"_s));

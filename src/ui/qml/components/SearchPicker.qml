@@ -24,7 +24,8 @@ Rectangle {
     implicitHeight: 620
     radius: 22
     color: Tema.tok.surface
-    Component.onCompleted: Qt.callLater(() => cari.forceActiveFocus())
+    // The dialog frame focuses this once it is open: typing goes straight into the search.
+    readonly property Item fokusAwal: cari
 
     ColumnLayout {
         anchors.fill: parent

@@ -32,7 +32,8 @@ Rectangle {
     implicitHeight: 680
     radius: 22
     color: Tema.tok.surface
-    Component.onCompleted: Qt.callLater(() => { if (cari.visible) cari.forceActiveFocus(); else dlg.forceActiveFocus() })
+    // The dialog frame focuses this once it is open: typing goes straight into the search.
+    readonly property Item fokusAwal: cari.visible ? cari : dlg
 
     Connections {
         target: dlg.picker
