@@ -23,32 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T>
-T tungguTugas(QCoro::Task<T> &&task)
-{
-    bool selesai = false;
-    std::optional<T> hasil;
-    auto jalan = [](QCoro::Task<T> t, std::optional<T> &h, bool &s) -> QCoro::Task<> {
-        T v = co_await std::move(t);
-        h.emplace(std::move(v));
-        s = true;
-    }(std::move(task), hasil, selesai);
-    while (!selesai)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return std::move(*hasil);
-}
-
-void tungguTugas(QCoro::Task<> &&task)
-{
-    bool selesai = false;
-    auto jalan = [](QCoro::Task<> t, bool &s) -> QCoro::Task<> {
-        co_await std::move(t);
-        s = true;
-    }(std::move(task), selesai);
-    while (!selesai)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-}
-
 QString daftarMasalah(const PenjualanInput &p)
 {
     QStringList l;
@@ -79,7 +53,9 @@ private:
     void pilihDataUji(PenjualanFormController *f);
     void isi(PenjualanFormController *f, int i, const Unit &u);
     void kirimDenganKonfirmasi(PenjualanFormController *f);
+    void mulaiSim();
 
+    QTemporaryDir m_simState;
     std::unique_ptr<NexoraSim> m_sim;
     KredensialMemori m_kunci;
     std::unique_ptr<QTemporaryDir> m_data;
@@ -101,14 +77,20 @@ void TstAlur::cleanupTestCase()
 
 void TstAlur::init()
 {
-    m_sim = std::make_unique<NexoraSim>();
-    QString galat;
-    QVERIFY2(m_sim->start(&galat), qPrintable(galat));
-    QVERIFY(config::setApiUrl(m_sim->apiUrl(QString())));
     m_data = std::make_unique<QTemporaryDir>();
+    mulaiSim();
     localstore::setDirektoriData(m_data->path());
     m_nav = new Navigator(nullptr);
     Navigator::pasang(m_nav);
+}
+
+void TstAlur::mulaiSim()
+{
+    // Nexora keeps its bookings and its signing key across a restart, so sessions stay valid.
+    m_sim = std::make_unique<NexoraSim>(QStringList{u"--state"_s, m_simState.filePath(u"nexora.json"_s)});
+    QString galat;
+    QVERIFY2(m_sim->start(&galat), qPrintable(galat));
+    QVERIFY(config::setApiUrl(m_sim->apiUrl(QString())));
 }
 
 void TstAlur::cleanup()
@@ -119,12 +101,13 @@ void TstAlur::cleanup()
     QTest::qWait(600);
     localstore::setDirektoriData(QString());
     m_sim.reset();
+    QFile::remove(m_simState.filePath(u"nexora.json"_s));
 }
 
 UserSession TstAlur::masuk()
 {
     const AuthService auth;
-    return tungguTugas(auth.login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
+    return tunggu(auth.login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
 }
 
 PenjualanFormController *TstAlur::formAtas() const
@@ -164,13 +147,13 @@ void TstAlur::isi(PenjualanFormController *f, int i, const Unit &u)
 {
     PenjualanInput *p = f->items().at(i);
     if (!p->proyek())
-        tungguTugas(f->_pilihProyek(p, *m_proyek));
+        tunggu(f->_pilihProyek(p, *m_proyek));
     p->nama()->setText(u"Konsumen Uji "_s + QString::number(i + 1));
     p->nik()->setText(u"320112345678000"_s + QString::number(i + 1));
     p->hp()->setText(u"08123456780"_s + QString::number(i + 1));
     p->profesi()->setText(u"Karyawan Swasta"_s);
     p->pilihMarketing(m_marketing);
-    tungguTugas(f->_pilihUnit(p, u));
+    tunggu(f->_pilihUnit(p, u));
     QTRY_VERIFY_WITH_TIMEOUT(p->caraBayar() && !p->hargaMuat() && !p->nomorMuat(), 10000);
     // A down payment of 20 %, as the cashier types it on the price tab.
     p->umPersen()->setText(u"20"_s);
@@ -181,7 +164,10 @@ void TstAlur::isi(PenjualanFormController *f, int i, const Unit &u)
 void TstAlur::kirimDenganKonfirmasi(PenjualanFormController *f)
 {
     QTRY_VERIFY(f->konfirmasiTerbuka());
+    // Sales reopened from drafts may already read "failed": wait for the run to start and end.
+    QSignalSpy mengirim(f, &PenjualanFormController::mengirimChanged);
     f->jawabKonfirmasi(true);
+    QTRY_VERIFY(!mengirim.isEmpty());
     const auto selesai = [f] {
         return !f->mengirim() && std::all_of(f->items().begin(), f->items().end(), [](PenjualanInput *p) {
                    return p->status() == KirimStatus::success || p->status() == KirimStatus::failed;
@@ -233,7 +219,7 @@ void TstAlur::kirimGagalLaluDariDraf()
     PenjualanFormController *f2 = formAtas();
     QVERIFY(f2);
     QCOMPARE(f2->jumlah(), 1);
-    tungguTugas(f2->_pilihUnit(f2->items().at(0), m_unit.at(2)));
+    tunggu(f2->_pilihUnit(f2->items().at(0), m_unit.at(2)));
     QTRY_VERIFY_WITH_TIMEOUT(!f2->items().at(0)->hargaMuat(), 10000);
     QVERIFY(f2->items().at(0)->lengkap());
     f2->kembali();
@@ -259,7 +245,7 @@ void TstAlur::kirimGagalLaluDariDraf()
     QCOMPARE(d->jumlahDipilih(), 0);
 
     const NexoraApi api(sesi);
-    const QList<BookingRingkas> daftar = tungguTugas(api.fetchBooking(QString()));
+    const QList<BookingRingkas> daftar = tunggu(api.fetchBooking(QString()));
     for (const QString &n : nomor) {
         const bool ada = std::any_of(daftar.begin(), daftar.end(), [&](const BookingRingkas &b) { return b.nomor() == n; });
         QVERIFY2(ada, qPrintable(n));
@@ -294,9 +280,7 @@ void TstAlur::jaringanPutusSaatKirim()
     QTRY_COMPARE(h.jumlahDraf(), 2);
 
     // Back online, on another port.
-    m_sim = std::make_unique<NexoraSim>();
-    QVERIFY(m_sim->start());
-    QVERIFY(config::setApiUrl(m_sim->apiUrl(QString())));
+    mulaiSim();
 
     h.bukaDraf();
     auto *d = qobject_cast<DrafController *>(m_nav->atas());
