@@ -73,6 +73,9 @@ Item {
         model: layar.ctrl ? layar.ctrl.model : null
         cacheBuffer: 320
         keyNavigationEnabled: true
+        // Set by the user's first scroll; until then the page stays at its top.
+        property bool digulir: false
+        onMovementStarted: digulir = true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
 
         Keys.onReturnPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
@@ -83,6 +86,9 @@ Item {
             width: daftar.width
             implicitHeight: kolom.implicitHeight
             property alias judulTabel: judulTabel
+            // The header grows once projects, chips and totals arrive (and when chips wrap); a
+            // list view keeps its old offset then, which would cut the title off.
+            onHeightChanged: if (!daftar.digulir) Qt.callLater(daftar.positionViewAtBeginning)
 
             ColumnLayout {
                 id: kolom
