@@ -21,6 +21,19 @@ private:
     QByteArray m_utf8;
 };
 
+/// What a user reads of the failure `e`: a PesanException's Indonesian message, else `lain`
+/// (a library's own text is English and tells a cashier nothing).
+[[nodiscard]] inline QString pesanGalat(const std::exception_ptr &e, const QString &lain)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const PesanException &p) {
+        return p.message();
+    } catch (...) {
+        return lain;
+    }
+}
+
 /// @brief The failure of a Nexora call.
 class ApiException : public PesanException
 {

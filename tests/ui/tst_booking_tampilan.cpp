@@ -3,6 +3,7 @@
 #include "aplikasi.h"
 #include "bootstrap.h"
 #include "bantu.h"
+#include "lingkungan.h"
 #include "booking_list_controller.h"
 #include "errors.h"
 #include "navigator.h"
@@ -92,11 +93,7 @@ private:
         return n;
     }
 
-    PreferensiMemori *m_pref = nullptr;
-    std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<TemaAktif> m_tema;
-    std::unique_ptr<Bootstrap> m_boot;
-    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<LingkunganTampilan> m_env;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_halaman;
     std::unique_ptr<BookingListController> m_ctrl;
@@ -105,18 +102,7 @@ private:
 
 void TstBookingTampilan::initTestCase()
 {
-    Aplikasi::siapkanProses();
-    m_pref = new PreferensiMemori;
-    m_settings = std::make_unique<AppSettings>(std::unique_ptr<PenyimpanPreferensi>(m_pref));
-    QCoro::waitFor(m_settings->load());
-    SettingsScope::pasang(m_settings.get());
-    m_tema = std::make_unique<TemaAktif>(m_settings.get());
-    m_tema->keAplikasi();
-    TemaAktif::pasang(m_tema.get());
-    m_boot = std::make_unique<Bootstrap>(m_tema.get());
-    Bootstrap::pasang(m_boot.get());
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_env = std::make_unique<LingkunganTampilan>();
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(1280, 800);
     m_window->show();
@@ -128,8 +114,7 @@ void TstBookingTampilan::cleanupTestCase()
     m_halaman.reset();
     m_ctrl.reset();
     m_window.reset();
-    m_engine.reset();
-    SettingsScope::pasang(nullptr);
+    m_env.reset();
 }
 
 QQuickItem *TstBookingTampilan::halaman(BookingListController *c)
@@ -137,8 +122,8 @@ QQuickItem *TstBookingTampilan::halaman(BookingListController *c)
     m_halaman.reset();
     m_ctrl.reset(c);
     c->setFungsiProyek([]() -> QCoro::Task<QList<Proyek>> { co_return QList<Proyek>(); });
-    QQmlComponent komponen(m_engine.get(), Navigator::halaman(u"BookingListScreen"_s));
-    QObject *o = komponen.beginCreate(m_engine->rootContext());
+    QQmlComponent komponen(m_env->engine.get(), Navigator::halaman(u"BookingListScreen"_s));
+    QObject *o = komponen.beginCreate(m_env->engine->rootContext());
     if (!o) {
         qWarning().noquote() << komponen.errorString();
         return nullptr;

@@ -1,5 +1,6 @@
 #include "aplikasi.h"
 #include "bantu.h"
+#include "lingkungan.h"
 #include "errors.h"
 #include "login_controller.h"
 #include "plugin_qml.h"
@@ -43,32 +44,19 @@ private:
     QString namaFokus() const;
     QObject *bukaDialog(const char *fungsi);
 
-    std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<TemaAktif> m_tema;
-    std::unique_ptr<Bootstrap> m_boot;
-    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<LingkunganTampilan> m_env;
     std::unique_ptr<QQuickWindow> m_jendela;
 };
 
 void TstFokus::initTestCase()
 {
-    Aplikasi::siapkanProses();
-    m_settings = std::make_unique<AppSettings>(std::make_unique<PreferensiMemori>());
-    QCoro::waitFor(m_settings->load());
-    SettingsScope::pasang(m_settings.get());
-    m_tema = std::make_unique<TemaAktif>(m_settings.get());
-    m_tema->keAplikasi();
-    TemaAktif::pasang(m_tema.get());
-    m_boot = std::make_unique<Bootstrap>(m_tema.get());
-    Bootstrap::pasang(m_boot.get());
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_env = std::make_unique<LingkunganTampilan>();
 }
 
 // A window like the application's: a StackView that shows the screens, the overlay for dialogs.
 void TstFokus::init()
 {
-    QQmlComponent c(m_engine.get());
+    QQmlComponent c(m_env->engine.get());
     c.setData(R"(
 import QtQuick
 import QtQuick.Controls
@@ -99,8 +87,7 @@ void TstFokus::cleanup()
 
 void TstFokus::cleanupTestCase()
 {
-    m_engine.reset();
-    SettingsScope::pasang(nullptr);
+    m_env.reset();
 }
 
 QString TstFokus::namaFokus() const
@@ -151,7 +138,7 @@ void TstFokus::loginDenganKeyboard()
 
 QObject *TstFokus::bukaDialog(const char *fungsi)
 {
-    QQmlComponent c(m_engine.get());
+    QQmlComponent c(m_env->engine.get());
     c.setData(QByteArray("import QtQuick\nimport Salvaro\nQtObject {\n"
                          "  property var hasil: \"belum\"\n"
                          "  function buka(layar) { return Dialogs.") + fungsi
@@ -184,7 +171,7 @@ void TstFokus::promptDenganKeyboard()
 
 void TstFokus::pengaturanFokusPertama()
 {
-    m_settings->setMode(2);
+    m_env->settings->setMode(2);
     QObject *o = bukaDialog("showSettings");
     QVERIFY(o);
     // The selected segment of "Tampilan" ("Gelap"), so arrows and Space work at once.

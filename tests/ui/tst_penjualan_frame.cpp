@@ -1,6 +1,7 @@
 #include "aplikasi.h"
 #include "auth_service.h"
 #include "bantu.h"
+#include "lingkungan.h"
 #include "config.h"
 #include "draft_store.h"
 #include "local_store.h"
@@ -52,11 +53,7 @@ private:
     KredensialMemori m_kunci;
     QTemporaryDir m_data;
     UserSession m_sesi;
-    PreferensiMemori *m_pref = nullptr;
-    std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<TemaAktif> m_tema;
-    std::unique_ptr<Bootstrap> m_boot;
-    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<LingkunganTampilan> m_env;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_layar;
     std::unique_ptr<PenjualanFormController> m_ctrl;
@@ -64,7 +61,6 @@ private:
 
 void TstPenjualanFrame::initTestCase()
 {
-    Aplikasi::siapkanProses();
     QString galat;
     QVERIFY2(m_sim.start(&galat), qPrintable(galat));
     QVERIFY(config::setApiUrl(m_sim.apiUrl(QString())));
@@ -72,23 +68,12 @@ void TstPenjualanFrame::initTestCase()
     localstore::setDirektoriData(m_data.path());
     m_sesi = QCoro::waitFor(AuthService().login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
 
-    m_pref = new PreferensiMemori;
-    m_settings = std::make_unique<AppSettings>(std::unique_ptr<PenyimpanPreferensi>(m_pref));
-    QCoro::waitFor(m_settings->load());
-    SettingsScope::pasang(m_settings.get());
-    m_tema = std::make_unique<TemaAktif>(m_settings.get());
-    m_tema->keAplikasi();
-    TemaAktif::pasang(m_tema.get());
-    m_boot = std::make_unique<Bootstrap>(m_tema.get());
-    Bootstrap::pasang(m_boot.get());
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_env = std::make_unique<LingkunganTampilan>();
 }
 
 void TstPenjualanFrame::cleanupTestCase()
 {
-    m_engine.reset();
-    SettingsScope::pasang(nullptr);
+    m_env.reset();
     CredentialStore::setInstance(nullptr);
     localstore::setDirektoriData(QString());
 }
@@ -124,7 +109,7 @@ PenjualanFormController *TstPenjualanFrame::buka(int jumlah, QList<Draf> draf, Q
                                                        std::make_unique<PreferensiMemori>());
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(ukuran);
-    QQmlComponent c(m_engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));
+    QQmlComponent c(m_env->engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanFormScreen.qml"_s));
     if (c.isError()) {
         qWarning().noquote() << c.errorString();
         return nullptr;
@@ -294,7 +279,7 @@ void TstPenjualanFrame::lencanaTabDanMasalah()
 {
     PenjualanFormController *c = buka(1);
     QVERIFY(c);
-    const Tok tok = m_tema->tujuan().tok;
+    const Tok tok = m_env->tema->tujuan().tok;
     // Before the first send attempt: the current tab is accent, no problem list.
     QList<QObject *> lencana = semua("lencana");
     QCOMPARE(lencana.size(), 3);

@@ -1,5 +1,6 @@
 #include "aplikasi.h"
 #include "bantu.h"
+#include "lingkungan.h"
 #include "penjualan.h"
 #include "plugin_qml.h"
 
@@ -32,40 +33,22 @@ private:
     std::unique_ptr<QObject> buat(const QByteArray &qml);
     static QObject *cari(QObject *akar, const char *nama);
 
-    PreferensiMemori *m_pref = nullptr;
-    std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<TemaAktif> m_tema;
-    std::unique_ptr<Bootstrap> m_boot;
-    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<LingkunganTampilan> m_env;
 };
 
 void TstTampilan::initTestCase()
 {
-    Aplikasi::siapkanProses();
-    m_pref = new PreferensiMemori;
-    m_pref->isi.insert(u"set.skala"_s, 3.0);
-    m_pref->isi.insert(u"set.mode"_s, 2);
-    m_settings = std::make_unique<AppSettings>(std::unique_ptr<PenyimpanPreferensi>(m_pref));
-    QCoro::waitFor(m_settings->load());
-    SettingsScope::pasang(m_settings.get());
-    m_tema = std::make_unique<TemaAktif>(m_settings.get());
-    m_tema->keAplikasi();
-    TemaAktif::pasang(m_tema.get());
-    m_boot = std::make_unique<Bootstrap>(m_tema.get());
-    Bootstrap::pasang(m_boot.get());
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_env = std::make_unique<LingkunganTampilan>(QHash<QString, QVariant>{{u"set.skala"_s, 3.0}, {u"set.mode"_s, 2}});
 }
 
 void TstTampilan::cleanupTestCase()
 {
-    m_engine.reset();
-    SettingsScope::pasang(nullptr);
+    m_env.reset();
 }
 
 std::unique_ptr<QObject> TstTampilan::buat(const QByteArray &qml)
 {
-    QQmlComponent c(m_engine.get());
+    QQmlComponent c(m_env->engine.get());
     c.setData(qml, QUrl(u"qrc:/uji.qml"_s));
     std::unique_ptr<QObject> o(c.create());
     if (!o)
@@ -102,7 +85,7 @@ void TstTampilan::stepper()
     QCOMPARE(cari(o.get(), "kurang")->property("enabled").toBool(), kurang);
     QCOMPARE(cari(o.get(), "tambah")->property("enabled").toBool(), tambah);
     const QColor warna = cari(o.get(), "angka")->property("color").value<QColor>();
-    QCOMPARE(warna, aktif ? m_tema->tujuan().tok.text : m_tema->tujuan().tok.textTertiary);
+    QCOMPARE(warna, aktif ? m_env->tema->tujuan().tok.text : m_env->tema->tujuan().tok.textTertiary);
 }
 
 void TstTampilan::infoTileKosong()
@@ -123,7 +106,7 @@ void TstTampilan::tombolJendelaSplash()
 
 void TstTampilan::pengaturanSkalaDanReset()
 {
-    QQmlComponent c(m_engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/SettingsDialog.qml"_s));
+    QQmlComponent c(m_env->engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/SettingsDialog.qml"_s));
     std::unique_ptr<QObject> o(c.create());
     QVERIFY2(o, qPrintable(c.errorString()));
     QObject *skala = cari(o.get(), "segSkala");
@@ -132,19 +115,19 @@ void TstTampilan::pengaturanSkalaDanReset()
     QCOMPARE(skala->property("indeks").toInt(), -1);
     QCOMPARE(mode->property("indeks").toInt(), 1);
     QMetaObject::invokeMethod(skala, "dipilih", Q_ARG(int, 2));
-    QCOMPARE(m_settings->skala(), 1.1);
+    QCOMPARE(m_env->settings->skala(), 1.1);
     QCOMPARE(skala->property("indeks").toInt(), 2);
 
     QMetaObject::invokeMethod(cari(o.get(), "tombolReset"), "clicked");
-    QCOMPARE(m_settings->mode(), AppSettings::Mode::sistem);
+    QCOMPARE(m_env->settings->mode(), AppSettings::Mode::sistem);
     QCOMPARE(mode->property("indeks").toInt(), 2);
     QCOMPARE(skala->property("indeks").toInt(), 1);
-    QCOMPARE(m_pref->isi.value(u"set.skala"_s).toDouble(), 1.0);
+    QCOMPARE(m_env->pref->isi.value(u"set.skala"_s).toDouble(), 1.0);
 }
 
 void TstTampilan::promptLangkahKedua()
 {
-    QQmlComponent c(m_engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanPrompt.qml"_s));
+    QQmlComponent c(m_env->engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/PenjualanPrompt.qml"_s));
     std::unique_ptr<QObject> o(c.create());
     QVERIFY2(o, qPrintable(c.errorString()));
     QCOMPARE(cari(o.get(), "judulPrompt")->property("text").toString(), u"Adakah penjualan hari ini?"_s);

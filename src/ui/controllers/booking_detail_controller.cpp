@@ -285,10 +285,8 @@ QCoro::Task<> BookingDetailController::_muat()
     try {
         QCoro::Task<BookingDetail> t = f(id);
         hasil = co_await std::move(t);
-    } catch (const PesanException &e) {
-        galat = e.message();
-    } catch (const std::exception &e) {
-        galat = QString::fromUtf8(e.what());
+    } catch (...) {
+        galat = pesanGalat(std::current_exception(), u"Gagal memuat data booking"_s);
     }
     // Only the answer for the booking shown now counts.
     if (!self || urut != m_urut)

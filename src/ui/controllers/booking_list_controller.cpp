@@ -407,10 +407,8 @@ QCoro::Task<> BookingListController::_muat()
         // Every order is prepared on a worker: the UI thread only swaps the result in.
         auto siapkan = http::diPekerja([d = std::move(daftar)]() mutable { return daftarBooking::Susunan(std::move(d)); });
         susunan = co_await std::move(siapkan);
-    } catch (const PesanException &e) {
-        galat = e.message();
-    } catch (const std::exception &e) {
-        galat = QString::fromUtf8(e.what());
+    } catch (...) {
+        galat = pesanGalat(std::current_exception(), u"Gagal memuat data booking"_s);
     }
     // A newer load replaces this one; the screen may be gone.
     if (!self || urut != m_urutMuat)

@@ -389,3 +389,21 @@ void FormCtx::setTampilMasalah(bool v)
     Q_EMIT tampilMasalahChanged();
     Q_EMIT tampilanChanged();
 }
+
+bool pindahCtx(QObject *tab, QPointer<FormCtx> &ctx, QMetaObject::Connection &sambungInput, FormCtx *baru,
+               const std::function<void()> &tampilan, const std::function<void()> &segarkan,
+               const std::function<void()> &lepas)
+{
+    if (baru == ctx)
+        return false;
+    if (ctx)
+        QObject::disconnect(ctx, nullptr, tab, nullptr);
+    QObject::disconnect(sambungInput);
+    ctx = baru;
+    if (baru) {
+        QObject::connect(baru, &FormCtx::tampilanChanged, tab, tampilan);
+        QObject::connect(baru, &QObject::destroyed, tab, lepas);
+        sambungInput = QObject::connect(baru->input(), &PenjualanInput::changed, tab, segarkan);
+    }
+    return true;
+}

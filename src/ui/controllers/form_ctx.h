@@ -5,6 +5,7 @@
 #include "penjualan.h"
 
 #include <QAbstractListModel>
+#include <functional>
 #include <QDate>
 #include <QObject>
 #include <QPointer>
@@ -178,3 +179,10 @@ private:
     bool m_tampilMasalah = false;
     Kelengkapan m_kelengkapan;
 };
+
+/// Moves a tab controller `tab` onto the sale context `baru`, held in `ctx`: `tampilan` runs when
+/// the form's display state changes, `segarkan` when the sale does, `lepas` when the context is
+/// destroyed. False when `baru` is held already.
+bool pindahCtx(QObject *tab, QPointer<FormCtx> &ctx, QMetaObject::Connection &sambungInput, FormCtx *baru,
+               const std::function<void()> &tampilan, const std::function<void()> &segarkan,
+               const std::function<void()> &lepas);

@@ -18,6 +18,13 @@ QStringList potong(const QString &query)
     return query.toLower().split(spasi, Qt::SkipEmptyParts);
 }
 
+bool persempit(const QStringList &lama, const QStringList &baru)
+{
+    return std::all_of(lama.cbegin(), lama.cend(), [&](const QString &p) {
+        return std::any_of(baru.cbegin(), baru.cend(), [&](const QString &n) { return n.contains(p); });
+    });
+}
+
 bool cocokPotongan(std::u16string_view teksKecil, const QStringList &potongan)
 {
     for (const QString &p : potongan) {
@@ -169,10 +176,7 @@ void PickerCari::setQuery(const QString &q)
     const QStringList lama = m_potongan;
     m_query = t;
     m_potongan = picker::potong(t);
-    // A query that keeps every earlier word (perhaps longer) can only narrow the rows shown.
-    const bool persempit = std::all_of(lama.cbegin(), lama.cend(), [this](const QString &p) {
-        return std::any_of(m_potongan.cbegin(), m_potongan.cend(), [&](const QString &n) { return n.contains(p); });
-    });
+    const bool persempit = picker::persempit(lama, m_potongan);
     Q_EMIT queryChanged();
     _saring(persempit);
 }
@@ -217,12 +221,8 @@ void PickerCari::_tunggu(QPointer<PickerCari> self, QFuture<void> f, int generas
         QString galat;
         try {
             co_await f;
-        } catch (const PesanException &e) {
-            galat = e.message();
-        } catch (const std::exception &e) {
-            galat = QString::fromUtf8(e.what());
         } catch (...) {
-            galat = u"Gagal memuat data"_s;
+            galat = pesanGalat(std::current_exception(), u"Gagal memuat data"_s);
         }
         if (!self || self->m_generasi != generasi)
             co_return;

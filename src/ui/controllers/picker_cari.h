@@ -17,6 +17,8 @@ namespace picker {
 [[nodiscard]] QStringList potong(const QString &query);
 /// Every piece occurs in `teksKecil` (already in lower case).
 [[nodiscard]] bool cocokPotongan(std::u16string_view teksKecil, const QStringList &potongan);
+/// A new query can only narrow the rows shown when every earlier piece lies within one of its pieces.
+[[nodiscard]] bool persempit(const QStringList &lama, const QStringList &baru);
 /// The matching rule of both pickers: every word of the query occurs in the text, in any order and case.
 [[nodiscard]] bool _cocok(const QString &teks, const QString &query);
 

@@ -155,9 +155,7 @@ void PickerUnit::setQuery(const QString &q)
     const QStringList lama = m_potongan;
     m_query = t;
     m_potongan = picker::potong(t);
-    const bool persempit = std::all_of(lama.cbegin(), lama.cend(), [this](const QString &p) {
-        return std::any_of(m_potongan.cbegin(), m_potongan.cend(), [&](const QString &n) { return n.contains(p); });
-    });
+    const bool persempit = picker::persempit(lama, m_potongan);
     Q_EMIT filterChanged();
     _saring(persempit);
 }
@@ -207,12 +205,8 @@ void PickerUnit::_muat()
         QString galat;
         try {
             semua = co_await f;
-        } catch (const PesanException &e) {
-            galat = e.message();
-        } catch (const std::exception &e) {
-            galat = QString::fromUtf8(e.what());
         } catch (...) {
-            galat = u"Gagal memuat data"_s;
+            galat = pesanGalat(std::current_exception(), u"Gagal memuat data"_s);
         }
         if (!self || self->m_generasi != generasi)
             co_return;

@@ -24,17 +24,9 @@ bool TabJadwalController::locked() const
 
 void TabJadwalController::setCtx(FormCtx *ctx)
 {
-    if (ctx == m_ctx)
+    if (!pindahCtx(this, m_ctx, m_sambungInput, ctx, [this] { Q_EMIT diperbarui(); }, [this] { _segarkan(); },
+                   [this] { setCtx(nullptr); }))
         return;
-    if (m_ctx)
-        disconnect(m_ctx, nullptr, this, nullptr);
-    disconnect(m_sambungInput);
-    m_ctx = ctx;
-    if (m_ctx) {
-        connect(m_ctx, &FormCtx::tampilanChanged, this, &TabJadwalController::diperbarui);
-        connect(m_ctx, &QObject::destroyed, this, [this] { setCtx(nullptr); });
-        m_sambungInput = connect(m_ctx->input(), &PenjualanInput::changed, this, &TabJadwalController::_segarkan);
-    }
     Q_EMIT ctxChanged();
     _segarkan();
 }

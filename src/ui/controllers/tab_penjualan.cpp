@@ -27,21 +27,12 @@ bool TabPenjualanController::locked() const
 
 void TabPenjualanController::setCtx(FormCtx *ctx)
 {
-    if (ctx == m_ctx)
+    const auto tampilan = [this] {
+        Q_EMIT diperbarui();
+        Q_EMIT caraBayarChanged();
+    };
+    if (!pindahCtx(this, m_ctx, m_sambungInput, ctx, tampilan, [this] { _segarkan(); }, [this] { setCtx(nullptr); }))
         return;
-    if (m_ctx)
-        disconnect(m_ctx, nullptr, this, nullptr);
-    disconnect(m_sambungInput);
-    m_ctx = ctx;
-    if (m_ctx) {
-        connect(m_ctx, &FormCtx::tampilanChanged, this, [this] {
-            Q_EMIT diperbarui();
-            Q_EMIT caraBayarChanged();
-        });
-        connect(m_ctx, &QObject::destroyed, this, [this] { setCtx(nullptr); });
-        m_sambungInput =
-            connect(m_ctx->input(), &PenjualanInput::changed, this, &TabPenjualanController::_segarkan);
-    }
     Q_EMIT ctxChanged();
     _segarkan();
 }
@@ -69,12 +60,8 @@ void TabPenjualanController::_muatCaraBayar()
         QString galat;
         try {
             daftar = co_await f;
-        } catch (const PesanException &e) {
-            galat = e.message();
-        } catch (const std::exception &e) {
-            galat = QString::fromUtf8(e.what());
         } catch (...) {
-            galat = u"Gagal memuat data"_s;
+            galat = pesanGalat(std::current_exception(), u"Gagal memuat data"_s);
         }
         // A late answer for a project the sale no longer has is dropped.
         if (!self || self->m_prjCaraBayar != prj)
