@@ -141,22 +141,22 @@ ColumnLayout {
                 saran: ctl.saring(ctl.saranDeskripsi, text)
                 onBerubahTeks: ctl.berubah()
             }
-            MedanBaris {
+            MedanTeksPanjang {
                 objectName: "medanAlamat"
                 Layout.fillWidth: true
                 field: tab.input ? tab.input.alamat : null
                 judul: "Alamat Sesuai Identitas"
                 ikon: Glif.home
-                baris: 3
+                maxLines: 3
                 locked: tab.locked
             }
-            MedanBaris {
+            MedanTeksPanjang {
                 objectName: "medanAlamatSurat"
                 Layout.fillWidth: true
                 field: tab.input ? tab.input.alamatSurat : null
                 judul: "Alamat Surat Menyurat"
                 ikon: Glif.mailbox
-                baris: 3
+                maxLines: 3
                 locked: tab.locked
             }
             Button {

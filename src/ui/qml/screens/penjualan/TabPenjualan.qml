@@ -291,13 +291,13 @@ ColumnLayout {
                 tegas: true
                 nilai: tab.input ? tab.input.sisaBayar : 0
             }
-            MedanBaris {
+            MedanTeksPanjang {
                 objectName: "keterangan"
                 Layout.fillWidth: true
                 field: tab.input ? tab.input.keterangan : null
                 judul: "Keterangan"
                 ikon: Glif.notes
-                baris: 2
+                maxLines: 2
                 locked: tab.locked
                 onBerubahTeks: ctl.berubah()
             }
