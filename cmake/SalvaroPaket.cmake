@@ -56,7 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SALVARO_COMPANY_SITE}")
 # being linked is named here, and the QML modules are added from the views' imports when the
 # package is made (cmake/CPackProyek.cmake).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The file dialog's own QML (used where the desktop offers no native one) imports the folder model:
+# without it "Ekspor" opens nothing, and no scan of our views can see that import.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qml6-module-qt-labs-folderlistmodel")
 # QtKeychain keeps the session in the desktop's Secret Service.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
 

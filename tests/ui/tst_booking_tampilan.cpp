@@ -59,6 +59,7 @@ private Q_SLOTS:
     void memuat();
     void gagal();
     void tidakCocok();
+    void eksporMembukaDialog();
     void judulTersemat();
 
 private:
@@ -176,6 +177,24 @@ void TstBookingTampilan::tidakCocok()
     QCOMPARE(cari("pesanKosong")->property("text").toString(), u"Ubah kata kunci atau filter status."_s);
     QVERIFY(!cari("tombolCobaLagi")->isVisible());
     QVERIFY(!cari("tombolEkspor")->isEnabled());
+}
+
+void TstBookingTampilan::eksporMembukaDialog()
+{
+    // Without a native dialog, Qt's own QML file dialog must load (it needs the folder model module).
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(banyak(3)));
+    QVERIFY(halaman(c));
+    QTRY_VERIFY(cari("tombolEkspor")->isEnabled());
+    auto *dialog = m_halaman->findChild<QObject *>(u"dialogEkspor"_s);
+    QVERIFY(dialog);
+    // The page was made before it was placed in the window, so the dialog learns its window here.
+    dialog->setProperty("parentWindow", QVariant::fromValue(static_cast<QWindow *>(m_window.get())));
+    QMetaObject::invokeMethod(cari("tombolEkspor"), "clicked");
+    QTRY_VERIFY(dialog->property("visible").toBool());
+    QVERIFY(dialog->property("currentFile").toUrl().fileName().endsWith(u".csv"_s));
+    QMetaObject::invokeMethod(dialog, "reject");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
 void TstBookingTampilan::judulTersemat()

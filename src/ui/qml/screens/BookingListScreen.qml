@@ -38,6 +38,7 @@ Item {
 
     FileDialog {
         id: dialogEkspor
+        objectName: "dialogEkspor"
         title: "Ekspor data booking"
         fileMode: FileDialog.SaveFile
         defaultSuffix: "csv"
