@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
         QCoro::waitFor(aplikasi.bootstrap()._keAplikasi());
         const AuthService auth;
         const HasilLogin h = QCoro::waitFor(auth.login(u"QTN"_s, u"marketing"_s, u"marketing123"_s));
-        aplikasi.bootstrap().keBeranda(QVariant::fromValue(h.session));
+        aplikasi.bootstrap().keBeranda(h.session);
         QTest::qWait(3000);
         std::printf("memori resident beranda diam: %.1f MiB\n", rssKb() / 1024.0);
     }

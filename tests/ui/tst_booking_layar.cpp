@@ -1,4 +1,5 @@
 // The booking list and its detail drawer through their controllers, against nexora-sim.
+#include "pesan.h"
 #include "auth_service.h"
 #include "booking_detail_controller.h"
 #include "booking_list_controller.h"
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -435,7 +437,18 @@ void TstBookingLayar::eksporCsv()
     const QByteArray isi = f.readAll();
     QCOMPARE(isi, daftarBooking::csv(c->susunan()->daftar(), c->hasil().baris, c->hasil().ringkasan));
     QCOMPARE(isi.count("\r\n"), 1 + 2 + 1 + 4);
+
+    // A failure says what to do about it, in Indonesian, and nothing is reported as written.
+    QSignalSpy pesan(Pesan::instance(), &Pesan::muncul);
     QVERIFY(!tunggu(c->_ekspor(dir.filePath(u"tidak/ada/folder.csv"_s))));
+    QCOMPARE(pesan.last().at(0).toString(),
+             u"Gagal menyimpan file: folder "_s + dir.filePath(u"tidak/ada"_s) + u" tidak ada."_s);
+    QDir(dir.path()).mkdir(u"terkunci"_s);
+    QFile::setPermissions(dir.filePath(u"terkunci"_s), QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(dir.filePath(u"terkunci"_s)).isWritable())
+        return; // root writes anywhere
+    QVERIFY(!tunggu(c->_ekspor(dir.filePath(u"terkunci/booking.csv"_s))));
+    QCOMPARE(pesan.last().at(0).toString(), u"Gagal menyimpan file: tidak ada izin menulis di folder itu. Pilih folder lain."_s);
 }
 
 void TstBookingLayar::bukaDariBeranda()

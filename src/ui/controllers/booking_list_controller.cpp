@@ -10,7 +10,9 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QDir>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <QCoroFuture>
 
@@ -430,6 +432,23 @@ QCoro::Task<> BookingListController::_muat()
     Q_EMIT statusBarisChanged();
 }
 
+QUrl BookingListController::folderEkspor()
+{
+    const QString dok = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(!dok.isEmpty() && QFileInfo(dok).isDir() ? dok : QDir::homePath());
+}
+
+QString BookingListController::pesanGagalSimpan(const QString &path, QFileDevice::FileError galat)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return u"Gagal menyimpan file: folder "_s + info.absolutePath() + u" tidak ada."_s;
+    if (galat == QFileDevice::PermissionsError || (info.exists() && !info.isWritable())
+        || !QFileInfo(info.absolutePath()).isWritable())
+        return u"Gagal menyimpan file: tidak ada izin menulis di folder itu. Pilih folder lain."_s;
+    return u"Gagal menyimpan file. Periksa ruang disk, lalu coba lagi."_s;
+}
+
 void BookingListController::ekspor(const QUrl &file)
 {
     _ekspor(file.isLocalFile() ? file.toLocalFile() : file.toString());
@@ -448,16 +467,16 @@ QCoro::Task<bool> BookingListController::_ekspor(QString path)
     auto tulis = http::diPekerja([s, baris, ringkasan, path]() -> QString {
         QSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly))
-            return f.errorString();
+            return pesanGagalSimpan(path, f.error());
         const QByteArray isi = daftarBooking::csv(s.daftar(), baris, ringkasan);
         if (f.write(isi) != isi.size() || !f.commit())
-            return f.errorString();
+            return pesanGagalSimpan(path, f.error());
         return {};
     });
     const QString galat = co_await std::move(tulis);
     const bool ok = galat.isEmpty();
     Pesan::instance()->tampil(ok ? QString::number(baris.size()) + u" booking diekspor ke "_s + QFileInfo(path).fileName()
-                                 : u"Gagal menyimpan file: "_s + galat);
+                                 : galat);
     if (self)
         Q_EMIT self->eksporSelesai(ok);
     co_return ok;

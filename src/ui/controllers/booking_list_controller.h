@@ -6,6 +6,8 @@
 #include "navigator.h"
 #include "session.h"
 
+#include <QFileDevice>
+#include <QUrl>
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QPointer>
@@ -94,6 +96,7 @@ class BookingListController : public Layar
     Q_PROPERTY(bool turun READ turun NOTIFY urutanChanged)
     Q_PROPERTY(bool bisaEkspor READ bisaEkspor NOTIFY tampilanChanged)
     Q_PROPERTY(QString namaEkspor READ namaEkspor NOTIFY periodeChanged)
+    Q_PROPERTY(QUrl folderEkspor READ folderEkspor CONSTANT)
 
 public:
     using FungsiMuat = std::function<QCoro::Task<QList<BookingRingkas>>(QString, std::optional<QDate>,
@@ -136,6 +139,10 @@ public:
     [[nodiscard]] bool bisaEkspor() const { return !m_hasil.baris.empty(); }
     /// A file name to offer when exporting, after the period.
     [[nodiscard]] QString namaEkspor() const;
+    /// Where the save dialog starts: the documents folder, or home where there is none.
+    [[nodiscard]] static QUrl folderEkspor();
+    /// Why a file could not be written, in words a cashier can act on.
+    [[nodiscard]] static QString pesanGagalSimpan(const QString &path, QFileDevice::FileError galat);
 
     [[nodiscard]] Periode periode() const { return m_periode; }
     [[nodiscard]] std::optional<daftarBooking::RentangTanggal> rentangKustom() const { return m_rentangKustom; }

@@ -1,4 +1,3 @@
-import QtCore
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -43,7 +42,7 @@ Item {
         fileMode: FileDialog.SaveFile
         defaultSuffix: "csv"
         nameFilters: ["CSV (*.csv)"]
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        currentFolder: layar.ctrl ? layar.ctrl.folderEkspor : ""
         currentFile: currentFolder + "/" + (layar.ctrl ? layar.ctrl.namaEkspor : "booking.csv")
         onAccepted: layar.ctrl.ekspor(selectedFile)
     }
