@@ -5,6 +5,8 @@
 #include "local_store.h"
 
 #include <QNetworkRequest>
+#include <QThread>
+#include <QtConcurrent>
 
 #include <simdjson.h>
 
@@ -172,17 +174,19 @@ Json skalar(simdjson::ondemand::value v)
     }
 }
 
-QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
+// One element of "list_booking" as the fast reader leaves it: the member texts still in the
+// parser's buffer, and the few values that were not strings already converted.
+struct BarisMentah
+{
+    std::array<std::string_view, BookingRingkas::jumlahMedan> teks{};
+    std::vector<std::pair<int, QString>> lain;
+};
+
+// Turns raw elements [awal, akhir) into bookings at `keluar`. Members with few distinct values
+// share one text each (less memory, fewer conversions); each run keeps its own pool.
+void petakan(const std::vector<BarisMentah> &mentah, size_t awal, size_t akhir, BookingRingkas *keluar)
 {
     using Medan = BookingRingkas::Medan;
-    using simdjson::ondemand::json_type;
-    static const std::unordered_map<std::string_view, int> indeks = [] {
-        std::unordered_map<std::string_view, int> m;
-        for (int i = 0; i < BookingRingkas::jumlahMedan; ++i)
-            m.emplace(BookingRingkas::namaMedan()[size_t(i)], i);
-        return m;
-    }();
-    // Members with few distinct values share one text each: less memory, fewer conversions.
     std::array<bool, BookingRingkas::jumlahMedan> bersama{};
     for (Medan m : {Medan::book_tgl, Medan::book_jthtempo, Medan::sprop_cluster, Medan::tp_nm, Medan::sprop_type,
                     Medan::subkategori_nama, Medan::tags_title, Medan::mrk_nm, Medan::comrk_nm, Medan::crbyr_nama,
@@ -190,6 +194,37 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
                     Medan::status_warna})
         bersama[size_t(m)] = true;
     std::unordered_map<std::string_view, QString> kolam;
+    BookingRingkas::Teks t;
+    for (size_t i = awal; i < akhir; ++i) {
+        const BarisMentah &b = mentah[i];
+        for (size_t m = 0; m < b.teks.size(); ++m) {
+            const std::string_view v = b.teks[m];
+            if (v.data() == nullptr) {
+                t[m].clear();
+            } else if (bersama[m]) {
+                auto [pos, baru] = kolam.try_emplace(v);
+                if (baru)
+                    pos->second = QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed();
+                t[m] = pos->second;
+            } else {
+                t[m] = QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed();
+            }
+        }
+        for (const auto &[m, nilaiLain] : b.lain)
+            t[size_t(m)] = nilaiLain;
+        keluar[i - awal] = BookingRingkas::dariTeks(t);
+    }
+}
+
+QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
+{
+    using simdjson::ondemand::json_type;
+    static const std::unordered_map<std::string_view, int> indeks = [] {
+        std::unordered_map<std::string_view, int> m;
+        for (int i = 0; i < BookingRingkas::jumlahMedan; ++i)
+            m.emplace(BookingRingkas::namaMedan()[size_t(i)], i);
+        return m;
+    }();
 
     // The reader looks a little past the end; a buffer with room to spare is read where it is.
     const bool cukup = size_t(teks.capacity() - teks.size()) >= simdjson::SIMDJSON_PADDING;
@@ -202,7 +237,9 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc = parser.iterate(isi);
     simdjson::ondemand::object atas = doc.get_object();
-    QList<BookingRingkas> daftar;
+    // First the structure, on this thread: texts stay where the parser unescaped them (valid
+    // while `parser` lives); converting them is the costly part and runs below on every core.
+    std::vector<BarisMentah> mentah;
     kepala = Json::object();
     for (simdjson::ondemand::field f : atas) {
         const std::string_view kunci = f.unescaped_key();
@@ -221,10 +258,12 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
         if (jenisDaftar != json_type::array)
             throw Mundur{};
         kepala[std::string(kunci)] = Json::array();
+        mentah.clear();
+        mentah.reserve(size_t(teks.size() / 700));
         for (simdjson::ondemand::value e : v.get_array()) {
             if (const json_type j = e.type(); j != json_type::object)
                 throw Mundur{};
-            BookingRingkas::Teks t;
+            BarisMentah &b = mentah.emplace_back();
             for (simdjson::ondemand::field ef : e.get_object()) {
                 const auto it = indeks.find(ef.unescaped_key());
                 simdjson::ondemand::value ev = ef.value();
@@ -234,27 +273,37 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
                         throw Mundur{};
                     continue;
                 }
-                QString &tujuan = t[size_t(it->second)];
+                const size_t m = size_t(it->second);
                 if (const json_type j = ev.type(); j != json_type::string) {
-                    tujuan = nilai::_s(skalar(ev));
+                    // A later duplicate member wins, as in the reference reader.
+                    b.teks[m] = {};
+                    std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
+                    b.lain.emplace_back(int(m), nilai::_s(skalar(ev)));
                     continue;
                 }
-                const std::string_view s = ev.get_string();
-                if (bersama[size_t(it->second)]) {
-                    auto [pos, baru] = kolam.try_emplace(s);
-                    if (baru)
-                        pos->second = QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed();
-                    tujuan = pos->second;
-                } else {
-                    tujuan = QString::fromUtf8(s.data(), qsizetype(s.size())).trimmed();
-                }
+                std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
+                const std::string_view str = ev.get_string();
+                // An empty text still points somewhere, so it differs from a missing member.
+                b.teks[m] = str.data() ? str : std::string_view("", 0);
             }
-            daftar.append(BookingRingkas::dariTeks(t));
         }
     }
     // Read to its end, nothing may follow.
     if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
         throw Mundur{};
+
+    QList<BookingRingkas> daftar(qsizetype(mentah.size()));
+    BookingRingkas *keluar = daftar.data();
+    const size_t n = mentah.size();
+    const size_t bagian = n < 4096 ? 1 : size_t(std::max(1, QThread::idealThreadCount()));
+    std::vector<QFuture<void>> kerja;
+    for (size_t k = 1; k < bagian; ++k) {
+        const size_t awal = n * k / bagian, akhir = n * (k + 1) / bagian;
+        kerja.push_back(QtConcurrent::run([&mentah, awal, akhir, keluar] { petakan(mentah, awal, akhir, keluar + awal); }));
+    }
+    petakan(mentah, 0, n / bagian, keluar);
+    for (QFuture<void> &f : kerja)
+        f.waitForFinished();
     return daftar;
 }
 

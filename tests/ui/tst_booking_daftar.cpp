@@ -126,6 +126,19 @@ void TstBookingDaftar::pembacaSama_data()
     QTest::newRow("daftar tidak ada") << QByteArray(R"({"status":true})");
     QTest::newRow("daftar null") << QByteArray(R"({"list_booking":null,"info":{"n":0}})");
     QTest::newRow("daftar kosong") << QByteArray(R"(  {"list_booking":[]}  )");
+    // Long lists are converted in parts on several threads: each part must read as the whole does.
+    QByteArray panjang = R"({"status":true,"list_booking":[)";
+    for (int i = 0; i < 5003; ++i) {
+        if (i)
+            panjang += ',';
+        panjang += QStringLiteral(R"({"book_id":%1,"book_id":"%2","book_no":"BK-%2","cus_nm":"Nama %3","cus_nm":%4,)"
+                                  R"("sprop_cluster":"Cluster %5","book_tgl":"2025-%6-1%7","nom_jual_total":"%8","book_status":"%9"})")
+                       .arg(i).arg(i * 7).arg(i % 13).arg(i % 5 ? u"\"x\""_s : QString::number(i))
+                       .arg(i % 4).arg(1 + i % 12, 2, 10, QChar(u'0')).arg(i % 9).arg(i * 1000).arg(i % 3 ? u"Booking"_s : u""_s)
+                       .toUtf8();
+    }
+    panjang += "]}";
+    QTest::newRow("daftar panjang, dibagi ke beberapa thread") << panjang;
 }
 
 void TstBookingDaftar::pembacaSama()
