@@ -5,6 +5,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStringDecoder>
+#include <QThread>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 #include <QThreadStorage>
 #include <QTimer>
 #include <QUrlQuery>
@@ -201,6 +207,20 @@ std::optional<QByteArray> utf8Terpangkas(const Respon &r)
     if (!teks)
         return std::nullopt;
     return teks->trimmed().toUtf8();
+}
+
+void prioritasPekerja()
+{
+    thread_local bool sudah = false;
+    if (sudah)
+        return;
+    sudah = true;
+#ifdef Q_OS_LINUX
+    // Qt's thread priorities do nothing under Linux's default scheduler; a thread's nice value does.
+    setpriority(PRIO_PROCESS, pid_t(gettid()), 5);
+#else
+    QThread::currentThread()->setPriority(QThread::LowPriority);
+#endif
 }
 
 bool urlAman(const QUrl &url)

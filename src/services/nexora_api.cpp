@@ -299,7 +299,10 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
     std::vector<QFuture<void>> kerja;
     for (size_t k = 1; k < bagian; ++k) {
         const size_t awal = n * k / bagian, akhir = n * (k + 1) / bagian;
-        kerja.push_back(QtConcurrent::run([&mentah, awal, akhir, keluar] { petakan(mentah, awal, akhir, keluar + awal); }));
+        kerja.push_back(QtConcurrent::run([&mentah, awal, akhir, keluar] {
+            http::prioritasPekerja();
+            petakan(mentah, awal, akhir, keluar + awal);
+        }));
     }
     petakan(mentah, 0, n / bagian, keluar);
     for (QFuture<void> &f : kerja)
