@@ -105,10 +105,22 @@ class Lingkungan:
                 k, v = baris.split("=", 1)
                 self.env[k] = v
         pid = self.env.get("GNOME_KEYRING_PID")
-        if not pid:
-            out = subprocess.run(["pgrep", "-n", "-f", "gnome-keyring-daemon --unlock"], capture_output=True)
-            pid = out.stdout.decode().strip()
-        self.keyring_pid = int(pid) if pid else None
+        self.keyring_pid = int(pid) if pid else self._cari_keyring()
+
+    def _cari_keyring(self):
+        # The daemon detaches and may not say its pid: it is the one that runs in this journey's folder.
+        tanda = f"XDG_RUNTIME_DIR={self.env['XDG_RUNTIME_DIR']}".encode()
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"gnome-keyring-daemon" not in f.read():
+                        continue
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if tanda in f.read().split(b"\0"):
+                        return int(pid)
+            except OSError:
+                continue
+        return None
 
     def mulai_sim(self):
         upd = os.path.join(self.tmp, "update")
