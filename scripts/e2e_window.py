@@ -574,7 +574,12 @@ def main():
         except Exception:  # noqa: BLE001
             pass
         print(f"GAGAL perjalanan {JOURNEY.upper()}: {x}", file=sys.stderr)
-        print(f"tangkapan layar: {SHOTS}", file=sys.stderr)
+        # The logs stay beside the screenshots; the temporary folder goes.
+        for berkas in ("app.log", "sim.log", "drafts.json"):
+            asal = os.path.join(e.data if berkas == "drafts.json" else e.tmp, berkas)
+            if os.path.exists(asal):
+                shutil.copy(asal, SHOTS)
+        print(f"tangkapan layar dan log: {SHOTS}", file=sys.stderr)
         if os.path.exists(os.path.join(e.tmp, "app.log")):
             print("--- app.log (akhir) ---\n" + open(os.path.join(e.tmp, "app.log")).read()[-3000:], file=sys.stderr)
     finally:
