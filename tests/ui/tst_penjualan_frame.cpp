@@ -40,6 +40,7 @@ private Q_SLOTS:
     void sidebarPenuhDanRingkas();
     void lencanaTabDanMasalah();
     void pintasanKeyboard();
+    void fokusIkutLangkah();
     void konfirmasiKirim();
 
 private:
@@ -335,6 +336,47 @@ void TstPenjualanFrame::pintasanKeyboard()
     QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
     QTRY_COMPARE(pesan.size(), 1);
     QCOMPARE(pesan.at(0).at(0).toString(), u"Belum ada data untuk disimpan."_s);
+}
+
+// Where typing lands: on the project when the form opens, on the step's first control after a
+// step change by keyboard (not left in the page that slid out), and always in view.
+void TstPenjualanFrame::fokusIkutLangkah()
+{
+    PenjualanFormController *c = buka(1);
+    QVERIFY(c);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QQuickWindow *w = m_window.get();
+    auto namaFokus = [w] { return w->activeFocusItem() ? w->activeFocusItem()->objectName() : QString(); };
+    QTRY_COMPARE(namaFokus(), u"medanProyek"_s);
+
+    auto *nama = qobject_cast<QQuickItem *>(cari("medanNama"));
+    QVERIFY(nama);
+    nama->forceActiveFocus(Qt::TabFocusReason);
+    // Without a project the pickers (unit, payment, registered customer) are closed.
+    QTest::keyClick(w, Qt::Key_2, Qt::ControlModifier);
+    QTRY_COMPARE(namaFokus(), u"hargaStandar"_s);
+    QTest::keyClick(w, Qt::Key_1, Qt::ControlModifier);
+    QTRY_COMPARE(namaFokus(), u"medanNama"_s);
+    QTest::keyClick(w, Qt::Key_2, Qt::ControlModifier);
+    QTRY_COMPARE(namaFokus(), u"hargaStandar"_s);
+
+    // Every Tab stop down the step is scrolled into view, to the note at its bottom.
+    QQuickItem *flick = w->activeFocusItem()->parentItem();
+    while (flick && !flick->inherits("QQuickFlickable"))
+        flick = flick->parentItem();
+    QVERIFY(flick);
+    const qreal sebelum = flick->property("contentY").toReal();
+    for (int i = 0; i < 13; ++i) {
+        QTest::keyClick(w, Qt::Key_Tab);
+        QQuickItem *f = w->activeFocusItem();
+        QVERIFY(f);
+        if (!flick->isAncestorOf(f))
+            break;
+        const QRectF kotak = f->mapRectToItem(flick, QRectF(0, 0, f->width(), qMin(f->height(), flick->height())));
+        QVERIFY2(kotak.top() >= -1 && kotak.bottom() <= flick->height() + 1,
+                 qPrintable(u"Tab %1: %2 di luar pandangan"_s.arg(i).arg(f->objectName())));
+    }
+    QVERIFY2(flick->property("contentY").toReal() > sebelum, "halaman tidak digulir");
 }
 
 void TstPenjualanFrame::konfirmasiKirim()

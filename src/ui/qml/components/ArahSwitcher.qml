@@ -66,6 +66,10 @@ Item {
             transform: Translate { x: halaman.geserX; y: halaman.geserY }
 
             function keluar(a) {
+                // Disabling a page that holds the focus would push it on to the next control after
+                // the page (the step bar); it goes to the incoming page instead, which places it.
+                if (pemuat.activeFocus && switcher._halaman && switcher._halaman !== halaman)
+                    switcher._halaman.forceActiveFocus()
                 enabled = false
                 z = -1
                 anim.stop()

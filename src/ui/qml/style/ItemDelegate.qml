@@ -24,6 +24,8 @@ T.ItemDelegate {
 
     background: Rectangle {
         implicitHeight: 44
-        color: control.down ? Tema.tok.fillStrong : (control.hovered || control.visualFocus ? Tema.tok.fill : "transparent")
+        // `highlighted` marks the row the arrow keys are on in drop-down lists.
+        color: control.down ? Tema.tok.fillStrong
+             : (control.highlighted || control.hovered || control.visualFocus ? Tema.tok.fill : "transparent")
     }
 }

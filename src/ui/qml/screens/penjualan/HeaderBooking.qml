@@ -35,8 +35,9 @@ Panel {
                 nilai: indeks >= 0 ? header.proyek.data(header.proyek.index(indeks, 0), ProyekModel.LabelRole) : ""
                 galat: header.ctx ? header.ctx.galatProyek : ""
                 validator: function () { return header.ctx ? header.ctx.galatProyek : "" }
-                onTap: header.proyek && !header.proyek.loading && !header.terkunci
-                       ? function () { daftarProyek.buka() } : null
+                // Focusable while the list loads, so the form opens with the focus on its first field.
+                onTap: header.proyek && !header.terkunci
+                       ? function () { if (!header.proyek.loading) daftarProyek.buka() } : null
                 Label {
                     id: bantuanProyek
                     objectName: "bantuanProyek"

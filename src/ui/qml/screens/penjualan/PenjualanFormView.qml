@@ -26,7 +26,7 @@ Flickable {
         if (!w)
             return
         const a = w.activeFocusItem
-        if (a && a !== w.contentItem && a.enabled && a.visible && a.objectName !== "layarForm")
+        if (a && a.activeFocusOnTab && a.enabled && a.visible)
             return
         let f = akar.nextItemInFocusChain(true)
         for (let p = f; p; p = p.parent) {
@@ -35,6 +35,30 @@ Flickable {
                 return
             }
         }
+    }
+
+    // Tab may land on a field below the fold or under the bottom bar's edge: the page scrolls so
+    // the focused control can be seen while it is typed into.
+    function tampilkanFokus() {
+        const w = view.Window.window
+        const a = w ? w.activeFocusItem : null
+        let p = a
+        while (p && p !== view.contentItem)
+            p = p.parent
+        if (!p || !a.visible)
+            return
+        const jarak = 16
+        const y = a.mapToItem(view.contentItem, 0, 0).y
+        const h = Math.min(a.height, view.height - 2 * jarak)
+        const maks = Math.max(0, view.contentHeight - view.height)
+        if (y - jarak < view.contentY)
+            view.contentY = Math.max(0, y - jarak)
+        else if (y + h + jarak > view.contentY + view.height)
+            view.contentY = Math.min(maks, y + h + jarak - view.height)
+    }
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() { view.tampilkanFokus() }
     }
 
     contentWidth: width

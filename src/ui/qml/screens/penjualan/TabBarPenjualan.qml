@@ -79,13 +79,23 @@ Rectangle {
         scale: down ? 0.98 : 1
         Behavior on scale { NumberAnimation { duration: 120 } }
 
-        background: Rectangle {
-            radius: 14
-            color: Tema.tok.fillStrong
-            opacity: !seg.sekarang && seg.hovered ? 0.7 : 0
-            border.width: seg.visualFocus ? 2 : 0
-            border.color: Tema.tok.accent
-            Behavior on opacity { NumberAnimation { duration: 120 } }
+        // The focus ring sits apart from the hover fill, which is transparent most of the time.
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: 14
+                color: Tema.tok.fillStrong
+                opacity: !seg.sekarang && seg.hovered ? 0.7 : 0
+                Behavior on opacity { NumberAnimation { duration: 120 } }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 14
+                color: "transparent"
+                visible: seg.visualFocus
+                border.width: 2
+                border.color: Tema.tok.accent
+            }
         }
 
         contentItem: RowLayout {

@@ -167,6 +167,8 @@ ColumnLayout {
                 icon.name: Glif.copy
                 enabled: !tab.locked
                 onClicked: ctl.samaAlamat()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
         }
     }
@@ -212,6 +214,8 @@ ColumnLayout {
         icon.name: Glif.linkOff
         enabled: !tab.locked
         onClicked: ctl.lepas()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
     }
     property Item _tombolCari: TombolTonal {
         objectName: "tombolCari"
@@ -252,6 +256,8 @@ ColumnLayout {
                     flat: true
                     text: "Gunakan"
                     onClicked: ctl.gunakanNik()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
         }

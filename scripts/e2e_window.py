@@ -1,0 +1,591 @@
+"""The journeys of scripts/e2e-window: the real salvaro binary in an Xvfb display, a private keyring,
+nexora-sim on a free port; keys go in through xdotool (XTEST), never a mouse click.
+
+Usage (inside a session bus of its own): python3 scripts/e2e_window.py BUILD_DIR a|b
+"""
+import ctypes
+import hashlib
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.abspath(sys.argv[1])
+JOURNEY = sys.argv[2]
+SHOTS = os.path.join(BUILD, "e2e-shots", JOURNEY)
+PR_SET_PDEATHSIG = 1
+
+
+class Gagal(Exception):
+    pass
+
+
+def _mati_bersama_induk():
+    # Children end with this script, even when a test runner kills it outright.
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def log(msg):
+    print(f"[{time.strftime('%H:%M:%S')}] {msg}", flush=True)
+
+
+def tunggu(syarat, batas, apa, jeda=0.2):
+    """Polls `syarat` until it returns something truthy; fails with `apa` after `batas` seconds."""
+    akhir = time.monotonic() + batas
+    terakhir = None
+    while time.monotonic() < akhir:
+        terakhir = syarat()
+        if terakhir:
+            return terakhir
+        time.sleep(jeda)
+    raise Gagal(f"menunggu {apa}: tidak terjadi dalam {batas} detik (terakhir terlihat: {terakhir!r})")
+
+
+class Lingkungan:
+    """Xvfb, keyring, nexora-sim and the application; everything started here is ended by tutup()."""
+
+    def __init__(self):
+        self.tmp = tempfile.mkdtemp(prefix=f"salvaro-e2e-{JOURNEY}-")
+        self.data = os.path.join(self.tmp, "data")
+        os.makedirs(self.data)
+        self.proses = []
+        self.keyring_pid = None
+        self.app = None
+        self.wid = None
+        self.nomor_shot = 0
+        shutil.rmtree(SHOTS, ignore_errors=True)
+        os.makedirs(SHOTS)
+        self.env = dict(os.environ)
+        # A real window, and a keyring of this journey's own rather than one of the caller's.
+        for k in ("QT_QPA_PLATFORM", "GNOME_KEYRING_CONTROL", "GNOME_KEYRING_PID", "SSH_AUTH_SOCK"):
+            self.env.pop(k, None)
+        self.env.update({
+            "LC_ALL": "C.UTF-8",
+            "XDG_DATA_HOME": os.path.join(self.tmp, "xdg-data"),
+            "XDG_CONFIG_HOME": os.path.join(self.tmp, "xdg-config"),
+            "XDG_CACHE_HOME": os.path.join(self.tmp, "xdg-cache"),
+            "XDG_RUNTIME_DIR": os.path.join(self.tmp, "run"),
+            "HOME": os.path.join(self.tmp, "home"),
+        })
+        for k in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"):
+            os.makedirs(self.env[k], mode=0o700, exist_ok=True)
+
+    def _mulai(self, argv, **kw):
+        p = subprocess.Popen(argv, env=self.env, preexec_fn=_mati_bersama_induk, **kw)
+        self.proses.append(p)
+        return p
+
+    def mulai_xvfb(self):
+        baca, tulis = os.pipe()
+        self._mulai(["Xvfb", "-displayfd", str(tulis), "-screen", "0", "1440x900x24", "-nolisten", "tcp",
+                     "-noreset"], pass_fds=(tulis,), stderr=subprocess.DEVNULL)
+        os.close(tulis)
+        with os.fdopen(baca) as f:
+            nomor = f.readline().strip()
+        if not nomor:
+            raise Gagal("Xvfb tidak memberi nomor display")
+        self.env["DISPLAY"] = ":" + nomor
+        log(f"Xvfb di display :{nomor}")
+
+    def mulai_keyring(self):
+        # The stored session needs the credential store: an unlocked keyring in the fresh data folder.
+        if not shutil.which("gnome-keyring-daemon"):
+            return
+        r = subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input=b"salvaro-test",
+                           env=self.env, capture_output=True, timeout=30)
+        for baris in r.stdout.decode().splitlines():
+            if "=" in baris:
+                k, v = baris.split("=", 1)
+                self.env[k] = v
+        pid = self.env.get("GNOME_KEYRING_PID")
+        self.keyring_pid = int(pid) if pid else self._cari_keyring()
+
+    def _cari_keyring(self):
+        # The daemon detaches and may not say its pid: it is the one that runs in this journey's folder.
+        tanda = f"XDG_RUNTIME_DIR={self.env['XDG_RUNTIME_DIR']}".encode()
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"gnome-keyring-daemon" not in f.read():
+                        continue
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if tanda in f.read().split(b"\0"):
+                        return int(pid)
+            except OSError:
+                continue
+        return None
+
+    def mulai_sim(self):
+        upd = os.path.join(self.tmp, "update")
+        os.makedirs(upd)
+        versi = re.search(r"^project\(salvaro VERSION ([0-9.]+)", open(os.path.join(ROOT, "CMakeLists.txt")).read(),
+                          re.M).group(1)
+        # The update host announces the version being tested, so the splash finds nothing newer.
+        with open(os.path.join(upd, "version.json"), "w") as f:
+            json.dump({"versi": versi, "build": 0, "url": f"http://127.0.0.1/update/salvaro-{versi}.zip",
+                       "sha256": "0" * 64, "catatan": "Versi uji"}, f)
+        sim = self._mulai([os.path.join(BUILD, "tools/nexora-sim/nexora-sim"), "--port", "0", "--exit-with-parent",
+                           "--state", os.path.join(self.tmp, "nexora-state.json"), "--update-dir", upd],
+                          stdout=subprocess.PIPE, stderr=open(os.path.join(self.tmp, "sim.log"), "w"))
+        port = sim.stdout.readline().decode().strip()
+        if not port.isdigit():
+            raise Gagal("nexora-sim tidak memberi port")
+        self.base = f"http://127.0.0.1:{port}"
+        log(f"nexora-sim di {self.base}")
+
+    def sim_get(self, path):
+        with urllib.request.urlopen(self.base + path, timeout=10) as r:
+            return json.loads(r.read())
+
+    def permintaan(self, route=None):
+        q = "/_sim/requests" + (f"?route={route}" if route else "")
+        return self.sim_get(q)["requests"]
+
+    def jaringan_diam(self, detik=1.0, batas=60):
+        """Waits until nexora-sim has answered everything and heard nothing new for `detik`."""
+        akhir = time.monotonic() + batas
+        sebelum = None
+        sejak = time.monotonic()
+        while time.monotonic() < akhir:
+            r = self.permintaan()
+            tanda = (r[-1]["seq"] if r else 0, all(x["status"] != 0 for x in r))
+            if tanda != sebelum:
+                sebelum, sejak = tanda, time.monotonic()
+            elif tanda[1] and time.monotonic() - sejak >= detik:
+                return
+            time.sleep(0.2)
+        raise Gagal(f"nexora-sim tidak kunjung diam dalam {batas} detik")
+
+    def mulai_app(self):
+        log("salvaro dimulai")
+        r = self.permintaan()
+        self.seq_mulai = r[-1]["seq"] if r else 0
+        self.app = self._mulai([os.path.join(BUILD, "src/app/salvaro"),
+                                "--api-url", self.base + "/api",
+                                "--update-url", self.base + "/update/version.json",
+                                "--data-dir", self.data],
+                               stdout=open(os.path.join(self.tmp, "app.log"), "a"), stderr=subprocess.STDOUT)
+        self.wid = None
+
+        def jendela():
+            if self.app.poll() is not None:
+                raise Gagal(f"salvaro berhenti dengan kode {self.app.returncode} (lihat {self.tmp}/app.log)")
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Salvaro$"], env=self.env,
+                               capture_output=True)
+            ids = r.stdout.decode().split()
+            return ids[0] if ids else None
+        self.wid = tunggu(jendela, 60, "jendela Salvaro tampil")
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.wid], env=self.env, check=True, timeout=20)
+
+    def bunuh_app(self):
+        log("salvaro dihentikan dengan SIGKILL")
+        self.app.kill()
+        self.app.wait()
+
+    def tutup(self):
+        for p in reversed(self.proses):
+            if p.poll() is None:
+                p.terminate()
+        for p in reversed(self.proses):
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        if self.keyring_pid:
+            try:
+                os.kill(self.keyring_pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        if os.environ.get("E2E_KEEP"):
+            log(f"folder uji disimpan: {self.tmp}")
+        else:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # --- the screen -------------------------------------------------------------------------------
+
+    def _tangkap(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=30)
+
+    def tenang(self, batas=20):
+        """Waits until two screenshots 300 ms apart differ by no more than a blinking text cursor."""
+        a = os.path.join(self.tmp, "tenang-a.png")
+        b = os.path.join(self.tmp, "tenang-b.png")
+        self._tangkap(a)
+        akhir = time.monotonic() + batas
+        while time.monotonic() < akhir:
+            time.sleep(0.3)
+            self._tangkap(b)
+            r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "2%", a, b, "null:"], env=self.env,
+                               capture_output=True)
+            beda = float((r.stderr.decode().split() or ["1e9"])[0])
+            if beda <= 400:
+                return
+            os.replace(b, a)
+        log("peringatan: layar belum tenang")
+
+    def shot(self, nama):
+        self.tenang()
+        self.nomor_shot += 1
+        path = os.path.join(SHOTS, f"{self.nomor_shot:02d}-{nama}.png")
+        self._tangkap(path)
+        log(f"tangkapan layar {path}")
+        return path
+
+    def tombol(self, *keys):
+        if self.app.poll() is not None:
+            raise Gagal(f"salvaro berhenti dengan kode {self.app.returncode}")
+        for k in keys:
+            subprocess.run(["xdotool", "key", "--clearmodifiers", k], env=self.env, check=True, timeout=20)
+            time.sleep(0.15)
+
+    def ketik(self, teks):
+        subprocess.run(["xdotool", "type", "--clearmodifiers", "--delay", "60", teks], env=self.env, check=True,
+                       timeout=120)
+        time.sleep(0.15)
+
+    def isi_medan(self, teks):
+        """Replaces the whole text of the focused field."""
+        self.tombol("ctrl+a")
+        self.ketik(teks)
+
+
+# --- common steps ---------------------------------------------------------------------------------
+
+def masuk_atau_lanjut(e, langkah):
+    """Signs in by keyboard when the login screen shows; a stored session skips it."""
+    e.jaringan_diam(1.5)
+    # A restored session goes straight to Nexora with its token; the login screen sends nothing.
+    sejak = [r for r in e.permintaan() if r["seq"] > e.seq_mulai]
+    if any((r.get("checks") or {}).get("token") == "valid" for r in sejak):
+        log("sesi tersimpan: masuk otomatis")
+        e.shot(f"{langkah}-masuk-otomatis")
+        return
+    e.shot(f"{langkah}-login")
+    # The user name field has the focus; the company code sits above it.
+    e.tombol("shift+Tab")
+    e.isi_medan("QTN")
+    e.tombol("Tab")
+    e.ketik("kasir")
+    e.tombol("Tab")
+    e.ketik("kasir123")
+    e.shot(f"{langkah}-login-terisi")
+    e.tombol("Return")
+    tunggu(lambda: any(r["status"] == 200 for r in e.permintaan("Welcome/login")), 30, "login diterima Nexora")
+    e.jaringan_diam(1.5)
+
+
+def jawab_prompt(e, jumlah, langkah):
+    e.shot(f"{langkah}-prompt")
+    e.tombol("Return")                      # "Ada"
+    e.shot(f"{langkah}-prompt-jumlah")
+    e.isi_medan(str(jumlah))
+    e.tombol("Return")                      # "Lanjut"
+    e.jaringan_diam(1.5)
+    e.shot(f"{langkah}-form")
+
+
+def baca_draf(e):
+    path = os.path.join(e.data, "drafts.json")
+    try:
+        with open(path) as f:
+            semua = json.load(f)
+    except (OSError, ValueError):
+        return {}
+    return semua.get("QTN|kasir", {})
+
+
+def periksa(salah, apa, diharapkan, terlihat):
+    if diharapkan != terlihat:
+        salah.append(f"{apa}: diharapkan {diharapkan!r}, terlihat {terlihat!r}")
+
+
+# --- journey A ------------------------------------------------------------------------------------
+
+KONSUMEN_A = {"nama": "Rina Kartika", "nik": "3174012345670001", "hp": "081234567890",
+              "npwp": "123456789012345", "email": "rina@contoh.id", "profesi": "Wiraswasta",
+              "profesiDesc": "Toko bangunan", "alamat": "Jl. Melati No. 5, Bekasi"}
+
+
+PENJUALAN_A = {"harga": 500000000, "diskon": 10000000, "uangMuka": 100000000, "bookingFee": 5000000,
+               "keterangan": "Dimasukkan dengan keyboard"}
+
+FIELD_BOOKING = [
+    "company", "book_id", "book_tgl", "book_no", "prj_id", "prop_id", "type_id", "pjns_id", "cus_id", "cr_byr",
+    "book_nom", "book_nom_jual", "book_disc", "book_ppn", "book_sisa", "book_stat", "tran_jns", "book_bphtb",
+    "book_nom_tb", "nom_kpr", "nom_um", "disc_um", "persen_um", "quot_no", "book_ket", "mrk_id", "book_nom_tl",
+    "book_nom_view", "prospek_id", "book_jthtempo", "persen_disc", "res_id", "status_dok", "kry_id2",
+    "book_exclude", "book_va", "book_nom_disc2", "ppn_persen", "booking_termin_cicilan", "booking_termin_titipan",
+    "booking_item_hadiah", "konsumen_berkas", "cus_nm", "cus_identitas", "cus_npwp", "cus_hp", "cus_mail",
+    "cus_alm", "cus_alm_surat", "cus_profesi", "cusp_id", "cusp_nm", "cusp_telp", "cusp_email",
+    "cusp_status_hub", "cusp_alamat", "book_cancel", "cus_profesi_desc", "book_bphtb2", "book_notaris",
+    "book_by_admin", "book_nom_lain", "book_nom_lain2", "book_nom_lain3", "oldbook_id", "sims_id",
+    "cus_sumber_id", "booking_item_diskon"]
+
+
+def isi_konsumen(e, k, marketing=None, langkah=""):
+    """From the name field: identity, profession, addresses and (optionally) the marketing picker."""
+    e.ketik(k["nama"])
+    e.tombol("Tab")
+    e.ketik(k["nik"])
+    e.tombol("Tab")
+    e.ketik(k["hp"])
+    e.tombol("Tab")
+    e.ketik(k["npwp"])
+    e.tombol("Tab")
+    e.ketik(k["email"])
+    e.tombol("Tab")
+    e.ketik(k["profesi"])
+    e.tombol("Escape")                      # the suggestions close, the typed text stays
+    e.tombol("Tab")
+    e.ketik(k["profesiDesc"])
+    e.tombol("Escape")
+    e.tombol("Tab")
+    e.ketik(k["alamat"])
+    e.tombol("Tab")                         # mailing address
+    e.tombol("Tab")                         # "Sama dengan alamat identitas"
+    e.tombol("Return")
+    e.shot(f"{langkah}-konsumen")
+    if marketing:
+        e.tombol("Tab", "Return")           # "Nama Marketing *" opens its search picker
+        e.shot(f"{langkah}-pilih-marketing")
+        e.ketik(marketing)
+        time.sleep(0.5)
+        e.tombol("Return")
+        e.shot(f"{langkah}-marketing-dipilih")
+
+
+def pilih_proyek(e, langkah):
+    # The form opens with the focus on "Proyek *"; Enter opens the list, Enter takes the current row.
+    e.tombol("Return")
+    e.shot(f"{langkah}-daftar-proyek")
+    e.tombol("Down", "Down", "Down")
+    e.tombol("Return")
+    tunggu(lambda: any(r["status"] == 200 for r in e.permintaan("Booking/getBooking_nomor")), 30,
+           "nomor booking dari Nexora")
+    e.jaringan_diam(1.0)
+    e.shot(f"{langkah}-proyek-dipilih")
+
+
+def perjalanan_a(e):
+    e.mulai_app()
+    masuk_atau_lanjut(e, "a")
+    jawab_prompt(e, 1, "a")
+    pilih_proyek(e, "a")
+    # Header: project, date, booking number, its refresh button; then the three steps; then the tab.
+    e.tombol("Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab")
+    e.shot("a-fokus-nama")
+    isi_konsumen(e, KONSUMEN_A, marketing="Citra", langkah="a")
+    e.tombol("ctrl+2")
+    e.shot("a-tab-penjualan")
+    e.tombol("Return")                      # "No. Unit *" opens the unit picker
+    e.jaringan_diam(1.0)
+    e.shot("a-pilih-unit")
+    e.ketik("A-1")
+    time.sleep(0.5)
+    e.tombol("Return")
+    e.jaringan_diam(1.0)
+    e.shot("a-unit-dipilih")
+    e.tombol("Tab", "space")                # "Cara Pembayaran *" opens its list
+    e.shot("a-daftar-cara-bayar")
+    e.tombol("Down", "Return")              # "Tunai Bertahap"
+    e.jaringan_diam(1.0)
+    e.shot("a-cara-bayar")
+    # Harga Jual and Uang Muka, in their Tab order: standard price, extra cost, discount % and
+    # amount, the VAT switch and rate, other costs, down payment % and amount, its discount, the two
+    # booking-fee choices, the booking fee, the note.
+    e.tombol("Tab")
+    e.isi_medan(str(PENJUALAN_A["harga"]))
+    e.tombol("Tab", "Tab", "Tab")
+    e.isi_medan(str(PENJUALAN_A["diskon"]))
+    e.tombol("Tab", "Tab", "Tab", "Tab", "Tab")
+    e.isi_medan(str(PENJUALAN_A["uangMuka"]))
+    e.tombol("Tab", "Tab", "Tab", "Tab")
+    e.isi_medan(str(PENJUALAN_A["bookingFee"]))
+    e.tombol("Tab")
+    e.ketik(PENJUALAN_A["keterangan"])
+    e.shot("a-penjualan-terisi")
+    e.tombol("ctrl+3")
+    e.jaringan_diam(0.5)
+    e.shot("a-jadwal")
+
+    # The draft the form saves on its own is the input the support tool computes the booking from.
+    def draf_lengkap():
+        d = list(baca_draf(e).values())
+        return d[0]["data"] if len(d) == 1 and d[0]["data"].get("keterangan") == PENJUALAN_A["keterangan"] else None
+    draf = tunggu(draf_lengkap, 30, "draf tersimpan dengan semua isian")
+    sebelum = len(e.permintaan("Booking/create"))
+    e.tombol("ctrl+Return")                 # last step: the send confirmation opens
+    e.shot("a-konfirmasi-kirim")
+    e.tombol("Return")                      # "Kirim Sekarang"
+    tunggu(lambda: [r for r in e.permintaan("Booking/create")[sebelum:] if r["status"]], 60,
+           "Booking/create dijawab Nexora")
+    e.jaringan_diam(1.0)
+    e.shot("a-terkirim")
+    e.tombol("Return")                      # "Selesai" leaves the form
+    e.shot("a-selesai")
+    periksa_booking_a(e, draf)
+
+
+def periksa_booking_a(e, draf):
+    salah = []
+    kirim = e.permintaan("Booking/create")
+    periksa(salah, "jumlah Booking/create", 1, len(kirim))
+    if not kirim:
+        raise Gagal("; ".join(salah))
+    r = kirim[0]
+    periksa(salah, "status jawaban Booking/create", 200, r["status"])
+    nama = [k for k, _ in r["fields"]]
+    nilai = dict(r["fields"])
+    periksa(salah, "nama dan urutan 68 field", FIELD_BOOKING, nama)
+
+    # What the support tool computes from the same draft is what went out, field by field.
+    alat = subprocess.run([os.path.join(BUILD, "src/tool/salvaro-tool"), "hitung", "--company", "QTN"],
+                          input=json.dumps(draf).encode(), capture_output=True, timeout=60)
+    if alat.returncode != 0:
+        salah.append(f"salvaro-tool hitung gagal: {alat.stderr.decode()}")
+    else:
+        hitung = json.loads(alat.stdout)
+        harap = [[k, v] for k, v in hitung["bookingFields"].items()]
+        if harap != r["fields"]:
+            beda = [f"{a[0]}={a[1]!r} / {b[0]}={b[1]!r}" for a, b in zip(harap, r["fields"]) if a != b]
+            salah.append(f"field menurut salvaro-tool hitung / terkirim berbeda ({len(harap)} / {len(r['fields'])} "
+                         f"field): " + "; ".join(beda[:8]))
+        periksa(salah, "book_ppn menurut salvaro-tool", str(hitung["nomPpn"]), nilai.get("book_ppn"))
+
+    # The values typed and picked by keyboard.
+    k = KONSUMEN_A
+    for field, harap in (("cus_nm", k["nama"]), ("cus_identitas", k["nik"]), ("cus_hp", k["hp"]),
+                         ("cus_npwp", k["npwp"]), ("cus_mail", k["email"]), ("cus_profesi", k["profesi"]),
+                         ("cus_profesi_desc", k["profesiDesc"]), ("cus_alm", k["alamat"]),
+                         ("cus_alm_surat", k["alamat"]), ("cus_id", ""),
+                         ("cr_byr", "6"),
+                         ("book_nom_jual", str(PENJUALAN_A["harga"])), ("book_disc", str(PENJUALAN_A["diskon"])),
+                         ("nom_um", f"{PENJUALAN_A['uangMuka']}.00"), ("book_nom", str(PENJUALAN_A["bookingFee"])),
+                         ("book_exclude", "0"), ("book_ket", PENJUALAN_A["keterangan"]), ("ppn_persen", "11"),
+                         ("persen_disc", "2"), ("persen_um", None)):
+        if harap is not None:
+            periksa(salah, field, harap, nilai.get(field))
+    unit = draf.get("unit") or {}
+    periksa(salah, "blok unit yang dipilih", True, str(unit.get("sprop_blok", "")).startswith("A-1"))
+    periksa(salah, "prop_id = unit yang dipilih", unit.get("sprop_id"), nilai.get("prop_id"))
+    periksa(salah, "prj_id = proyek unit", unit.get("prj_id"), nilai.get("prj_id"))
+    periksa(salah, "marketing yang dipilih", "Citra Permana", (draf.get("marketing") or {}).get("kry_nm"))
+    periksa(salah, "mrk_id = marketing yang dipilih", (draf.get("marketing") or {}).get("kry_id"), nilai.get("mrk_id"))
+    periksa(salah, "book_no = nomor di form", draf.get("bookNo"), nilai.get("book_no"))
+    # Amounts: price less discount plus VAT is the total; the rest after the down payment is the credit.
+    harga, diskon = PENJUALAN_A["harga"], PENJUALAN_A["diskon"]
+    ppn = int(nilai.get("book_ppn", "0"))
+    periksa(salah, "PPN 11% dari harga setelah diskon", round((harga - diskon) * 0.11), ppn)
+    total = harga - diskon + ppn
+    periksa(salah, "nom_kpr = total - uang muka", f"{total - PENJUALAN_A['uangMuka']}.00", nilai.get("nom_kpr"))
+    termin = json.loads(nilai.get("booking_termin_cicilan", "[]"))
+    jumlah = sum(int(round(float(t.get("bookd_subtotal", 0)))) for t in termin)
+    periksa(salah, "jumlah jadwal = total harga jual", total, jumlah)
+    if salah:
+        raise Gagal("booking yang diterima Nexora tidak sesuai:\n  " + "\n  ".join(salah))
+    log(f"Booking/create: 68 field sesuai, {len(termin)} termin, total Rp {total:,}".replace(",", "."))
+
+
+# --- journey B ------------------------------------------------------------------------------------
+
+KONSUMEN_B = [
+    {"nama": "Budi Hartono", "nik": "3201010101800002", "hp": "081311112222", "npwp": "998877665544332",
+     "email": "budi@contoh.id", "profesi": "Guru", "profesiDesc": "SMA Negeri 3", "alamat": "Jl. Kenanga 12, Bogor"},
+    {"nama": "Sari Wulandari", "nik": "3275045507900003", "hp": "085677778888", "npwp": "112233445566778",
+     "email": "sari@contoh.id", "profesi": "Pedagang", "profesiDesc": "Pasar Baru", "alamat": "Jl. Anggrek 3, Depok"},
+]
+
+
+def perjalanan_b(e):
+    e.mulai_app()
+    masuk_atau_lanjut(e, "b1")
+    jawab_prompt(e, 2, "b1")
+    for i, k in enumerate(KONSUMEN_B):
+        if i > 0:
+            e.tombol("ctrl+Next")           # Ctrl+PgDown: the next sale of the batch
+            e.jaringan_diam(1.0)
+            e.shot(f"b1-penjualan-{i + 1}")
+        else:
+            # A further sale of the batch starts in the project of the one before it.
+            pilih_proyek(e, f"b1-{i + 1}")
+        e.tombol("Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab")
+        isi_konsumen(e, k, langkah=f"b1-{i + 1}")
+    time.sleep(2.5)
+    e.shot("b1-sebelum-dimatikan")
+    e.bunuh_app()
+
+    salah = []
+    draf = {d["data"].get("nama"): d["data"] for d in baca_draf(e).values()}
+    periksa(salah, "jumlah draf setelah SIGKILL", 2, len(draf))
+    for k in KONSUMEN_B:
+        d = draf.get(k["nama"])
+        if d is None:
+            salah.append(f"draf {k['nama']!r} tidak ada (nama draf yang ada: {sorted(map(str, draf))})")
+            continue
+        for field, harap in k.items():
+            periksa(salah, f"draf {k['nama']!r}: {field}", harap, d.get(field))
+        periksa(salah, f"draf {k['nama']!r}: alamatSurat", k["alamat"], d.get("alamatSurat"))
+        periksa(salah, f"draf {k['nama']!r}: proyek", "Green Hill Residence", (d.get("proyek") or {}).get("nama"))
+    if salah:
+        raise Gagal("draf setelah aplikasi dimatikan tidak lengkap:\n  " + "\n  ".join(salah))
+    log("drafts.json: kedua penjualan tersimpan lengkap")
+
+    # Second start on the same data folder: the stored session may sign in by itself.
+    e.mulai_app()
+    masuk_atau_lanjut(e, "b2")
+    e.shot("b2-prompt")
+    e.tombol("shift+Tab", "Return")         # "Tidak Ada": no new sales now
+    e.shot("b2-home")
+    # Header: "Keluar", settings; then the cards "Input Penjualan Hari Ini" and "Draf Penjualan".
+    e.tombol("Tab", "Tab", "Tab", "Tab")
+    e.tombol("Return")
+    e.jaringan_diam(1.0)
+    layar = e.shot("b2-draf")
+    log(f"layar draf: {layar}")
+
+
+PERJALANAN = {"a": perjalanan_a, "b": perjalanan_b}
+
+
+def main():
+    e = Lingkungan()
+    for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(s, lambda *_: (_ for _ in ()).throw(Gagal("dihentikan dari luar")))
+    _mati_bersama_induk()
+    kode = 0
+    try:
+        e.mulai_xvfb()
+        e.mulai_keyring()
+        e.mulai_sim()
+        PERJALANAN[JOURNEY](e)
+        log(f"perjalanan {JOURNEY.upper()} lulus; tangkapan layar di {SHOTS}")
+    except Exception as x:  # noqa: BLE001 - every failure ends in the same report
+        kode = 1
+        try:
+            e.shot("gagal")
+        except Exception:  # noqa: BLE001
+            pass
+        print(f"GAGAL perjalanan {JOURNEY.upper()}: {x}", file=sys.stderr)
+        # The logs stay beside the screenshots; the temporary folder goes.
+        for berkas in ("app.log", "sim.log", "drafts.json"):
+            asal = os.path.join(e.data if berkas == "drafts.json" else e.tmp, berkas)
+            if os.path.exists(asal):
+                shutil.copy(asal, SHOTS)
+        print(f"tangkapan layar dan log: {SHOTS}", file=sys.stderr)
+        if os.path.exists(os.path.join(e.tmp, "app.log")):
+            print("--- app.log (akhir) ---\n" + open(os.path.join(e.tmp, "app.log")).read()[-3000:], file=sys.stderr)
+    finally:
+        e.tutup()
+    return kode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
