@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const double skala = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 25.0;
-    const QString kueri = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("budi");
+    const QString kueri = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("sri wi");
     const QString peers = qEnvironmentVariable("PEERS_DIR", QStringLiteral("../shared/peers"));
 
     QTemporaryDir dir;

@@ -453,7 +453,34 @@ Susunan::Susunan(QList<BookingRingkas> list)
         }
     }
     d->opsiCaraBayar = daftarBooking::opsiCaraBayar(l);
+    qsizetype panjang = 0;
+    for (const BookingRingkas &b : l)
+        panjang += b.teksCari().size() + 1;
+    d->cari.reserve(panjang);
+    d->awalCari.reserve(size_t(l.size()) + 1);
+    for (const BookingRingkas &b : l) {
+        d->awalCari.push_back(d->cari.size());
+        d->cari += b.teksCari();
+        d->cari += u'\n';
+    }
+    d->awalCari.push_back(d->cari.size());
     m_data = std::move(d);
+}
+
+std::vector<char> Susunan::memuat(const QString &kata) const
+{
+    const Data &d = *m_data;
+    std::vector<char> ada(size_t(d.daftar.size()), 0);
+    const QStringView semua(d.cari);
+    qsizetype p = 0;
+    while ((p = semua.indexOf(kata, p)) >= 0) {
+        // The row holding the match; the search goes on at the next row.
+        const auto akhir = std::upper_bound(d.awalCari.begin(), d.awalCari.end(), p);
+        const size_t baris = size_t(akhir - d.awalCari.begin()) - 1;
+        ada[baris] = 1;
+        p = *akhir;
+    }
+    return ada;
 }
 
 HasilSaring Penyaring::terapkan(const Susunan &s, const FilterBooking &filter, Kolom kolom, bool turun)
@@ -478,10 +505,31 @@ HasilSaring Penyaring::terapkan(const Susunan &s, const FilterBooking &filter, K
                 return;
         cocok.push_back(pos);
     };
-    if (sempit) {
+    if (sempit && m_cocok.size() * 8 < naik.size()) {
+        // Few rows left: looking into each is quicker than a search through all of them.
         cocok.reserve(m_cocok.size());
         for (int pos : m_cocok)
             periksa(pos);
+    } else if (!kata.isEmpty()) {
+        std::vector<char> lolos = s.memuat(kata.first());
+        for (qsizetype k = 1; k < kata.size(); ++k) {
+            const std::vector<char> juga = s.memuat(kata[k]);
+            for (size_t i = 0; i < lolos.size(); ++i)
+                lolos[i] &= juga[i];
+        }
+        const auto coba = [&](int pos) {
+            const BookingRingkas &b = daftar[naik[size_t(pos)]];
+            if (lolos[size_t(naik[size_t(pos)])] && (!filter.caraBayarFilter || b.caraBayar() == *filter.caraBayarFilter))
+                cocok.push_back(pos);
+        };
+        if (sempit) {
+            cocok.reserve(m_cocok.size());
+            for (int pos : m_cocok)
+                coba(pos);
+        } else {
+            for (int pos = 0; pos < int(naik.size()); ++pos)
+                coba(pos);
+        }
     } else {
         cocok.reserve(naik.size());
         for (int pos = 0; pos < int(naik.size()); ++pos)

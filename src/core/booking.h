@@ -208,6 +208,9 @@ public:
     /// Row positions in ascending `banding` order of `kolom`; descending walks it backwards.
     [[nodiscard]] const std::vector<int> &naik(Kolom kolom) const { return m_data->naik[size_t(kolom)]; }
     [[nodiscard]] const QStringList &opsiCaraBayar() const { return m_data->opsiCaraBayar; }
+    /// Rows whose search text holds `kata` (lower case, without white space), flagged by position
+    /// in `daftar`: one search through all texts at once, not one per row.
+    [[nodiscard]] std::vector<char> memuat(const QString &kata) const;
 
 private:
     struct Data
@@ -215,6 +218,10 @@ private:
         QList<BookingRingkas> daftar;
         std::array<std::vector<int>, 7> naik;
         QStringList opsiCaraBayar;
+        // Every row's search text, one after the other with a line break between (a query word
+        // never holds one, so no match spans two rows), and where each begins.
+        QString cari;
+        std::vector<qsizetype> awalCari;
     };
     std::shared_ptr<const Data> m_data;
 };
