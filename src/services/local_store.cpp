@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QCryptographicHash>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -107,9 +108,16 @@ QString _nama(const QString &kunci)
 {
     static const QRegularExpression bukanAlnum(QStringLiteral("[^A-Za-z0-9]+"));
     static const QRegularExpression garis(QStringLiteral("_+"));
-    QString nama = QStringLiteral("cache_") + QString(kunci).replace(bukanAlnum, QStringLiteral("_"))
-                   + QStringLiteral(".json");
-    return nama.replace(garis, QStringLiteral("_"));
+    QString nama = QStringLiteral("cache_") + QString(kunci).replace(bukanAlnum, QStringLiteral("_"));
+    nama.replace(garis, QStringLiteral("_"));
+    // A file name may hold 255 bytes, and the atomic write adds a suffix to it for its temporary
+    // file: a long key (the booking list's) keeps its readable start and ends in its own hash.
+    constexpr qsizetype batas = 150;
+    if (nama.size() > batas) {
+        const QByteArray hash = QCryptographicHash::hash(kunci.toUtf8(), QCryptographicHash::Sha256).toHex();
+        nama = nama.left(batas - 1 - 32) + u'_' + QString::fromLatin1(hash.left(32));
+    }
+    return nama + QStringLiteral(".json");
 }
 
 QFuture<std::optional<Tersimpan>> baca(const QString &kunci)

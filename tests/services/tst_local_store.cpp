@@ -60,6 +60,7 @@ private Q_SLOTS:
     void direktoriDibuat();
     void antrianBerurutanDanTahanGagal();
     void cacheTulisBaca();
+    void cacheKunciPanjangDitimpa();
     void simpanDuaPemilik();
     void simpanMelewatiKosongDanTerkirim();
     void dibuatTetapDiubahBergerak();
@@ -153,6 +154,30 @@ void TstLocalStore::cacheTulisBaca()
     QCOMPARE(t->teks, QByteArray("{\"tag\":[]}"));
     QVERIFY(qAbs(t->waktu.secsTo(QDateTime::currentDateTime())) < 60);
     QVERIFY(!QFile::exists(_file(ApiCache::_nama(kunci)) + QStringLiteral(".tmp")));
+}
+
+void TstLocalStore::cacheKunciPanjangDitimpa()
+{
+    // The booking list's key for a period: its file must be replaceable, not only creatable.
+    const QString kunci = ApiCache::kunci(
+        QStringLiteral("QTN"), QStringLiteral("Booking/getAll"),
+        {{"book_cancel", ""}, {"book_id", ""}, {"book_no", ""}, {"book_va", ""}, {"cr_byr", ""}, {"cus_nm", ""},
+         {"cus_sumber_id", ""}, {"isHttpStatus", "true"}, {"is_periode", "1"}, {"mrk_nm", ""}, {"prj_id", ""},
+         {"res_no_reff", ""}, {"spjns_id", ""}, {"sprop_blok", ""}, {"sprop_cluster", ""}, {"subkategori_id", ""},
+         {"tag", ""}, {"tanggal_akhir", "2026-12-15"}, {"tanggal_awal", "2026-11-16"}});
+    tunggu(ApiCache::tulis(kunci, "{\"satu\":1}"));
+    bool gagal = false;
+    try {
+        tunggu(ApiCache::tulis(kunci, "{\"dua\":2}"));
+    } catch (const std::exception &) {
+        gagal = true;
+    }
+    QVERIFY(!gagal);
+    QCOMPARE(tunggu(ApiCache::baca(kunci))->teks, QByteArray("{\"dua\":2}"));
+    // Readable at its start, distinct for every key.
+    const QString nama = ApiCache::_nama(kunci);
+    QVERIFY(nama.startsWith(QStringLiteral("cache_QTN_Booking_getAll_")));
+    QVERIFY(nama != ApiCache::_nama(QString(kunci).replace(QStringLiteral("2026-11-16"), QStringLiteral("2026-11-17"))));
 }
 
 void TstLocalStore::simpanDuaPemilik()
