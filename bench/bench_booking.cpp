@@ -75,10 +75,35 @@ double angka(const QString &teks, const QString &pola)
 
 } // namespace
 
+// Times every event the UI thread handles: the longest one is the UI thread's own stall, apart from
+// the time the system gives to other threads and processes (the server and the parse workers here).
+class AplikasiUkur : public QGuiApplication
+{
+public:
+    using QGuiApplication::QGuiApplication;
+    bool notify(QObject *o, QEvent *e) override
+    {
+        if (!ukur || QThread::currentThread() != thread() || kedalaman > 0)
+            return QGuiApplication::notify(o, e);
+        ++kedalaman;
+        QElapsedTimer t;
+        t.start();
+        const bool r = QGuiApplication::notify(o, e);
+        terlama = std::max(terlama, t.nsecsElapsed());
+        --kedalaman;
+        return r;
+    }
+    bool ukur = false;
+    qint64 terlama = 0;
+
+private:
+    int kedalaman = 0;
+};
+
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    AplikasiUkur app(argc, argv);
     const double skala = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 25.0;
     const QString kueri = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("sri wi");
     const QString peers = qEnvironmentVariable("PEERS_DIR", QStringLiteral("../shared/peers"));
@@ -136,6 +161,7 @@ int main(int argc, char *argv[])
         terakhir = kini;
     });
     QElapsedTimer total;
+    app.ukur = true;
     jam.start();
     detak.start();
     total.start();
@@ -149,6 +175,7 @@ int main(int argc, char *argv[])
         QThread::msleep(10);
     }
     detak.stop();
+    app.ukur = false;
     const double rssDimuat = rssMiB();
     if (!c.susunan()) {
         std::fprintf(stderr, "daftar tidak termuat: %s\n", qPrintable(c.galat()));
@@ -175,6 +202,7 @@ int main(int argc, char *argv[])
     std::printf("  muat lewat controller (jaringan + urai + peta + semua urutan): %.0f ms\n", msMuat);
     std::printf("  jeda terlama thread UI selama memuat: %.1f ms (batas 16); tanpa kerja apa pun, 3 s: %.1f ms\n",
                 jedaTerlama / 1e6, jedaDiam);
+    std::printf("  kejadian terlama di thread UI selama memuat: %.1f ms (batas 16)\n", app.terlama / 1e6);
     std::printf("  RSS: %.0f MiB sebelum, %.0f MiB sesudah dimuat: +%.0f MiB (batas 150)\n", rssAwal, rssDimuat,
                 rssDimuat - rssAwal);
 
