@@ -230,6 +230,12 @@ void TstTab::gunakanDanLepas()
     in->alamat()->setText(u"Jl. Melati 3"_s);
     t.samaAlamat();
     QCOMPARE(in->alamatSurat()->text(), u"Jl. Melati 3"_s);
+
+    // Once sent, the sale is locked and offers the registered customer no more.
+    in->setStatus(KirimStatus::success);
+    QCOMPARE(t.nikTerdaftar(), QString());
+    in->setStatus(KirimStatus::draft);
+    QVERIFY(!t.nikTerdaftar().isEmpty());
 }
 
 void TstTab::marketingTanpaAtasan()

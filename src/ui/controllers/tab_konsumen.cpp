@@ -77,7 +77,8 @@ bool TabKonsumenController::bisaPilih() const
 
 QString TabKonsumenController::nikTerdaftar() const
 {
-    if (!m_nikCocok)
+    // A sent sale can no longer take the registered customer: no hint with "Gunakan" then.
+    if (!m_nikCocok || !m_ctx || m_ctx->locked())
         return {};
     return u"NIK ini sudah terdaftar atas nama %1 (%2)."_s.arg(m_nikCocok->cus_nm, m_nikCocok->cus_kd);
 }
