@@ -677,37 +677,12 @@ QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyek
 QCoro::Task<QList<BookingRingkas>> NexoraApi::cariBooking(const QString &proyekId, const QDate &tanggal,
                                                           const QString &bookNo) const
 {
-    const QString kosong;
-    const QString hari = format::ymd(tanggal);
-    Pengurai urai = [](const QByteArray &teks) {
-        auto daftar = std::make_shared<QList<BookingRingkas>>();
-        Urai u;
-        u.kepala = uraiDaftar(teks, "list_booking", [&](const Json &e) { daftar->append(BookingRingkas::fromJson(e)); });
-        u.hasil = std::move(daftar);
-        return u;
-    };
+    NexoraApi::Params params = paramBooking(proyekId, tanggal, tanggal);
+    for (auto &[k, v] : params)
+        if (k == u"book_no")
+            v = bookNo;
     // Never from the stored answers: an old list would hide a booking that exists.
-    auto permintaan = _jsonPeta(u"Booking/getAll"_s,
-                                {{u"prj_id"_s, proyekId},
-                                 {u"book_no"_s, bookNo},
-                                 {u"is_periode"_s, u"1"_s},
-                                 {u"tanggal_awal"_s, hari},
-                                 {u"tanggal_akhir"_s, hari},
-                                 {u"cus_nm"_s, kosong},
-                                 {u"mrk_nm"_s, kosong},
-                                 {u"sprop_blok"_s, kosong},
-                                 {u"sprop_cluster"_s, kosong},
-                                 {u"cr_byr"_s, kosong},
-                                 {u"book_cancel"_s, kosong},
-                                 {u"book_va"_s, kosong},
-                                 {u"book_id"_s, kosong},
-                                 {u"res_no_reff"_s, kosong},
-                                 {u"subkategori_id"_s, kosong},
-                                 {u"tag"_s, kosong},
-                                 {u"cus_sumber_id"_s, kosong},
-                                 {u"spjns_id"_s, kosong},
-                                 {u"isHttpStatus"_s, u"true"_s}},
-                                false, 60, std::move(urai));
+    auto permintaan = _jsonPeta(u"Booking/getAll"_s, std::move(params), false, 60, Pengurai(&uraiDaftarBooking));
     return daftarBookingDari(std::move(permintaan));
 }
 

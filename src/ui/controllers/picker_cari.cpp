@@ -291,25 +291,12 @@ void PickerCari::_buildGroups()
 
 void PickerCari::_saring(bool bolehPersempit)
 {
-    std::vector<int> baru;
     const bool saringGrup = m_adaGrup && !m_grupDipilih.isEmpty();
     const auto lolos = [&](int i) {
         if (saringGrup && m_grupPer.at(i) != m_grupDipilih)
             return false;
         return m_potongan.isEmpty() || picker::cocokPotongan(m_teks.teks(i), m_potongan);
     };
-    if (bolehPersempit && m_termuat) {
-        baru.reserve(m_tampil.size());
-        for (const int i : m_tampil)
-            if (lolos(i))
-                baru.push_back(i);
-    } else {
-        const int n = int(m_teks.size());
-        baru.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            if (lolos(i))
-                baru.push_back(i);
-    }
-    gantiBaris(m_tampil, std::move(baru));
+    gantiBaris(m_tampil, saringIndeks(m_tampil, bolehPersempit && m_termuat, int(m_teks.size()), lolos));
     Q_EMIT jumlahChanged();
 }

@@ -50,6 +50,26 @@ protected:
     /// Replaces the shown source indices `lama` (ascending) by `baru` (ascending) with row
     /// signals, or with one reset when the change is too scattered for row signals to pay.
     void gantiBaris(std::vector<int> &lama, std::vector<int> &&baru);
+
+    /// The source indices below `n` that pass `lolos`, ascending; with `persempit` only those
+    /// among `tampil`, since a narrower filter can only drop rows.
+    template<typename F>
+    [[nodiscard]] static std::vector<int> saringIndeks(const std::vector<int> &tampil, bool persempit, int n, F lolos)
+    {
+        std::vector<int> baru;
+        if (persempit) {
+            baru.reserve(tampil.size());
+            for (const int i : tampil)
+                if (lolos(i))
+                    baru.push_back(i);
+        } else {
+            baru.reserve(size_t(n));
+            for (int i = 0; i < n; ++i)
+                if (lolos(i))
+                    baru.push_back(i);
+        }
+        return baru;
+    }
 };
 
 /// @brief One row of the search picker as the view draws it: initials of `judul`, the title, a

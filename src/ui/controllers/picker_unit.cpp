@@ -284,19 +284,6 @@ void PickerUnit::_saring(bool bolehPersempit)
             return false;
         return m_potongan.isEmpty() || picker::cocokPotongan(m_teks.teks(i), m_potongan);
     };
-    std::vector<int> baru;
-    if (bolehPersempit && m_termuat) {
-        baru.reserve(m_tampil.size());
-        for (const int i : m_tampil)
-            if (lolos(i))
-                baru.push_back(i);
-    } else {
-        const int n = int(m_units.size());
-        baru.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            if (lolos(i))
-                baru.push_back(i);
-    }
-    gantiBaris(m_tampil, std::move(baru));
+    gantiBaris(m_tampil, saringIndeks(m_tampil, bolehPersempit && m_termuat, int(m_units.size()), lolos));
     Q_EMIT jumlahChanged();
 }
