@@ -4,6 +4,7 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPromise>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -17,6 +18,7 @@
 
 #include <cstring>
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
 
@@ -100,10 +102,70 @@ QByteArray formEncoded(const QList<std::pair<QString, QString>> &fields)
     return out;
 }
 
+namespace {
+
+// The thread that carries form requests: the network layer hands an answer over in many small
+// deliveries, tens of megabytes for the booking list, and on the UI thread they would queue up
+// between frames. Started on first use, stopped when the application object goes.
+QThread *benangJaringan = nullptr;
+QObject *konteksJaringan = nullptr;
+
+void hentikanJaringan()
+{
+    if (!benangJaringan)
+        return;
+    // The manager and its replies belong to the thread; they go with it.
+    QMetaObject::invokeMethod(konteksJaringan, [] { delete konteksJaringan; }, Qt::BlockingQueuedConnection);
+    benangJaringan->quit();
+    benangJaringan->wait();
+    delete benangJaringan;
+    benangJaringan = nullptr;
+    konteksJaringan = nullptr;
+}
+
+QObject *jaringan()
+{
+    if (!benangJaringan) {
+        benangJaringan = new QThread;
+        benangJaringan->setObjectName(QStringLiteral("jaringan"));
+        benangJaringan->start();
+        konteksJaringan = new QObject;
+        konteksJaringan->moveToThread(benangJaringan);
+        qAddPostRoutine(&hentikanJaringan);
+    }
+    return konteksJaringan;
+}
+
+using HasilPost = std::variant<Respon, std::exception_ptr>;
+
+// Runs on the network thread; the caller's side only waits for the promise.
+QCoro::Task<> postDiJaringan(QNetworkRequest req, QByteArray body, std::chrono::milliseconds timeout,
+                             std::shared_ptr<QPromise<HasilPost>> janji)
+{
+    try {
+        auto t = tunggu(nam()->post(req, body), timeout);
+        janji->addResult(HasilPost(co_await std::move(t)));
+    } catch (...) {
+        janji->addResult(HasilPost(std::current_exception()));
+    }
+    janji->finish();
+}
+
+} // namespace
+
 QCoro::Task<Respon> postForm(QNetworkRequest req, QByteArray body, std::chrono::milliseconds timeout)
 {
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
-    return tunggu(nam()->post(req, body), timeout);
+    auto janji = std::make_shared<QPromise<HasilPost>>();
+    QFuture<HasilPost> hasil = janji->future();
+    janji->start();
+    QMetaObject::invokeMethod(jaringan(), [req = std::move(req), body = std::move(body), timeout, janji]() mutable {
+        postDiJaringan(std::move(req), std::move(body), timeout, std::move(janji));
+    });
+    HasilPost h = co_await hasil;
+    if (auto *galat = std::get_if<std::exception_ptr>(&h))
+        std::rethrow_exception(*galat);
+    co_return std::move(std::get<Respon>(h));
 }
 
 namespace {
