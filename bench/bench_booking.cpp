@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -24,23 +25,45 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdio>
 
 namespace {
 
+// The benchmark waits the way the application does: in an event loop that sleeps until something
+// happens. A loop of processEvents() calls would keep a core busy and crowd out the threads that load.
 template<typename T>
 T tunggu(QCoro::Task<T> &&task)
 {
     std::optional<T> hasil;
-    bool selesai = false;
-    auto jalan = [](QCoro::Task<T> t, std::optional<T> &h, bool &s) -> QCoro::Task<> {
+    QEventLoop loop;
+    auto jalan = [](QCoro::Task<T> t, std::optional<T> &h, QEventLoop &l) -> QCoro::Task<> {
         h.emplace(co_await std::move(t));
-        s = true;
+        l.quit();
     };
-    auto t = jalan(std::move(task), hasil, selesai);
-    while (!selesai)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    auto t = jalan(std::move(task), hasil, loop);
+    if (!hasil)
+        loop.exec();
     return std::move(*hasil);
+}
+
+void tungguMuat(BookingListController &c)
+{
+    if (!c.memuat())
+        return;
+    QEventLoop loop;
+    QObject::connect(&c, &BookingListController::memuatChanged, &loop, [&] {
+        if (!c.memuat())
+            loop.quit();
+    });
+    loop.exec();
+}
+
+void jalanSelama(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 double rssMiB()
@@ -126,8 +149,7 @@ int main(int argc, char *argv[])
     // 1. The screen loads "Semua": the longest gap between ticks of a 1 ms timer on the UI thread.
     BookingListController c(sesi);
     c.mulai();
-    while (c.memuat())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    tungguMuat(c);
     const double rssAwal = rssMiB();
     // What the machine itself does to a 1 ms timer, before anything loads: the floor of the stall figure.
     auto jedaTerlamaSelama = [](int ms) {
@@ -143,10 +165,7 @@ int main(int argc, char *argv[])
         });
         j.start();
         d.start();
-        QElapsedTimer lama;
-        lama.start();
-        while (lama.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        jalanSelama(ms);
         return jeda / 1e6;
     };
     const double jedaDiam = jedaTerlamaSelama(3000);
@@ -166,14 +185,10 @@ int main(int argc, char *argv[])
     detak.start();
     total.start();
     c.pilihPeriode(int(Periode::semua));
-    while (c.memuat())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    tungguMuat(c);
     const double msMuat = total.nsecsElapsed() / 1e6;
     // Includes what the cache write still holds; measured again once it is written.
-    for (int i = 0; i < 40; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
+    jalanSelama(400);
     detak.stop();
     app.ukur = false;
     const double rssDimuat = rssMiB();
@@ -214,8 +229,11 @@ int main(int argc, char *argv[])
         t.start();
         NexoraApi::Urai u = uraiDaftarBooking(body);
         QList<BookingRingkas> l = std::move(*std::static_pointer_cast<QList<BookingRingkas>>(u.hasil));
-        std::stable_sort(l.begin(), l.end(), [](const BookingRingkas &a, const BookingRingkas &b) {
-            return daftarBooking::banding(a, b, daftarBooking::Kolom::tanggal, false);
+        // Sorted as the list screen sorts, and as V8 sorts its array: references, not the records.
+        std::vector<int> urut(size_t(l.size()));
+        std::iota(urut.begin(), urut.end(), 0);
+        std::stable_sort(urut.begin(), urut.end(), [&l](int a, int b) {
+            return daftarBooking::banding(l[a], l[b], daftarBooking::Kolom::tanggal, false);
         });
         terbaik = std::min(terbaik, t.nsecsElapsed() / 1e6);
         QElapsedTimer s;

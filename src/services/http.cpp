@@ -142,6 +142,8 @@ using HasilPost = std::variant<Respon, std::exception_ptr>;
 QCoro::Task<> postDiJaringan(QNetworkRequest req, QByteArray body, std::chrono::milliseconds timeout,
                              std::shared_ptr<QPromise<HasilPost>> janji)
 {
+    // Below the UI thread too, and so is the network layer's own thread, which starts from here.
+    prioritasPekerja();
     try {
         auto t = tunggu(nam()->post(req, body), timeout);
         janji->addResult(HasilPost(co_await std::move(t)));

@@ -10,7 +10,16 @@
 
 #include <simdjson.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -175,28 +184,32 @@ Json skalar(simdjson::ondemand::value v)
 }
 
 // One element of "list_booking" as the fast reader leaves it: the member texts still in the
-// parser's buffer, and the few values that were not strings already converted.
+// answer (or the parser's buffer), and the few values that were not strings already converted.
 struct BarisMentah
 {
     std::array<std::string_view, BookingRingkas::jumlahMedan> teks{};
     std::vector<std::pair<int, QString>> lain;
 };
 
-// Turns raw elements [awal, akhir) into bookings at `keluar`. Members with few distinct values
-// share one text each (less memory, fewer conversions); each run keeps its own pool.
-void petakan(const std::vector<BarisMentah> &mentah, size_t awal, size_t akhir, BookingRingkas *keluar)
+// Texts of members with few distinct values, converted once and shared (less memory, fewer
+// conversions); keyed by where they stand in the answer.
+using Kolam = std::unordered_map<std::string_view, QString>;
+
+// Turns raw elements into bookings at `keluar`.
+void petakan(const std::vector<BarisMentah> &mentah, BookingRingkas *keluar, Kolam &kolam)
 {
     using Medan = BookingRingkas::Medan;
-    std::array<bool, BookingRingkas::jumlahMedan> bersama{};
-    for (Medan m : {Medan::book_tgl, Medan::book_jthtempo, Medan::sprop_cluster, Medan::tp_nm, Medan::sprop_type,
-                    Medan::subkategori_nama, Medan::tags_title, Medan::mrk_nm, Medan::comrk_nm, Medan::crbyr_nama,
-                    Medan::cara_bayar, Medan::book_cancel, Medan::status_label, Medan::book_status,
-                    Medan::status_warna})
-        bersama[size_t(m)] = true;
-    std::unordered_map<std::string_view, QString> kolam;
+    static const std::array<bool, BookingRingkas::jumlahMedan> bersama = [] {
+        std::array<bool, BookingRingkas::jumlahMedan> b{};
+        for (Medan m : {Medan::book_tgl, Medan::book_jthtempo, Medan::sprop_cluster, Medan::tp_nm, Medan::sprop_type,
+                        Medan::subkategori_nama, Medan::tags_title, Medan::mrk_nm, Medan::comrk_nm, Medan::crbyr_nama,
+                        Medan::cara_bayar, Medan::book_cancel, Medan::status_label, Medan::book_status,
+                        Medan::status_warna})
+            b[size_t(m)] = true;
+        return b;
+    }();
     BookingRingkas::Teks t;
-    for (size_t i = awal; i < akhir; ++i) {
-        const BarisMentah &b = mentah[i];
+    for (const BarisMentah &b : mentah) {
         for (size_t m = 0; m < b.teks.size(); ++m) {
             const std::string_view v = b.teks[m];
             if (v.data() == nullptr) {
@@ -212,9 +225,165 @@ void petakan(const std::vector<BarisMentah> &mentah, size_t awal, size_t akhir, 
         }
         for (const auto &[m, nilaiLain] : b.lain)
             t[size_t(m)] = nilaiLain;
-        keluar[i - awal] = BookingRingkas::dariTeks(t);
+        *keluar++ = BookingRingkas::dariTeks(t);
     }
 }
+
+// Maps raw elements block by block on helper threads while the caller is still reading the
+// structure; the caller maps what is left once it is done. Small lists start no thread. The
+// bookings are written where they end up in the list, which is reserved for the size the answer
+// suggests; only elements beyond that are mapped aside and moved in at the end.
+class Pemeta
+{
+public:
+    explicit Pemeta(qsizetype perkiraan)
+    {
+        m_daftar.reserve(perkiraan);
+        m_basis = m_daftar.data();
+    }
+    Pemeta(const Pemeta &) = delete;
+    Pemeta &operator=(const Pemeta &) = delete;
+    // Left early (the reader gave up): blocks not yet taken are dropped.
+    ~Pemeta()
+    {
+        {
+            const std::lock_guard kunci(m_mutex);
+            m_batal = true;
+        }
+        hentikan();
+    }
+
+    /// A new raw element; it stays where it is until its block is mapped.
+    BarisMentah &baru()
+    {
+        if (!m_isi || m_isi->mentah.size() == besarBlok)
+            serahkan();
+        return m_isi->mentah.emplace_back();
+    }
+
+    /// Every element mapped, in the order read.
+    QList<BookingRingkas> selesai()
+    {
+        if (m_isi && !m_isi->mentah.empty())
+            serahkan();
+        {
+            const std::lock_guard kunci(m_mutex);
+            m_habis = true;
+        }
+        m_ada.notify_all();
+        kerjakan();
+        hentikan();
+        if (m_galat)
+            std::rethrow_exception(m_galat);
+        for (const auto &b : m_blok)
+            std::move(b->lebih.begin(), b->lebih.end(), std::back_inserter(m_daftar));
+        return std::move(m_daftar);
+    }
+
+private:
+    static constexpr size_t besarBlok = 4096;
+    struct Blok
+    {
+        std::vector<BarisMentah> mentah;
+        BookingRingkas *keluar = nullptr; // in the list, or none: into `lebih`
+        std::vector<BookingRingkas> lebih;
+    };
+
+    void serahkan()
+    {
+        if (m_isi) {
+            const qsizetype n = qsizetype(m_isi->mentah.size());
+            if (!m_penuh && m_daftar.size() + n <= m_daftar.capacity()) {
+                // Within the reserve: nothing moves under the helpers' feet.
+                m_isi->keluar = m_basis + m_daftar.size();
+                m_daftar.resize(m_daftar.size() + n);
+                Q_ASSERT(m_daftar.constData() == m_basis);
+            } else {
+                m_penuh = true;
+            }
+            {
+                const std::lock_guard kunci(m_mutex);
+                m_blok.push_back(std::move(m_isi));
+            }
+            m_ada.notify_one();
+            if (!m_mulai) {
+                m_mulai = true;
+                for (int i = 1; i < QThread::idealThreadCount(); ++i)
+                    m_pembantu.emplace_back([this] {
+                        http::prioritasPekerja();
+                        kerjakan();
+                    });
+            }
+        }
+        m_isi = std::make_unique<Blok>();
+        {
+            // A mapped block's element storage is used again: fewer fresh pages to fault in.
+            const std::lock_guard kunci(m_mutex);
+            if (!m_bekas.empty()) {
+                m_isi->mentah = std::move(m_bekas.back());
+                m_bekas.pop_back();
+            }
+        }
+        m_isi->mentah.reserve(besarBlok);
+    }
+
+    // Maps handed-over blocks until none is left and no more will come.
+    void kerjakan()
+    {
+        Kolam kolam;
+        for (;;) {
+            Blok *b = nullptr;
+            {
+                std::unique_lock kunci(m_mutex);
+                m_ada.wait(kunci, [this] { return m_diambil < m_blok.size() || m_habis || m_batal; });
+                if (m_batal || m_diambil == m_blok.size())
+                    return;
+                b = m_blok[m_diambil++].get();
+            }
+            try {
+                if (!b->keluar) {
+                    b->lebih.resize(b->mentah.size());
+                    b->keluar = b->lebih.data();
+                }
+                petakan(b->mentah, b->keluar, kolam);
+            } catch (...) {
+                const std::lock_guard kunci(m_mutex);
+                if (!m_galat)
+                    m_galat = std::current_exception();
+            }
+            b->mentah.clear();
+            const std::lock_guard kunci(m_mutex);
+            m_bekas.push_back(std::move(b->mentah));
+        }
+    }
+
+    void hentikan()
+    {
+        {
+            const std::lock_guard kunci(m_mutex);
+            m_habis = true;
+        }
+        m_ada.notify_all();
+        for (std::thread &t : m_pembantu)
+            t.join();
+        m_pembantu.clear();
+    }
+
+    QList<BookingRingkas> m_daftar;
+    BookingRingkas *m_basis = nullptr;
+    bool m_penuh = false;
+    std::unique_ptr<Blok> m_isi;
+    std::mutex m_mutex;
+    std::condition_variable m_ada;
+    std::vector<std::unique_ptr<Blok>> m_blok;     // guarded by m_mutex
+    std::vector<std::vector<BarisMentah>> m_bekas; // guarded by m_mutex
+    size_t m_diambil = 0;                          // guarded by m_mutex
+    bool m_habis = false;                          // guarded by m_mutex
+    bool m_batal = false;                          // guarded by m_mutex
+    bool m_mulai = false;
+    std::vector<std::thread> m_pembantu;
+    std::exception_ptr m_galat;
+};
 
 QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
 {
@@ -234,12 +403,67 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
     const simdjson::padded_string_view isi =
         cukup ? simdjson::padded_string_view(teks.constData(), size_t(teks.size()), size_t(teks.capacity()))
               : static_cast<simdjson::padded_string_view>(*salinan);
+    const char *const ujung = isi.data() + isi.length();
+
+    // Members come in the same order in every element: the key at a position is first compared
+    // with the one the previous element had there, as it stands in the answer.
+    struct Tebakan
+    {
+        std::string_view kunci;
+        int medan = -1;
+    };
+    std::vector<Tebakan> tebakan;
+    const auto cariMedan = [&](simdjson::ondemand::field &f, size_t posisi) -> int {
+        const char *k = f.key().raw();
+        if (posisi < tebakan.size()) {
+            const Tebakan &t = tebakan[posisi];
+            // The byte after a matching key is its closing quote; the padding makes it readable.
+            if (std::memcmp(k, t.kunci.data(), t.kunci.size()) == 0 && k[t.kunci.size()] == '"')
+                return t.medan;
+        }
+        const auto *tutup = static_cast<const char *>(std::memchr(k, '"', size_t(ujung - k)));
+        if (!tutup)
+            throw Mundur{};
+        std::string_view kunci(k, size_t(tutup - k));
+        const bool lolos = kunci.find('\\') != std::string_view::npos;
+        if (lolos)
+            kunci = f.unescaped_key();
+        const auto it = indeks.find(kunci);
+        const int medan = it == indeks.end() ? -1 : it->second;
+        if (!lolos) {
+            if (posisi >= tebakan.size())
+                tebakan.resize(posisi + 1);
+            tebakan[posisi] = {kunci, medan};
+        }
+        return medan;
+    };
+    // A text member as it stands in the answer; only one with escapes is unescaped (into the
+    // parser's buffer). An empty text still points somewhere, so it differs from a missing one.
+    const auto teksDari = [](simdjson::ondemand::value &v) -> std::string_view {
+        std::string_view tok = v.raw_json_token();
+        while (!tok.empty() && (tok.back() == ' ' || tok.back() == '\n' || tok.back() == '\r' || tok.back() == '\t'))
+            tok.remove_suffix(1);
+        if (tok.size() < 2 || tok.front() != '"' || tok.back() != '"')
+            throw Mundur{};
+        std::string_view isi = tok.substr(1, tok.size() - 2);
+        if (isi.find('\\') != std::string_view::npos) {
+            isi = v.get_string();
+            if (!isi.data())
+                isi = std::string_view("", 0);
+        }
+        return isi;
+    };
+
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc = parser.iterate(isi);
     simdjson::ondemand::object atas = doc.get_object();
-    // First the structure, on this thread: texts stay where the parser unescaped them (valid
-    // while `parser` lives); converting them is the costly part and runs below on every core.
-    std::vector<BarisMentah> mentah;
+    // The structure is read on this thread: texts stay where they stand in the answer, or where
+    // the parser unescaped them (valid while `parser` lives). Converting them is the costly part;
+    // `pemeta` does it on the other cores meanwhile, block by block.
+    // Every booking takes several hundred bytes of the answer; the rare answer with smaller
+    // ones only costs a move of the rest at the end.
+    Pemeta pemeta(qsizetype(teks.size() / 400 + 16));
+    bool adaDaftar = false;
     kepala = Json::object();
     for (simdjson::ondemand::field f : atas) {
         const std::string_view kunci = f.unescaped_key();
@@ -250,7 +474,7 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
         }
         const json_type jenisDaftar = v.type();
         if (jenisDaftar == json_type::null) {
-            if (!v.is_null())
+            if (adaDaftar || !v.is_null())
                 throw Mundur{};
             kepala[std::string(kunci)] = Json();
             continue;
@@ -258,22 +482,24 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
         if (jenisDaftar != json_type::array)
             throw Mundur{};
         kepala[std::string(kunci)] = Json::array();
-        mentah.clear();
-        mentah.reserve(size_t(teks.size() / 700));
+        // A second list would replace the first: left to the reference reader.
+        if (std::exchange(adaDaftar, true))
+            throw Mundur{};
         for (simdjson::ondemand::value e : v.get_array()) {
             if (const json_type j = e.type(); j != json_type::object)
                 throw Mundur{};
-            BarisMentah &b = mentah.emplace_back();
+            BarisMentah &b = pemeta.baru();
+            size_t posisi = 0;
             for (simdjson::ondemand::field ef : e.get_object()) {
-                const auto it = indeks.find(ef.unescaped_key());
+                const int medan = cariMedan(ef, posisi++);
                 simdjson::ondemand::value ev = ef.value();
-                if (it == indeks.end()) {
+                if (medan < 0) {
                     // Not used, but it must still be a value the reference reader takes.
                     if (const json_type j = ev.type(); j == json_type::object || j == json_type::array)
                         throw Mundur{};
                     continue;
                 }
-                const size_t m = size_t(it->second);
+                const size_t m = size_t(medan);
                 if (const json_type j = ev.type(); j != json_type::string) {
                     // A later duplicate member wins, as in the reference reader.
                     b.teks[m] = {};
@@ -281,10 +507,9 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
                     b.lain.emplace_back(int(m), nilai::_s(skalar(ev)));
                     continue;
                 }
-                std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
-                const std::string_view str = ev.get_string();
-                // An empty text still points somewhere, so it differs from a missing member.
-                b.teks[m] = str.data() ? str : std::string_view("", 0);
+                if (!b.lain.empty())
+                    std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
+                b.teks[m] = teksDari(ev);
             }
         }
     }
@@ -292,22 +517,7 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
     if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
         throw Mundur{};
 
-    QList<BookingRingkas> daftar(qsizetype(mentah.size()));
-    BookingRingkas *keluar = daftar.data();
-    const size_t n = mentah.size();
-    const size_t bagian = n < 4096 ? 1 : size_t(std::max(1, QThread::idealThreadCount()));
-    std::vector<QFuture<void>> kerja;
-    for (size_t k = 1; k < bagian; ++k) {
-        const size_t awal = n * k / bagian, akhir = n * (k + 1) / bagian;
-        kerja.push_back(QtConcurrent::run([&mentah, awal, akhir, keluar] {
-            http::prioritasPekerja();
-            petakan(mentah, awal, akhir, keluar + awal);
-        }));
-    }
-    petakan(mentah, 0, n / bagian, keluar);
-    for (QFuture<void> &f : kerja)
-        f.waitForFinished();
-    return daftar;
+    return pemeta.selesai();
 }
 
 } // namespace
@@ -441,6 +651,22 @@ QCoro::Task<http::Respon> NexoraApi::_post(const QString &path, const Params &pa
     return http::postForm(req, http::formEncoded(fields), seconds(timeoutDetik));
 }
 
+namespace {
+
+// Reading a big answer leaves the allocator's heaps with tens of megabytes freed in their middle,
+// which it keeps; they are given back to the system at once (on the worker that read it).
+void lepasSisa(qsizetype besarJawaban)
+{
+#ifdef __GLIBC__
+    if (besarJawaban >= 8 * 1024 * 1024)
+        malloc_trim(0);
+#else
+    Q_UNUSED(besarJawaban);
+#endif
+}
+
+} // namespace
+
 QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params params, bool cache, int timeout,
                                                          Pengurai urai) const
 {
@@ -464,6 +690,7 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         // A stored answer is used as it is: neither its status nor "status" is looked at again.
         auto baca = http::diPekerja([teks = simpanan->teks.trimmed(), urai] {
             Urai u = urai(teks);
+            lepasSisa(teks.size());
             if (u.cacat)
                 throw ApiException(bentukSalah(*u.cacat));
             return u.hasil ? u.hasil : std::static_pointer_cast<void>(std::make_shared<Json>(std::move(u.kepala)));
@@ -496,6 +723,7 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         } catch (const Json::parse_error &) {
             throw ApiException(tidakValid);
         }
+        lepasSisa(teks->size());
         if (!u.kepala.is_object())
             throw ApiException(tidakValid);
         const Json &st = anggota(u.kepala, "status");

@@ -123,6 +123,12 @@ void TstBookingDaftar::pembacaSama_data()
         {"nom_jual_total":"1,5","book_nom_jual":"1e3","book_tgl":"2025-13-01"}],"message":"ok"})");
     QTest::newRow("anggota objek: pembaca rujukan") << QByteArray(R"({"list_booking":[{"book_id":"1","x":{"a":1}}]})");
     QTest::newRow("kunci ganda") << QByteArray(R"({"list_booking":[{"cus_nm":"A","cus_nm":"B"}]})");
+    QTest::newRow("urutan kunci berganti, kunci ber-escape, spasi") << QByteArray(R"({"list_booking":[
+        {"cus_nm":"A","cus_nmx":"no","book_no" : "B1" , "cus_hp":"08"},
+        {"cus_nmx":"no","cus_nm" :"C\tD","book_no":"B2"},
+        {"cus\u005fnm":"E","book_no":"B\u0033"}]})");
+    QTest::newRow("daftar ganda: yang terakhir") << QByteArray(R"({"list_booking":[{"book_id":"1"}],"list_booking":[{"book_id":"2"}]})");
+    QTest::newRow("daftar lalu null") << QByteArray(R"({"list_booking":[{"book_id":"1"}],"list_booking":null})");
     QTest::newRow("daftar tidak ada") << QByteArray(R"({"status":true})");
     QTest::newRow("daftar null") << QByteArray(R"({"list_booking":null,"info":{"n":0}})");
     QTest::newRow("daftar kosong") << QByteArray(R"(  {"list_booking":[]}  )");
@@ -139,7 +145,34 @@ void TstBookingDaftar::pembacaSama_data()
     }
     panjang += "]}";
     QTest::newRow("daftar panjang, dibagi ke beberapa thread") << panjang;
+    // The list is reserved by the answer's size: big elements first fill the reserve, the small
+    // ones after them go beyond it.
+    QByteArray campur = R"({"list_booking":[)";
+    const QByteArray isian(700, 'x');
+    for (int i = 0; i < 12500; ++i) {
+        if (i)
+            campur += ',';
+        campur += QStringLiteral(R"({"book_id":"%1","cus_nm":"N%2")").arg(i).arg(i % 17).toUtf8();
+        if (i < 4500)
+            campur += R"(,"catatan":")" + isian + '"';
+        campur += '}';
+    }
+    campur += "]}";
+    QTest::newRow("daftar panjang, melewati perkiraan") << campur;
 }
+
+namespace {
+
+// Enough elements for the conversion to have started on other threads before the reader stops.
+QByteArray daftarPanjang(const QByteArray &ekor)
+{
+    QByteArray teks = R"({"list_booking":[)";
+    for (int i = 0; i < 9000; ++i)
+        teks += QStringLiteral(R"({"book_id":"%1","cus_nm":"Nama %1"},)").arg(i).toUtf8();
+    return teks + ekor;
+}
+
+} // namespace
 
 void TstBookingDaftar::pembacaSama()
 {
@@ -161,6 +194,8 @@ void TstBookingDaftar::pembacaGagalSama_data()
     QTest::newRow("daftar berupa objek") << QByteArray(R"({"list_booking":{"a":1}})");
     QTest::newRow("elemen bukan objek") << QByteArray(R"({"list_booking":[1]})");
     QTest::newRow("angka di luar jangkauan") << QByteArray(R"({"list_booking":[{"cus_kd":1e400}]})");
+    QTest::newRow("daftar panjang terpotong") << daftarPanjang(R"({"book_id":"x","cus)");
+    QTest::newRow("daftar panjang, elemen bukan objek di akhir") << daftarPanjang("7]}");
     QTest::newRow("UTF-8 rusak") << QByteArray("{\"list_booking\":[{\"cus_nm\":\"\xff\"}]}");
 }
 
