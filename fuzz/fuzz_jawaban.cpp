@@ -30,6 +30,50 @@ const Daftar daftar[] = {
     {"list_booking", rekam<BookingRingkas>},
 };
 
+bool sama(const BookingRingkas &a, const BookingRingkas &b)
+{
+    return a.id() == b.id() && a.nomor() == b.nomor() && a.tanggal() == b.tanggal() && a.jatuhTempo() == b.jatuhTempo()
+        && a.blok() == b.blok() && a.cluster() == b.cluster() && a.tipe() == b.tipe() && a.kategori() == b.kategori()
+        && a.tag() == b.tag() && a.konsumen() == b.konsumen() && a.kodeKonsumen() == b.kodeKonsumen()
+        && a.hp() == b.hp() && a.marketing() == b.marketing() && a.koordinator() == b.koordinator()
+        && a.caraBayar() == b.caraBayar() && a.total() == b.total() && a.status() == b.status()
+        && a.statusLabel() == b.statusLabel() && a.statusWarna() == b.statusWarna() && a.teksCari() == b.teksCari();
+}
+
+// The booking list's fast reader must give what the reference reader gives, failures included.
+void bandingkanDaftarBooking(const QByteArray &teks)
+{
+    auto jenis = [](auto &&f) -> int {
+        try {
+            f();
+        } catch (const Json::parse_error &) {
+            return 1;
+        } catch (const Json::type_error &) {
+            return 2;
+        } catch (...) {
+            return 3;
+        }
+        return 0;
+    };
+    QList<BookingRingkas> rujukan;
+    Json kepalaRujukan;
+    const int gagalRujukan = jenis([&] {
+        kepalaRujukan = uraiDaftar(teks, "list_booking", [&](const Json &e) { rujukan.append(BookingRingkas::fromJson(e)); });
+    });
+    NexoraApi::Urai cepat;
+    const int gagalCepat = jenis([&] { cepat = uraiDaftarBooking(teks); });
+    if (gagalRujukan != gagalCepat)
+        __builtin_trap();
+    if (gagalRujukan != 0)
+        return;
+    const auto &daftarCepat = *std::static_pointer_cast<QList<BookingRingkas>>(cepat.hasil);
+    if (daftarCepat.size() != rujukan.size() || cepat.kepala != kepalaRujukan)
+        __builtin_trap();
+    for (qsizetype i = 0; i < rujukan.size(); ++i)
+        if (!sama(daftarCepat[i], rujukan[i]))
+            __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -45,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)uraiDaftar(teks, d.kunci, d.peta, &cacat);
     } catch (const Json::parse_error &) {
     }
+    if (std::string_view(d.kunci) == "list_booking")
+        bandingkanDaftarBooking(teks);
 
     try {
         const Json j = nilai::bacaJson(std::string_view(teks.constData(), size_t(teks.size())));

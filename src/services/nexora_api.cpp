@@ -158,18 +158,95 @@ struct Mundur
 {
 };
 
-// A member value as `nilai::teks` gives it, untrimmed; objects and lists are left to the reference reader.
+// Whether any byte is below 0x20: JSON allows none unescaped in a text, and outside texts only
+// white space. Fixed-size steps without early exit, so the compiler vectorises it.
+bool adaKendali(const char *p, size_t n)
+{
+    unsigned char ada = 0;
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        unsigned char blok = 0;
+        for (size_t j = 0; j < 64; ++j)
+            blok |= static_cast<unsigned char>(static_cast<unsigned char>(p[i + j]) < 0x20);
+        ada |= blok;
+    }
+    for (; i < n; ++i)
+        ada |= static_cast<unsigned char>(static_cast<unsigned char>(p[i]) < 0x20);
+    return ada != 0;
+}
+
+bool adaKendali(std::string_view s)
+{
+    return adaKendali(s.data(), s.size());
+}
+
+bool adaGaris(std::string_view s)
+{
+    return std::memchr(s.data(), '\\', s.size()) != nullptr;
+}
+
+// A text value as it stands in the answer, quotes included, not yet passed over. The reader
+// checks what follows a value it has passed, not always what follows one it was only shown, so
+// every text is passed over once it is read.
+std::string_view tokenTeks(simdjson::ondemand::value &v)
+{
+    std::string_view tok = v.raw_json_token();
+    while (!tok.empty() && (tok.back() == ' ' || tok.back() == '\n' || tok.back() == '\r' || tok.back() == '\t'))
+        tok.remove_suffix(1);
+    if (tok.size() < 2 || tok.front() != '"' || tok.back() != '"')
+        throw Mundur{};
+    return tok;
+}
+
+// A key as it stands in the answer. Keys with escapes or control bytes are left to the reference
+// reader: no answer has them.
+std::string_view kunciMentah(simdjson::ondemand::field &f, const char *ujung)
+{
+    const char *k = f.key().raw();
+    const auto *tutup = static_cast<const char *>(std::memchr(k, '"', size_t(ujung - k)));
+    if (!tutup)
+        throw Mundur{};
+    const std::string_view kunci(k, size_t(tutup - k));
+    if (adaKendali(kunci) || adaGaris(kunci))
+        throw Mundur{};
+    return kunci;
+}
+
+// A text with escapes. Most are the simple ones (a slash, a quote), which this reader unescapes
+// into its own buffer; one with a \u escape goes through the reference reader, whose rules for
+// surrogate pairs are the ones that count. Either way the text is passed over.
+enum class Lolos { sederhana, unicode };
+Lolos jenisLolos(std::string_view isi)
+{
+    for (size_t i = 0; i + 1 < isi.size(); ++i)
+        if (isi[i] == '\\' && isi[++i] == 'u')
+            return Lolos::unicode;
+    return Lolos::sederhana;
+}
+
+// A member value as `nilai::teks` gives it, untrimmed, read as the reference reader reads it;
+// objects and lists are left to that reader.
 Json skalar(simdjson::ondemand::value v)
 {
     using simdjson::ondemand::json_type;
     const json_type jenis = v.type();
     switch (jenis) {
     case json_type::string: {
-        const std::string_view t = v.get_string();
-        return Json(std::string(t));
+        const std::string_view tok = tokenTeks(v);
+        (void)v.get_raw_json_string();
+        if (adaKendali(tok))
+            throw Mundur{};
+        if (adaGaris(tok))
+            return Json::parse(tok.begin(), tok.end());
+        return Json(std::string(tok.substr(1, tok.size() - 2)));
     }
     case json_type::number: {
-        const std::string_view t = v.raw_json_token();
+        std::string_view t = v.raw_json_token();
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r' || t.back() == '\t'))
+            t.remove_suffix(1);
+        // The reference reader stops at a NUL byte; this one would read the number before it.
+        if (adaKendali(t))
+            throw Mundur{};
         return Json::parse(t.begin(), t.end());
     }
     case json_type::boolean:
@@ -184,7 +261,7 @@ Json skalar(simdjson::ondemand::value v)
 }
 
 // One element of "list_booking" as the fast reader leaves it: the member texts still in the
-// answer (or the parser's buffer), and the few values that were not strings already converted.
+// answer (or the parser's buffer), and the few other values already converted.
 struct BarisMentah
 {
     std::array<std::string_view, BookingRingkas::jumlahMedan> teks{};
@@ -292,15 +369,6 @@ private:
     void serahkan()
     {
         if (m_isi) {
-            const qsizetype n = qsizetype(m_isi->mentah.size());
-            if (!m_penuh && m_daftar.size() + n <= m_daftar.capacity()) {
-                // Within the reserve: nothing moves under the helpers' feet.
-                m_isi->keluar = m_basis + m_daftar.size();
-                m_daftar.resize(m_daftar.size() + n);
-                Q_ASSERT(m_daftar.constData() == m_basis);
-            } else {
-                m_penuh = true;
-            }
             {
                 const std::lock_guard kunci(m_mutex);
                 m_blok.push_back(std::move(m_isi));
@@ -339,6 +407,17 @@ private:
                 if (m_batal || m_diambil == m_blok.size())
                     return;
                 b = m_blok[m_diambil++].get();
+                // Blocks are taken in order, so they take their places in order. The places are
+                // made here rather than by the reader, which has enough to do; within the reserve
+                // nothing moves under the other threads' feet.
+                const qsizetype n = qsizetype(b->mentah.size());
+                if (!m_penuh && m_daftar.size() + n <= m_daftar.capacity()) {
+                    b->keluar = m_basis + m_daftar.size();
+                    m_daftar.resize(m_daftar.size() + n);
+                    Q_ASSERT(m_daftar.constData() == m_basis);
+                } else {
+                    m_penuh = true;
+                }
             }
             try {
                 if (!b->keluar) {
@@ -369,9 +448,9 @@ private:
         m_pembantu.clear();
     }
 
-    QList<BookingRingkas> m_daftar;
+    QList<BookingRingkas> m_daftar; // grown under m_mutex
     BookingRingkas *m_basis = nullptr;
-    bool m_penuh = false;
+    bool m_penuh = false; // guarded by m_mutex
     std::unique_ptr<Blok> m_isi;
     std::mutex m_mutex;
     std::condition_variable m_ada;
@@ -404,6 +483,8 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
         cukup ? simdjson::padded_string_view(teks.constData(), size_t(teks.size()), size_t(teks.capacity()))
               : static_cast<simdjson::padded_string_view>(*salinan);
     const char *const ujung = isi.data() + isi.length();
+    // An answer without control bytes (the usual, compact one) needs no look for them per text.
+    const bool kendali = adaKendali(teks.constData(), size_t(teks.size()));
 
     // Members come in the same order in every element: the key at a position is first compared
     // with the one the previous element had there, as it stands in the answer.
@@ -417,43 +498,19 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
         const char *k = f.key().raw();
         if (posisi < tebakan.size()) {
             const Tebakan &t = tebakan[posisi];
-            // The byte after a matching key is its closing quote; the padding makes it readable.
-            if (std::memcmp(k, t.kunci.data(), t.kunci.size()) == 0 && k[t.kunci.size()] == '"')
+            // The byte after a matching key is its closing quote.
+            if (t.kunci.size() < size_t(ujung - k) && std::memcmp(k, t.kunci.data(), t.kunci.size()) == 0
+                && k[t.kunci.size()] == '"')
                 return t.medan;
         }
-        const auto *tutup = static_cast<const char *>(std::memchr(k, '"', size_t(ujung - k)));
-        if (!tutup)
-            throw Mundur{};
-        std::string_view kunci(k, size_t(tutup - k));
-        const bool lolos = kunci.find('\\') != std::string_view::npos;
-        if (lolos)
-            kunci = f.unescaped_key();
+        const std::string_view kunci = kunciMentah(f, ujung);
         const auto it = indeks.find(kunci);
         const int medan = it == indeks.end() ? -1 : it->second;
-        if (!lolos) {
-            if (posisi >= tebakan.size())
-                tebakan.resize(posisi + 1);
-            tebakan[posisi] = {kunci, medan};
-        }
+        if (posisi >= tebakan.size())
+            tebakan.resize(posisi + 1);
+        tebakan[posisi] = {kunci, medan};
         return medan;
     };
-    // A text member as it stands in the answer; only one with escapes is unescaped (into the
-    // parser's buffer). An empty text still points somewhere, so it differs from a missing one.
-    const auto teksDari = [](simdjson::ondemand::value &v) -> std::string_view {
-        std::string_view tok = v.raw_json_token();
-        while (!tok.empty() && (tok.back() == ' ' || tok.back() == '\n' || tok.back() == '\r' || tok.back() == '\t'))
-            tok.remove_suffix(1);
-        if (tok.size() < 2 || tok.front() != '"' || tok.back() != '"')
-            throw Mundur{};
-        std::string_view isi = tok.substr(1, tok.size() - 2);
-        if (isi.find('\\') != std::string_view::npos) {
-            isi = v.get_string();
-            if (!isi.data())
-                isi = std::string_view("", 0);
-        }
-        return isi;
-    };
-
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc = parser.iterate(isi);
     simdjson::ondemand::object atas = doc.get_object();
@@ -466,7 +523,7 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
     bool adaDaftar = false;
     kepala = Json::object();
     for (simdjson::ondemand::field f : atas) {
-        const std::string_view kunci = f.unescaped_key();
+        const std::string_view kunci = kunciMentah(f, ujung);
         simdjson::ondemand::value v = f.value();
         if (kunci != "list_booking") {
             kepala[std::string(kunci)] = skalar(v);
@@ -482,7 +539,7 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
         if (jenisDaftar != json_type::array)
             throw Mundur{};
         kepala[std::string(kunci)] = Json::array();
-        // A second list would replace the first: left to the reference reader.
+        // A second list is left to the reference reader.
         if (std::exchange(adaDaftar, true))
             throw Mundur{};
         for (simdjson::ondemand::value e : v.get_array()) {
@@ -493,23 +550,47 @@ QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
             for (simdjson::ondemand::field ef : e.get_object()) {
                 const int medan = cariMedan(ef, posisi++);
                 simdjson::ondemand::value ev = ef.value();
-                if (medan < 0) {
-                    // Not used, but it must still be a value the reference reader takes.
-                    if (const json_type j = ev.type(); j == json_type::object || j == json_type::array)
-                        throw Mundur{};
-                    continue;
-                }
-                const size_t m = size_t(medan);
-                if (const json_type j = ev.type(); j != json_type::string) {
+                const json_type jenis = ev.type();
+                if (jenis != json_type::string) {
+                    if (medan < 0) {
+                        // Not used, but it must still be a value the reference reader takes.
+                        (void)skalar(ev);
+                        continue;
+                    }
                     // A later duplicate member wins, as in the reference reader.
+                    const size_t m = size_t(medan);
                     b.teks[m] = {};
                     std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
                     b.lain.emplace_back(int(m), nilai::_s(skalar(ev)));
                     continue;
                 }
+                const std::string_view tok = tokenTeks(ev);
+                std::string_view isi = tok.substr(1, tok.size() - 2);
+                if (kendali && adaKendali(isi))
+                    throw Mundur{};
+                std::optional<QString> dibaca;
+                if (!adaGaris(isi)) {
+                    (void)ev.get_raw_json_string();
+                } else if (jenisLolos(isi) == Lolos::sederhana) {
+                    isi = ev.get_string();
+                } else {
+                    (void)ev.get_raw_json_string();
+                    const Json j = Json::parse(tok.begin(), tok.end());
+                    if (medan >= 0)
+                        dibaca = nilai::_s(j);
+                }
+                if (medan < 0)
+                    continue;
+                const size_t m = size_t(medan);
                 if (!b.lain.empty())
                     std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
-                b.teks[m] = teksDari(ev);
+                if (dibaca) {
+                    b.teks[m] = {};
+                    b.lain.emplace_back(int(m), std::move(*dibaca));
+                } else {
+                    // An empty text still points somewhere, so it differs from a missing member.
+                    b.teks[m] = isi.data() ? isi : std::string_view("", 0);
+                }
             }
         }
     }

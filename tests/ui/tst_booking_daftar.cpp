@@ -127,7 +127,9 @@ void TstBookingDaftar::pembacaSama_data()
         {"cus_nm":"A","cus_nmx":"no","book_no" : "B1" , "cus_hp":"08"},
         {"cus_nmx":"no","cus_nm" :"C\tD","book_no":"B2"},
         {"cus\u005fnm":"E","book_no":"B\u0033"}]})");
-    QTest::newRow("daftar ganda: yang terakhir") << QByteArray(R"({"list_booking":[{"book_id":"1"}],"list_booking":[{"book_id":"2"}]})");
+    QTest::newRow("escape sederhana dan unicode") << QByteArray(R"({"list_booking":[
+        {"book_no":"CLS\/2612\/0145","cus_nm":"Jos\u00e9 \"Ucok\"","mrk_nm":"A\\u","tags_title":"\ud83d\ude00","lain":"x\/y"}]})");
+    QTest::newRow("daftar ganda") << QByteArray(R"({"list_booking":[{"book_id":"1"}],"list_booking":[{"book_id":"2"}]})");
     QTest::newRow("daftar lalu null") << QByteArray(R"({"list_booking":[{"book_id":"1"}],"list_booking":null})");
     QTest::newRow("daftar tidak ada") << QByteArray(R"({"status":true})");
     QTest::newRow("daftar null") << QByteArray(R"({"list_booking":null,"info":{"n":0}})");
@@ -196,6 +198,13 @@ void TstBookingDaftar::pembacaGagalSama_data()
     QTest::newRow("angka di luar jangkauan") << QByteArray(R"({"list_booking":[{"cus_kd":1e400}]})");
     QTest::newRow("daftar panjang terpotong") << daftarPanjang(R"({"book_id":"x","cus)");
     QTest::newRow("daftar panjang, elemen bukan objek di akhir") << daftarPanjang("7]}");
+    QTest::newRow("angka rusak di anggota yang tak dipakai") << QByteArray("{\"list_booking\":[{\"lain\":33\x02\x02" "33st,\"cus_nm\":\"A\"}]}");
+    QTest::newRow("tanda kendali di teks") << QByteArray("{\"list_booking\":[{\"cus_nm\":\"A\tB\"}]}");
+    QTest::newRow("tanda kendali di teks tak dipakai") << QByteArray("{\"list_booking\":[{\"lain\":\"\x01\"}]}");
+    QTest::newRow("escape rusak") << QByteArray(R"({"list_booking":[{"cus_nm":"\q"}]})");
+    QTest::newRow("boolean rusak tak dipakai") << QByteArray(R"({"list_booking":[{"lain":truex}]})");
+    QTest::newRow("titik dua setelah nilai") << QByteArray(R"({"st>>>>tag_title": "Hoo":]})");
+    QTest::newRow("NUL setelah angka") << QByteArray("{\"status\": 20\0\0 25}", 19);
     QTest::newRow("UTF-8 rusak") << QByteArray("{\"list_booking\":[{\"cus_nm\":\"\xff\"}]}");
 }
 
