@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <cstdio>
 
@@ -169,29 +170,44 @@ int main(int argc, char *argv[])
         return jeda / 1e6;
     };
     const double jedaDiam = jedaTerlamaSelama(3000);
-    QElapsedTimer jam;
-    qint64 terakhir = 0, jedaTerlama = 0;
-    QTimer detak;
-    detak.setTimerType(Qt::PreciseTimer);
-    detak.setInterval(1);
-    QObject::connect(&detak, &QTimer::timeout, [&] {
-        const qint64 kini = jam.nsecsElapsed();
-        jedaTerlama = std::max(jedaTerlama, kini - terakhir);
-        terakhir = kini;
-    });
-    QElapsedTimer total;
-    app.ukur = true;
-    jam.start();
-    detak.start();
-    total.start();
-    c.pilihPeriode(int(Periode::semua));
-    tungguMuat(c);
-    const double msMuat = total.nsecsElapsed() / 1e6;
-    // Includes what the cache write still holds; measured again once it is written.
-    jalanSelama(400);
-    detak.stop();
-    app.ukur = false;
+    // One load: the longest gap between ticks of a 1 ms timer and the longest single event on the
+    // UI thread, from the request until the list is shown and the stored copy written.
+    struct Muat
+    {
+        double ms = 0, jeda = 0, kejadian = 0;
+    };
+    auto ukurMuat = [&](const std::function<void()> &mulaiMuat) {
+        QElapsedTimer jam;
+        qint64 terakhir = 0, jedaTerlama = 0;
+        QTimer detak;
+        detak.setTimerType(Qt::PreciseTimer);
+        detak.setInterval(1);
+        QObject::connect(&detak, &QTimer::timeout, [&] {
+            const qint64 kini = jam.nsecsElapsed();
+            jedaTerlama = std::max(jedaTerlama, kini - terakhir);
+            terakhir = kini;
+        });
+        Muat m;
+        app.terlama = 0;
+        app.ukur = true;
+        jam.start();
+        detak.start();
+        mulaiMuat();
+        tungguMuat(c);
+        m.ms = jam.nsecsElapsed() / 1e6;
+        jalanSelama(400);
+        detak.stop();
+        app.ukur = false;
+        m.jeda = jedaTerlama / 1e6;
+        m.kejadian = app.terlama / 1e6;
+        return m;
+    };
+    const Muat pertama = ukurMuat([&] { c.pilihPeriode(int(Periode::semua)); });
+    // Includes what the cache write still held; measured once it is written.
     const double rssDimuat = rssMiB();
+    // Reloads replace a list of the same size: the old one goes while the new one comes.
+    const Muat ulang1 = ukurMuat([&] { c.segarkan(); });
+    const Muat ulang2 = ukurMuat([&] { c.segarkan(); });
     if (!c.susunan()) {
         std::fprintf(stderr, "daftar tidak termuat: %s\n", qPrintable(c.galat()));
         return 1;
@@ -214,10 +230,13 @@ int main(int argc, char *argv[])
 
     std::printf("Daftar booking \"Semua\": %lld booking, jawaban %.1f MB\n", static_cast<long long>(c.susunan()->size()),
                 body.size() / 1e6);
-    std::printf("  muat lewat controller (jaringan + urai + peta + semua urutan): %.0f ms\n", msMuat);
-    std::printf("  jeda terlama thread UI selama memuat: %.1f ms (batas 16); tanpa kerja apa pun, 3 s: %.1f ms\n",
-                jedaTerlama / 1e6, jedaDiam);
-    std::printf("  kejadian terlama di thread UI selama memuat: %.1f ms (batas 16)\n", app.terlama / 1e6);
+    std::printf("  muat lewat controller (jaringan + urai + peta + semua urutan): %.0f ms; muat ulang: %.0f, %.0f ms\n",
+                pertama.ms, ulang1.ms, ulang2.ms);
+    std::printf("  jeda terlama thread UI selama memuat: %.1f ms; muat ulang: %.1f, %.1f ms (batas 16); "
+                "tanpa kerja apa pun, 3 s: %.1f ms\n",
+                pertama.jeda, ulang1.jeda, ulang2.jeda, jedaDiam);
+    std::printf("  kejadian terlama di thread UI selama memuat: %.1f ms; muat ulang: %.1f, %.1f ms (batas 16)\n",
+                pertama.kejadian, ulang1.kejadian, ulang2.kejadian);
     std::printf("  RSS: %.0f MiB sebelum, %.0f MiB sesudah dimuat: +%.0f MiB (batas 150)\n", rssAwal, rssDimuat,
                 rssDimuat - rssAwal);
 

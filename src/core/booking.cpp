@@ -1,6 +1,8 @@
 #include "booking.h"
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <limits>
@@ -434,7 +436,14 @@ qint64 kunciTanggal(const std::optional<QDateTime> &t)
 
 Susunan::Susunan(QList<BookingRingkas> list)
 {
-    auto d = std::make_shared<Data>();
+    // Freeing tens of thousands of bookings takes tens of milliseconds: a big list is freed on a
+    // worker, whichever thread lets go of it last (the UI thread, when a reload replaces it).
+    std::shared_ptr<Data> d(new Data, [](Data *x) {
+        if (x->daftar.size() < 4096 || !QCoreApplication::instance())
+            delete x;
+        else
+            QThreadPool::globalInstance()->start([x] { delete x; });
+    });
     d->daftar = std::move(list);
     const QList<BookingRingkas> &l = d->daftar;
     std::vector<int> awal(size_t(l.size()));
