@@ -6,6 +6,7 @@
 #include "auth_service.h"
 #include "booking_list_controller.h"
 #include "config.h"
+#include "detak.h"
 #include "credential_store.h"
 #include "local_store.h"
 #include "nexora_api.h"
@@ -154,20 +155,10 @@ int main(int argc, char *argv[])
     const double rssAwal = rssMiB();
     // What the machine itself does to a 1 ms timer, before anything loads: the floor of the stall figure.
     auto jedaTerlamaSelama = [](int ms) {
-        QElapsedTimer j;
-        qint64 akhir = 0, jeda = 0;
-        QTimer d;
-        d.setTimerType(Qt::PreciseTimer);
-        d.setInterval(1);
-        QObject::connect(&d, &QTimer::timeout, [&] {
-            const qint64 kini = j.nsecsElapsed();
-            jeda = std::max(jeda, kini - akhir);
-            akhir = kini;
-        });
-        j.start();
-        d.start();
+        Detak d;
+        d.mulai();
         jalanSelama(ms);
-        return jeda / 1e6;
+        return d.terlamaMs();
     };
     const double jedaDiam = jedaTerlamaSelama(3000);
     // One load: the longest gap between ticks of a 1 ms timer and the longest single event on the
@@ -177,28 +168,20 @@ int main(int argc, char *argv[])
         double ms = 0, jeda = 0, kejadian = 0;
     };
     auto ukurMuat = [&](const std::function<void()> &mulaiMuat) {
+        Detak detak;
         QElapsedTimer jam;
-        qint64 terakhir = 0, jedaTerlama = 0;
-        QTimer detak;
-        detak.setTimerType(Qt::PreciseTimer);
-        detak.setInterval(1);
-        QObject::connect(&detak, &QTimer::timeout, [&] {
-            const qint64 kini = jam.nsecsElapsed();
-            jedaTerlama = std::max(jedaTerlama, kini - terakhir);
-            terakhir = kini;
-        });
         Muat m;
         app.terlama = 0;
         app.ukur = true;
         jam.start();
-        detak.start();
+        detak.mulai();
         mulaiMuat();
         tungguMuat(c);
         m.ms = jam.nsecsElapsed() / 1e6;
         jalanSelama(400);
-        detak.stop();
+        detak.berhenti();
         app.ukur = false;
-        m.jeda = jedaTerlama / 1e6;
+        m.jeda = detak.terlamaMs();
         m.kejadian = app.terlama / 1e6;
         return m;
     };

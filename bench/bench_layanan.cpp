@@ -4,6 +4,7 @@
 #include "tunggu.h"
 #include "credential_store.h"
 #include "config.h"
+#include "detak.h"
 #include "draft_store.h"
 #include "local_store.h"
 #include "nexora_api.h"
@@ -83,23 +84,13 @@ int main(int argc, char *argv[])
     const NexoraApi api(sesi);
 
     // The longest gap between ticks of a 1 ms timer on the UI thread during the whole fetch.
-    QElapsedTimer jam;
-    qint64 terakhir = 0, jedaTerlama = 0;
-    QTimer detak;
-    detak.setTimerType(Qt::PreciseTimer);
-    detak.setInterval(1);
-    QObject::connect(&detak, &QTimer::timeout, [&] {
-        const qint64 kini = jam.nsecsElapsed();
-        jedaTerlama = std::max(jedaTerlama, kini - terakhir);
-        terakhir = kini;
-    });
-    jam.start();
-    detak.start();
+    Detak detak;
+    detak.mulai();
     QElapsedTimer total;
     total.start();
     const QList<Konsumen> konsumen = tunggu(api.fetchKonsumen(QString()));
     const double detikAmbil = total.nsecsElapsed() / 1e9;
-    detak.stop();
+    detak.berhenti();
 
     // Parse and map alone, from the stored answer, as the worker does it.
     tunggu(localstore::_serial([] {}));
@@ -124,7 +115,7 @@ int main(int argc, char *argv[])
     std::printf("  ambil lengkap (jaringan + urai + peta + urut): %.0f ms\n", detikAmbil * 1000);
     std::printf("  urai + peta di pekerja: %.0f ms, %.1f MB/s (%lld rekaman)\n", detikUrai * 1000,
                 body.size() / 1e6 / detikUrai, static_cast<long long>(n));
-    std::printf("  jeda terlama thread UI: %.1f ms\n", jedaTerlama / 1e6);
+    std::printf("  jeda terlama thread UI: %.1f ms\n", detak.terlamaMs());
     std::printf("  memori puncak proses: %ld MiB\n", puncakMemoriMiB());
 
     // A 50-sale batch, saved the way the form's autosave does it.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFuture>
+#include <QFutureWatcher>
 
 #include <QCoroTask>
 #include <QHash>
@@ -10,14 +12,22 @@
 #include <optional>
 
 // QCoro::waitFor never returns when the task throws; these wait while the event loop runs and
-// hand a failure on to the caller.
+// hand a failure on to the caller. They wait in an event loop that sleeps until something happens,
+// as the application does: calling processEvents() over and over would keep a core busy and
+// crowd out the threads being waited for.
 
 /// Waits for a future while the event loop runs, so queued notifications arrive meanwhile.
 template<typename T>
 T tunggu(QFuture<T> f)
 {
-    while (!f.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!f.isFinished()) {
+        QEventLoop loop;
+        QFutureWatcher<T> w;
+        QObject::connect(&w, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        w.setFuture(f);
+        if (!f.isFinished())
+            loop.exec();
+    }
     // What the job posted to this thread before it finished (e.g. a revision count) arrives too.
     QCoreApplication::processEvents();
     if constexpr (std::is_void_v<T>)
@@ -29,7 +39,8 @@ T tunggu(QFuture<T> f)
 namespace uji_detail {
 
 template<typename T>
-QCoro::Task<> jalankan(QCoro::Task<T> task, std::optional<T> &hasil, std::exception_ptr &galat, bool &selesai)
+QCoro::Task<> jalankan(QCoro::Task<T> task, std::optional<T> &hasil, std::exception_ptr &galat, bool &selesai,
+                       QEventLoop &loop)
 {
     try {
         T v = co_await std::move(task);
@@ -38,9 +49,10 @@ QCoro::Task<> jalankan(QCoro::Task<T> task, std::optional<T> &hasil, std::except
         galat = std::current_exception();
     }
     selesai = true;
+    loop.quit();
 }
 
-inline QCoro::Task<> jalankanVoid(QCoro::Task<> task, std::exception_ptr &galat, bool &selesai)
+inline QCoro::Task<> jalankanVoid(QCoro::Task<> task, std::exception_ptr &galat, bool &selesai, QEventLoop &loop)
 {
     try {
         co_await std::move(task);
@@ -48,6 +60,7 @@ inline QCoro::Task<> jalankanVoid(QCoro::Task<> task, std::exception_ptr &galat,
         galat = std::current_exception();
     }
     selesai = true;
+    loop.quit();
 }
 
 } // namespace uji_detail
@@ -58,17 +71,18 @@ T tunggu(QCoro::Task<T> &&task)
 {
     std::exception_ptr galat;
     bool selesai = false;
+    QEventLoop loop;
     if constexpr (std::is_void_v<T>) {
-        auto t = uji_detail::jalankanVoid(std::move(task), galat, selesai);
-        while (!selesai)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        auto t = uji_detail::jalankanVoid(std::move(task), galat, selesai, loop);
+        if (!selesai)
+            loop.exec();
         if (galat)
             std::rethrow_exception(galat);
     } else {
         std::optional<T> hasil;
-        auto t = uji_detail::jalankan(std::move(task), hasil, galat, selesai);
-        while (!selesai)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        auto t = uji_detail::jalankan(std::move(task), hasil, galat, selesai, loop);
+        if (!selesai)
+            loop.exec();
         if (galat)
             std::rethrow_exception(galat);
         return std::move(*hasil);
