@@ -1,7 +1,7 @@
 """The journeys of scripts/e2e-window: the real salvaro binary in an Xvfb display, a private keyring,
 nexora-sim on a free port; keys go in through xdotool (XTEST), never a mouse click.
 
-Usage (inside a session bus of its own): python3 scripts/e2e_window.py BUILD_DIR a|b
+Usage (inside a session bus of its own): python3 scripts/e2e_window.py BUILD_DIR a|b|c
 """
 import ctypes
 import hashlib
@@ -231,8 +231,10 @@ class Lingkungan:
             os.replace(b, a)
         log("peringatan: layar belum tenang")
 
-    def shot(self, nama):
-        self.tenang()
+    def shot(self, nama, tenang=True):
+        """A screenshot once the screen is still; without `tenang`, at once (a short-lived message)."""
+        if tenang:
+            self.tenang()
         self.nomor_shot += 1
         path = os.path.join(SHOTS, f"{self.nomor_shot:02d}-{nama}.png")
         self._tangkap(path)
@@ -552,7 +554,57 @@ def perjalanan_b(e):
     log(f"layar draf: {layar}")
 
 
-PERJALANAN = {"a": perjalanan_a, "b": perjalanan_b}
+def perjalanan_c(e):
+    e.mulai_app()
+    masuk_atau_lanjut(e, "c1")
+    e.tombol("shift+Tab", "Return")         # "Tidak Ada"
+    # Header: "Keluar", settings; then the cards; the third is "Data Booking".
+    e.tombol("Tab", "Tab", "Tab", "Tab", "Tab")
+    e.shot("c1-home-data-booking")
+    e.tombol("Return")
+    tunggu(lambda: any(r["status"] == 200 for r in e.permintaan("Booking/getAll")), 30, "daftar booking dimuat")
+    e.jaringan_diam(1.0)
+    e.shot("c1-daftar")
+    dimuat = len(e.permintaan("Booking/getAll"))
+
+    # The search field has the keys: typing filters what is loaded, without asking Nexora again.
+    e.ketik("a")
+    e.shot("c2-cari")
+    if len(e.permintaan("Booking/getAll")) != dimuat:
+        raise Gagal("mengetik di kolom cari meminta daftar lagi ke Nexora")
+
+    # Down into the rows, Enter opens the first booking in the drawer; its detail comes from Nexora.
+    e.tombol("Down")
+    e.shot("c3-baris-pertama")
+    e.tombol("Return")
+    tunggu(lambda: any(r["status"] == 200 for r in e.permintaan("Booking/getById")), 30, "detail booking dimuat")
+    e.jaringan_diam(1.0)
+    e.shot("c3-detail")
+    # The copy button comes first in the drawer; the message stays two seconds.
+    e.tombol("Tab", "Return")
+    time.sleep(0.5)
+    e.shot("c3-nomor-disalin", tenang=False)
+    e.tombol("Escape")
+    e.shot("c3-detail-ditutup")
+
+    # Without the server, "Muat Ulang" shows the stored list with the offline part of the status line.
+    sim = next(p for p in e.proses if p.args and str(p.args[0]).endswith("nexora-sim"))
+    sim.terminate()
+    sim.wait(timeout=10)
+    e.tombol("Up")                          # back to the search field
+    e.shot("c4-cari")
+    e.tombol("shift+Tab", "shift+Tab")      # project, then "Muat Ulang"
+    e.shot("c4-muat-ulang")
+    e.tombol("Return")
+    time.sleep(3)
+    e.shot("c4-offline")
+    e.tombol("Escape")                      # back home
+    e.shot("c4-home")
+    if e.app.poll() is not None:
+        raise Gagal(f"salvaro berhenti dengan kode {e.app.returncode}")
+
+
+PERJALANAN = {"a": perjalanan_a, "b": perjalanan_b, "c": perjalanan_c}
 
 
 def main():

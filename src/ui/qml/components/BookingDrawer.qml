@@ -70,6 +70,8 @@ Drawer {
                             ToolTip.delay: 500
                             ToolTip.text: "Salin nomor booking"
                             onClicked: drawer.ctrl.salin()
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
                         }
                         Item { Layout.fillWidth: true }
                     }
@@ -90,6 +92,8 @@ Drawer {
                     ToolTip.delay: 500
                     ToolTip.text: "Tutup"
                     onClicked: drawer.close()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
         }

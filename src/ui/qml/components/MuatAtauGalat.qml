@@ -51,5 +51,7 @@ ColumnLayout {
         text: "Coba lagi"
         icon.name: Glif.refresh
         onClicked: keadaan.cobaLagi()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
     }
 }

@@ -20,6 +20,9 @@ Item {
         d.open()
     }
 
+    // The search field has the keys once the screen is shown: typing finds a booking at once.
+    StackView.onActivated: if (daftar.headerItem) daftar.headerItem.medanCari.forceActiveFocus()
+
     Keys.onEscapePressed: {
         if (drawer.opened)
             drawer.close()
@@ -80,12 +83,22 @@ Item {
 
         Keys.onReturnPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
         Keys.onEnterPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
+        // Up from the first row goes back to the query.
+        Keys.onUpPressed: event => {
+            if (currentIndex <= 0 && headerItem) {
+                headerItem.medanCari.forceActiveFocus()
+                positionViewAtBeginning()
+            } else {
+                event.accepted = false
+            }
+        }
 
         header: Item {
             id: kepalaDaftar
             width: daftar.width
             implicitHeight: kolom.implicitHeight
             property alias judulTabel: judulTabel
+            property alias medanCari: medanCari
             // The header grows once projects, chips and totals arrive (and when chips wrap); a
             // list view keeps its old offset then, which would cut the title off.
             onHeightChanged: if (!daftar.digulir) Qt.callLater(daftar.positionViewAtBeginning)
@@ -123,6 +136,8 @@ Item {
                         icon.name: "\ue2c4" // file_download
                         enabled: layar.ctrl ? layar.ctrl.bisaEkspor : false
                         onClicked: dialogEkspor.open()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                     }
                     Button {
                         objectName: "tombolMuatUlang"
@@ -131,6 +146,8 @@ Item {
                         enabled: layar.ctrl ? !layar.ctrl.memuat : false
                         leftPadding: layar.ctrl && layar.ctrl.memuat ? 36 : 20
                         onClicked: layar.ctrl.segarkan()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         BusyIndicator {
                             anchors.left: parent.left
                             anchors.leftMargin: 12
@@ -205,7 +222,13 @@ Item {
                                 placeholderText: "No. booking, nama, HP, blok, atau marketing"
                                 text: layar.ctrl ? layar.ctrl.cari : ""
                                 onTextEdited: layar.ctrl.cari = text
-                                Component.onCompleted: forceActiveFocus()
+                                // Down goes from the query to the rows it found.
+                                Keys.onDownPressed: {
+                                    if (daftar.count === 0)
+                                        return
+                                    daftar.currentIndex = Math.max(daftar.currentIndex, 0)
+                                    daftar.forceActiveFocus()
+                                }
                             }
                         }
                     }
@@ -413,15 +436,20 @@ Item {
         objectName: "drawerDetail"
         parent: Overlay.overlay
         ctrl: layar.ctrl ? layar.ctrl.detail : null
+        // The keys go back to the row the booking was opened from.
+        onClosed: daftar.forceActiveFocus()
     }
 
     // "<number> disalin." for the 2 seconds the controller keeps it.
     Rectangle {
         objectName: "pesanSalin"
+        // The text stays while the message fades out, so the box does not shrink empty first.
+        readonly property string pesan: layar.ctrl ? layar.ctrl.detail.pesanSalin : ""
+        onPesanChanged: if (pesan !== "") teksSalin.text = pesan
         parent: Overlay.overlay
         z: 1001
         visible: opacity > 0
-        opacity: layar.ctrl && layar.ctrl.detail.pesanSalin !== "" ? 1 : 0
+        opacity: pesan !== "" ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
         width: Math.min(480, teksSalin.implicitWidth + 32)
         height: teksSalin.implicitHeight + 28
@@ -432,7 +460,6 @@ Item {
         Label {
             id: teksSalin
             anchors.centerIn: parent
-            text: layar.ctrl ? layar.ctrl.detail.pesanSalin : ""
             font: Tema.teks.bodyMedium
             color: "#ffffff"
         }
