@@ -11,6 +11,7 @@
 #include "local_store.h"
 #include "nexora_api.h"
 #include "nexorasim.h"
+#include "tunggu.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,23 +32,6 @@
 #include <cstdio>
 
 namespace {
-
-// The benchmark waits the way the application does: in an event loop that sleeps until something
-// happens. A loop of processEvents() calls would keep a core busy and crowd out the threads that load.
-template<typename T>
-T tunggu(QCoro::Task<T> &&task)
-{
-    std::optional<T> hasil;
-    QEventLoop loop;
-    auto jalan = [](QCoro::Task<T> t, std::optional<T> &h, QEventLoop &l) -> QCoro::Task<> {
-        h.emplace(co_await std::move(t));
-        l.quit();
-    };
-    auto t = jalan(std::move(task), hasil, loop);
-    if (!hasil)
-        loop.exec();
-    return std::move(*hasil);
-}
 
 void tungguMuat(BookingListController &c)
 {

@@ -6,7 +6,6 @@
 
 #include <QNetworkRequest>
 #include <QThread>
-#include <QtConcurrent>
 
 #include <simdjson.h>
 
@@ -185,14 +184,20 @@ bool adaGaris(std::string_view s)
     return std::memchr(s.data(), '\\', s.size()) != nullptr;
 }
 
+// A raw token without the white space the reader leaves after it.
+std::string_view tanpaSpasiAkhir(std::string_view t)
+{
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r' || t.back() == '\t'))
+        t.remove_suffix(1);
+    return t;
+}
+
 // A text value as it stands in the answer, quotes included, not yet passed over. The reader
 // checks what follows a value it has passed, not always what follows one it was only shown, so
 // every text is passed over once it is read.
 std::string_view tokenTeks(simdjson::ondemand::value &v)
 {
-    std::string_view tok = v.raw_json_token();
-    while (!tok.empty() && (tok.back() == ' ' || tok.back() == '\n' || tok.back() == '\r' || tok.back() == '\t'))
-        tok.remove_suffix(1);
+    const std::string_view tok = tanpaSpasiAkhir(v.raw_json_token());
     if (tok.size() < 2 || tok.front() != '"' || tok.back() != '"')
         throw Mundur{};
     return tok;
@@ -241,9 +246,7 @@ Json skalar(simdjson::ondemand::value v)
         return Json(std::string(tok.substr(1, tok.size() - 2)));
     }
     case json_type::number: {
-        std::string_view t = v.raw_json_token();
-        while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r' || t.back() == '\t'))
-            t.remove_suffix(1);
+        const std::string_view t = tanpaSpasiAkhir(v.raw_json_token());
         // The reference reader stops at a NUL byte; this one would read the number before it.
         if (adaKendali(t))
             throw Mundur{};
