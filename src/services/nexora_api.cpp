@@ -50,10 +50,10 @@ std::function<std::optional<T>(const Json &)> rekam()
 }
 
 // Names are sorted by plain character codes, as the back-office shows them.
-template<typename T, typename Kunci>
-std::function<void(QList<T> &)> urutMenurut(Kunci kunci)
+template<typename T>
+std::function<void(QList<T> &)> urutMenurut(QString T::*kunci)
 {
-    return [kunci](QList<T> &l) { urutRujukan(l, [kunci](const T &a, const T &b) { return a.*kunci < b.*kunci; }); };
+    return [kunci](QList<T> &l) { urutTeks(l, kunci); };
 }
 
 // GCC 12 mishandles temporaries inside coroutine bodies: braced lists do not compile and a

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,17 +49,36 @@ template<typename T>
     return std::move(*std::static_pointer_cast<QList<T>>(u.hasil));
 }
 
-/// Reorders `l` by `kurang` (stable): the references are sorted, then each record moved once.
-template<typename T, typename Kurang>
-void urutRujukan(QList<T> &l, Kurang kurang)
+/// Reorders `l` by the text `teks` of each record in plain character-code order (stable), as
+/// `QString::operator<` orders: the references are sorted on the first twelve code units first,
+/// and only records that share them are compared in full; then each record is moved once.
+template<typename T>
+void urutTeks(QList<T> &l, QString T::*teks)
 {
-    std::vector<qsizetype> urut(size_t(l.size()));
-    for (size_t i = 0; i < urut.size(); ++i)
-        urut[i] = qsizetype(i);
-    std::stable_sort(urut.begin(), urut.end(), [&l, &kurang](qsizetype a, qsizetype b) { return kurang(l[a], l[b]); });
+    struct Rujukan
+    {
+        std::array<quint64, 3> awal;
+        qsizetype i;
+    };
+    std::vector<Rujukan> urut(size_t(l.size()));
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        const QString &t = l[i].*teks;
+        Rujukan &r = urut[size_t(i)];
+        r.i = i;
+        // A missing code unit counts as 0, below every other: a shorter text sorts first, and a
+        // real U+0000 ties and is settled by the full comparison.
+        for (qsizetype k = 0; k < 12; ++k)
+            r.awal[size_t(k / 4)] = (r.awal[size_t(k / 4)] << 16) | (k < t.size() ? t[k].unicode() : 0u);
+    }
+    std::sort(urut.begin(), urut.end(), [&l, teks](const Rujukan &a, const Rujukan &b) {
+        if (a.awal != b.awal)
+            return a.awal < b.awal;
+        const int beda = QtPrivate::compareStrings(l[a.i].*teks, l[b.i].*teks);
+        return beda != 0 ? beda < 0 : a.i < b.i;
+    });
     QList<T> hasil;
     hasil.reserve(l.size());
-    for (const qsizetype i : urut)
-        hasil.append(std::move(l[i]));
+    for (const Rujukan &r : urut)
+        hasil.append(std::move(l[r.i]));
     l = std::move(hasil);
 }

@@ -1,5 +1,5 @@
 // The fast reader of the big lists (customers, units, marketing) against the reference reader:
-// the same records, top-level object and faults; and the reference sort.
+// the same records, top-level object and faults; and the sort by a text.
 #include "master.h"
 #include "pembaca_daftar.h"
 
@@ -77,7 +77,8 @@ class TstPembacaDaftar : public QObject
 private Q_SLOTS:
     void sama_data();
     void sama();
-    void urutRujukanStabil();
+    void urutTeks_data();
+    void urutTeks();
 };
 
 void TstPembacaDaftar::sama_data()
@@ -129,14 +130,32 @@ void TstPembacaDaftar::sama()
         bandingkan<MarketingItem>(teks, k.c_str());
 }
 
-void TstPembacaDaftar::urutRujukanStabil()
+void TstPembacaDaftar::urutTeks_data()
 {
+    QTest::addColumn<QStringList>("nama");
+    QTest::newRow("awalan sama, lebih pendek dulu")
+        << QStringList{u"Sri Wahyuni"_s, u"Sri"_s, u"Sri Wahyu"_s, u"Sr"_s, u""_s, u"Sri Wahyuni"_s, u"Sri W"_s};
+    QTest::newRow("huruf besar, spasi, angka")
+        << QStringList{u"budi"_s, u"Budi"_s, u" Budi"_s, u"Budi2"_s, u"Budi10"_s, u"BUDI"_s};
+    QTest::newRow("U+0000 dan akhir teks") << QStringList{u"ab"_s, u"ab"_s + QChar(0), u"ab"_s + QChar(0) + u"c"_s, u"a"_s};
+    QTest::newRow("di luar BMP dan aksen")
+        << QStringList{u"Zoë"_s, u"Zoe"_s, QString::fromUtf8("\xF0\x9F\x98\x80x"), u"\uFFFFa"_s, u"Émile"_s, u"Emile"_s};
+    QStringList banyak;
+    for (int i = 0; i < 500; ++i)
+        banyak << u"Nama %1"_s.arg((i * 37) % 60);
+    QTest::newRow("banyak kembar: tetap stabil") << banyak;
+}
+
+void TstPembacaDaftar::urutTeks()
+{
+    QFETCH(QStringList, nama);
+    // The id keeps the received order, so a stable order is told from one that is not.
     QList<MarketingItem> l;
-    for (int i = 0; i < 50; ++i)
-        l.append(MarketingItem{QString::number(i), u"Nama %1"_s.arg(i % 4), {}, {}, {}});
+    for (qsizetype i = 0; i < nama.size(); ++i)
+        l.append(MarketingItem{QString::number(i), nama[i], {}, {}, {}});
     QList<MarketingItem> harap = l;
     std::stable_sort(harap.begin(), harap.end(), [](const auto &a, const auto &b) { return a.kry_nm < b.kry_nm; });
-    urutRujukan(l, [](const MarketingItem &a, const MarketingItem &b) { return a.kry_nm < b.kry_nm; });
+    ::urutTeks(l, &MarketingItem::kry_nm);
     QCOMPARE(l, harap);
 }
 
