@@ -601,11 +601,8 @@ UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key)
         u.hasil = std::move(daftar);
         return u;
     } catch (const Mundur &) {
-        if (qEnvironmentVariableIsSet("DEBUGX")) fprintf(stderr, "mundur\n");
-    } catch (const simdjson::simdjson_error &e) {
-        if (qEnvironmentVariableIsSet("DEBUGX")) fprintf(stderr, "simdjson %s\n", e.what());
-    } catch (const Json::exception &e) {
-        if (qEnvironmentVariableIsSet("DEBUGX")) fprintf(stderr, "json %s\n", e.what());
+    } catch (const simdjson::simdjson_error &) {
+    } catch (const Json::exception &) {
     }
     // Faults go to `cacat`, never thrown: whether the answer is a refusal is decided after reading.
     daftar->clear();
