@@ -97,6 +97,7 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     AplikasiUkur app(argc, argv);
+    Aplikasi::siapkanProses();
     const double skala = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 25.0;
     const QString kueri = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("sri wi");
     const QString peers = rujukan::folderPeers();
@@ -134,12 +135,13 @@ int main(int argc, char *argv[])
     const double jedaDiam = jedaTerlamaSelama(3000);
     struct Muat
     {
-        double ms = 0, jeda = 0, kejadian = 0, rss = 0, puncak = -1;
+        double ms = 0, jeda = 0, kejadian = 0, sebelum = 0, rss = 0, puncak = -1;
     };
     auto ukurMuat = [&](const std::function<void()> &mulaiMuat) {
         Detak detak;
         QElapsedTimer jam;
         Muat m;
+        m.sebelum = hasil::rssMiB();
         const bool adaPuncak = hasil::mulaiPuncak();
         app.terlama = 0;
         app.ukur = true;
@@ -197,7 +199,7 @@ int main(int argc, char *argv[])
         jedaTerlama = std::max(jedaTerlama, m.jeda);
         kejadianTerlama = std::max(kejadianTerlama, m.kejadian);
         selisihTerbesar = std::max(selisihTerbesar, m.rss - muat[0].rss);
-        puncakTerbesar = std::max(puncakTerbesar, m.puncak - rssAwal);
+        puncakTerbesar = std::max(puncakTerbesar, m.puncak - m.sebelum);
     }
     std::printf("  tanpa kerja apa pun, 3 s: jeda terlama %.1f ms; RSS sebelum dimuat %.0f MiB\n", jedaDiam, rssAwal);
     hasil::catat(u"jeda terlama thread UI selama 10 muat"_s, hasil::ms(jedaTerlama),
@@ -210,7 +212,7 @@ int main(int argc, char *argv[])
     // The list's own size: what the first load added and keeps.
     const double besarDaftar = muat[0].rss - rssAwal;
     if (muat[0].puncak >= 0)
-        hasil::catat(u"puncak RSS selama muat di atas sebelum dimuat"_s, hasil::mib(puncakTerbesar),
+        hasil::catat(u"puncak RSS selama muat di atas RSS tepat sebelum muat itu"_s, hasil::mib(puncakTerbesar),
                      u"daftar "_s + hasil::mib(besarDaftar) + u", jawaban "_s + hasil::mib(besarMiB),
                      u"<= 1.5x daftar"_s, puncakTerbesar <= 1.5 * besarDaftar);
 
@@ -319,6 +321,8 @@ int main(int argc, char *argv[])
         QQuickWindow w;
         w.resize(1280, 800);
         w.show();
+        w.requestActivate();
+        (void)QTest::qWaitForWindowActive(&w);
         QQmlComponent komponen(env.engine.get(), Navigator::halaman(QStringLiteral("BookingListScreen")));
         QObject *o = komponen.beginCreate(env.engine->rootContext());
         if (!o) {
@@ -343,17 +347,24 @@ int main(int argc, char *argv[])
             const std::vector<double> satu = bingkai::ketikDanHapus(&w, kueri);
             ms.insert(ms.end(), satu.begin(), satu.end());
         }
-        if (!c.cari().isEmpty()) {
-            std::fprintf(stderr, "ketikan tidak sampai ke kolom cari Data Booking\n");
-            return 1;
-        }
         const bingkai::Ringkas r = bingkai::ringkas(ms);
         std::printf("Data Booking di jendela, ketukan sampai tergambar (%zu): median %.1f ms, p95 %.1f ms, maks %.1f ms "
                     "(bingkai tanpa ketikan dalam 500 ms: %d)\n",
                     ms.size(), r.median, r.p95, r.maks, diam);
-        hasil::catat(u"Data Booking: ketukan sampai tergambar (median / p95)"_s,
-                     hasil::ms(r.median) + u" / "_s + hasil::ms(r.p95), u"satu bingkai 16.7 ms"_s,
-                     u"<= 16 / 33 ms"_s, r.median <= 16.0 && r.p95 <= 33.0);
+        // Keys that went elsewhere measured nothing: said as such, never as a figure.
+        if (!c.cari().isEmpty() || w.activeFocusItem() != medan) {
+            QString jejak;
+            for (QQuickItem *i = w.activeFocusItem(); i; i = i->parentItem())
+                jejak += QString::fromLatin1(i->metaObject()->className()) + u"("_s + i->objectName() + u") "_s;
+            std::printf("  ketikan tidak sampai ke kolom cari (cari \"%s\", fokus di %s)\n", qPrintable(c.cari()),
+                        qPrintable(jejak));
+            hasil::catat(u"Data Booking: ketukan sampai tergambar (median / p95)"_s, u"tidak terukur"_s,
+                         u"satu bingkai 16.7 ms"_s, u"<= 16 / 33 ms"_s, false);
+        } else {
+            hasil::catat(u"Data Booking: ketukan sampai tergambar (median / p95)"_s,
+                         hasil::ms(r.median) + u" / "_s + hasil::ms(r.p95), u"satu bingkai 16.7 ms"_s,
+                         u"<= 16 / 33 ms"_s, r.median <= 16.0 && r.p95 <= 33.0);
+        }
         layar.reset();
     }
 

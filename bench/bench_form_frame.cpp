@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
     layar->setParentItem(w.contentItem());
     layar->setSize(QSizeF(1280, 800));
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    (void)QTest::qWaitForWindowExposed(&w);
     QTest::qWait(1500); // numbers and projects arrive, first frames settle
 
     // Each switch: the controller moves, the new page is built and one frame is rendered.
