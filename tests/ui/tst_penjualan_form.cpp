@@ -375,7 +375,7 @@ void TstPenjualanForm::hargaTerlambatTidakMengubahYangTerkirim()
     const HargaUnit nexora = *p->hargaUnit();
     // The price is asked again and its answer held back; meanwhile the cashier settles on
     // another price and sends the sale.
-    QVERIFY(m_sim.addFault({{"path", "Ctrl_11000_master/hargaunit"}, {"kind", "delay"}, {"delay_ms", 4000}, {"count", 1}}));
+    QVERIFY(m_sim.addFault({{"path", "Ctrl_11000_master/hargaunit"}, {"kind", "delay"}, {"delay_ms", 8000}, {"count", 1}}));
     c->ctx()->muatHarga();
     QVERIFY(p->hargaMuat());
     p->hargaStandar()->setText(format::ribuan(nexora.harga + 1'000'000));
@@ -385,7 +385,7 @@ void TstPenjualanForm::hargaTerlambatTidakMengubahYangTerkirim()
     QTRY_VERIFY_WITH_TIMEOUT(c->selesaiTerbuka(), 20000);
     QCOMPARE(p->status(), KirimStatus::success);
     QVERIFY2(p->hargaMuat(), "the price answer came before the sale was sent: the delay is too short");
-    QTRY_VERIFY_WITH_TIMEOUT(!p->hargaMuat(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!p->hargaMuat(), 15000);
     QCOMPARE(p->hargaStandar()->text(), format::ribuan(nexora.harga + 1'000'000));
     QCOMPARE(p->totalHargaJual(), total);
     QCOMPARE(p->status(), KirimStatus::success);
@@ -407,7 +407,13 @@ void TstPenjualanForm::hargaMuatBerhentiSaatProyekDiganti()
     c->ctx()->pilihProyek(m_proyekLain.id);
     QCOMPARE(p->proyek()->id, m_proyekLain.id);
     QVERIFY(!p->hargaMuat());
-    QTest::qWait(900); // the dropped answer arrives
+    // The dropped answer arrives.
+    const auto dijawab = [&] {
+        const QJsonArray r = m_sim.requests(u"Ctrl_11000_master/hargaunit"_s, m_sejak);
+        return !r.isEmpty() && r.last().toObject().value(u"status"_s).toInt() != 0;
+    };
+    QTRY_VERIFY(dijawab());
+    QTest::qWait(200);
     QVERIFY(!p->hargaMuat());
     QVERIFY(!p->unit());
     QVERIFY(!p->hargaUnit());
