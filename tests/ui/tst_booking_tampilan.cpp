@@ -60,6 +60,7 @@ private Q_SLOTS:
     void gagal();
     void tidakCocok();
     void eksporMembukaDialog();
+    void cariMenyimpanSpasi();
     void judulTersemat();
 
 private:
@@ -92,6 +93,28 @@ private:
         };
         jalan(m_window->contentItem());
         return n;
+    }
+    void ketik(const QString &teks)
+    {
+        for (const QChar c : teks)
+            QTest::keyClick(m_window.get(), c.toLatin1());
+    }
+    // The texts the window draws: of every item shown, with all its parents shown.
+    QStringList teksTampil() const
+    {
+        QStringList t;
+        std::function<void(QQuickItem *)> jalan = [&](QQuickItem *a) {
+            for (QQuickItem *c : a->childItems()) {
+                if (!c->isVisible() || c->opacity() == 0)
+                    continue;
+                const QVariant v = c->property("text");
+                if (v.typeId() == QMetaType::QString && !v.toString().isEmpty())
+                    t.append(v.toString());
+                jalan(c);
+            }
+        };
+        jalan(m_window->contentItem());
+        return t;
     }
 
     std::unique_ptr<LingkunganTampilan> m_env;
@@ -193,8 +216,55 @@ void TstBookingTampilan::eksporMembukaDialog()
     QMetaObject::invokeMethod(cari("tombolEkspor"), "clicked");
     QTRY_VERIFY(dialog->property("visible").toBool());
     QVERIFY(dialog->property("currentFile").toUrl().fileName().endsWith(u".csv"_s));
+    // Qt's own texts in the dialog are Indonesian, and the button that saves says so.
+    QTRY_VERIFY(teksTampil().contains(u"Nama file"_s));
+    const QStringList teks = teksTampil();
+    for (const QString &t : {u"Ekspor data booking"_s, u"Nama file"_s, u"Jenis file"_s, u"Simpan"_s, u"Batal"_s})
+        QVERIFY2(teks.contains(t), qPrintable(t + u" not in "_s + teks.join(u" | "_s)));
+    for (const QString &t : {u"File name"_s, u"Filter"_s, u"Open"_s, u"Save"_s, u"Cancel"_s, u"Buka"_s})
+        QVERIFY2(!teks.contains(t), qPrintable(t + u" in "_s + teks.join(u" | "_s)));
     QMetaObject::invokeMethod(dialog, "reject");
     QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+void TstBookingTampilan::cariMenyimpanSpasi()
+{
+    auto *c = new BookingListController(m_sesi);
+    QList<BookingRingkas> l = banyak(3);
+    Json j;
+    j["book_id"] = "x";
+    j["book_no"] = "BK-X";
+    j["cus_nm"] = "Budi Anto";
+    l.append(BookingRingkas::fromJson(j));
+    c->setFungsiMuat(muat(l));
+    QVERIFY(halaman(c));
+    QTRY_VERIFY(cari("tombolEkspor")->isEnabled());
+    auto *medan = cari("medanCari");
+    m_window->requestActivate();
+    medan->forceActiveFocus();
+    QVERIFY(medan->hasActiveFocus());
+    // A space typed, taken back and typed again stays where it was typed.
+    ketik(u" budi a"_s);
+    QCOMPARE(medan->property("text").toString(), u" budi a"_s);
+    QCOMPARE(c->model()->rowCount(), 1);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QCOMPARE(medan->property("text").toString(), u" budi "_s);
+    ketik(u"z"_s);
+    QCOMPARE(medan->property("text").toString(), u" budi z"_s);
+    QCOMPARE(c->cari(), u" budi z"_s);
+    QCOMPARE(c->model()->rowCount(), 0);
+    // The rows that come back do not take the keys from the query.
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QCOMPARE(medan->property("text").toString(), u" budi"_s);
+    QCOMPARE(c->model()->rowCount(), 1);
+    QVERIFY(medan->hasActiveFocus());
+    ketik(u" a"_s);
+    QCOMPARE(medan->property("text").toString(), u" budi a"_s);
+    // Down still goes into the rows.
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QVERIFY(!medan->hasActiveFocus());
+    QCOMPARE(cari("daftarBooking")->property("currentIndex").toInt(), 0);
 }
 
 void TstBookingTampilan::judulTersemat()

@@ -43,6 +43,8 @@ Item {
         objectName: "dialogEkspor"
         title: "Ekspor data booking"
         fileMode: FileDialog.SaveFile
+        // Qt's dialog keeps "Open" on its accept button even when it saves.
+        acceptLabel: "Simpan"
         defaultSuffix: "csv"
         nameFilters: ["CSV (*.csv)"]
         currentFolder: layar.ctrl ? layar.ctrl.folderEkspor : ""
@@ -80,6 +82,11 @@ Item {
         property bool digulir: false
         onMovementStarted: digulir = true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+        // The query sits in the list's own header, so a row that becomes current when rows come
+        // back (after a query that found none) takes the focus from it; it is handed back.
+        property bool fokusCari: false
+        onCurrentItemChanged: if (fokusCari && headerItem) headerItem.medanCari.forceActiveFocus()
 
         Keys.onReturnPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
         Keys.onEnterPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
@@ -222,12 +229,24 @@ Item {
                                 placeholderText: "No. booking, nama, HP, blok, atau marketing"
                                 text: layar.ctrl ? layar.ctrl.cari : ""
                                 onTextEdited: layar.ctrl.cari = text
+                                // Cleared only after the event that moved the focus away.
+                                onActiveFocusChanged: {
+                                    if (activeFocus)
+                                        daftar.fokusCari = true
+                                    else
+                                        Qt.callLater(() => daftar.fokusCari = medanCari.activeFocus)
+                                }
                                 // Down goes from the query to the rows it found.
                                 Keys.onDownPressed: {
                                     if (daftar.count === 0)
                                         return
+                                    daftar.fokusCari = false
                                     daftar.currentIndex = Math.max(daftar.currentIndex, 0)
-                                    daftar.forceActiveFocus()
+                                    // The row itself: the list's own focus may still rest on the query.
+                                    if (daftar.currentItem)
+                                        daftar.currentItem.forceActiveFocus()
+                                    else
+                                        daftar.forceActiveFocus()
                                 }
                             }
                         }
