@@ -67,6 +67,9 @@ Item {
     ListView {
         id: daftar
         objectName: "daftarBooking"
+        // The row the keys are on is what a screen reader (and a window journey) hears.
+        Accessible.name: currentItem ? currentItem.nomor + ", " + currentItem.konsumen : "Daftar booking"
+        Accessible.role: Accessible.List
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -136,18 +139,15 @@ Item {
                         icon.name: "\ue2c4" // file_download
                         enabled: layar.ctrl ? layar.ctrl.bisaEkspor : false
                         onClicked: dialogEkspor.open()
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                     }
                     Button {
                         objectName: "tombolMuatUlang"
                         text: layar.ctrl && layar.ctrl.memuat ? "Memuat…" : "Muat Ulang"
                         icon.name: layar.ctrl && layar.ctrl.memuat ? "" : "\ue5d5" // refresh
-                        enabled: layar.ctrl ? !layar.ctrl.memuat : false
+                        // Stays enabled while loading: a disabled button would hand its focus to the list.
+                        enabled: layar.ctrl !== null
                         leftPadding: layar.ctrl && layar.ctrl.memuat ? 36 : 20
-                        onClicked: layar.ctrl.segarkan()
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
+                        onClicked: if (!layar.ctrl.memuat) layar.ctrl.segarkan()
                         BusyIndicator {
                             anchors.left: parent.left
                             anchors.leftMargin: 12
@@ -307,21 +307,17 @@ Item {
                     }
                 }
 
-                // The summary tiles.
-                RowLayout {
+                // The summary tiles, the total twice as wide as each count.
+                Baris {
+                    objectName: "ubinRingkasan"
                     Layout.topMargin: 16
-                    Layout.fillWidth: true
-                    spacing: 12
+                    flex: [1, 2, 1, 1]
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1000
                         label: "Jumlah Booking"
                         ikon: "receipt"
                         nilai: layar.ctrl ? layar.ctrl.jumlahBooking : 0
                     }
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 2000
                         label: "Total Nilai Penjualan"
                         ikon: "payments"
                         sorot: true
@@ -329,16 +325,12 @@ Item {
                         nilai: layar.ctrl ? layar.ctrl.totalNilai : 0
                     }
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1000
                         label: "Booking Aktif"
                         ikon: "pending_actions"
                         warna: Tema.tok.accentText
                         nilai: layar.ctrl ? layar.ctrl.bookingAktif : 0
                     }
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1000
                         label: "Kontrak"
                         ikon: "task_alt"
                         warna: Tema.tok.success
@@ -450,7 +442,7 @@ Item {
         z: 1001
         visible: opacity > 0
         opacity: pesan !== "" ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
+        Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
         width: Math.min(480, teksSalin.implicitWidth + 32)
         height: teksSalin.implicitHeight + 28
         x: parent ? (parent.width - width) / 2 : 0

@@ -11,6 +11,8 @@ FocusScope {
     readonly property color dasar: Tema.gelap ? Tema.tok.brand : Tema.tok.accent
 
     property LoginController ctrl
+    // The controller goes before the page when home replaces it; the page must not read a gone one.
+    readonly property bool sibuk: ctrl !== null && ctrl.busy
 
     // The user name takes the keyboard when the screen opens and again whenever it is shown;
     // after a refused session it is filled in already, so the password does.
@@ -127,7 +129,7 @@ FocusScope {
                             ikonDepan: "business"
                             text: ctrl.company
                             galat: ctrl.galatCompany
-                            enabled: !ctrl.busy
+                            enabled: !layar.sibuk
                             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
                             onTextEdited: {
                                 const pos = cursorPosition
@@ -147,7 +149,7 @@ FocusScope {
                             ikonDepan: "person"
                             text: ctrl.username
                             galat: ctrl.galatUsername
-                            enabled: !ctrl.busy
+                            enabled: !layar.sibuk
                             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                             focus: true
                             onTextEdited: ctrl.username = text
@@ -164,7 +166,7 @@ FocusScope {
                             ikonDepan: "lock"
                             text: ctrl.password
                             galat: ctrl.galatPassword
-                            enabled: !ctrl.busy
+                            enabled: !layar.sibuk
                             echoMode: ctrl.sandiTersembunyi ? TextInput.Password : TextInput.Normal
                             passwordCharacter: "•"
                             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoPredictiveText
@@ -221,18 +223,16 @@ FocusScope {
                             Layout.topMargin: 6
                             Layout.preferredHeight: 48
                             highlighted: true
-                            enabled: !ctrl.busy
-                            text: ctrl.busy ? "" : "Masuk"
+                            enabled: !layar.sibuk
+                            text: layar.sibuk ? "" : "Masuk"
                             onClicked: ctrl.submit()
-                            Keys.onReturnPressed: ctrl.submit()
-                            Keys.onEnterPressed: ctrl.submit()
 
                             BusyIndicator {
                                 anchors.centerIn: parent
                                 width: 20
                                 height: 20
-                                running: ctrl.busy
-                                visible: ctrl.busy
+                                running: layar.sibuk
+                                visible: layar.sibuk
                                 warna: Tema.tok.textTertiary
                             }
                         }
