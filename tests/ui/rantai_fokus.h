@@ -17,7 +17,7 @@ inline QStringList rantaiFokus(QQuickWindow *w, QStringList *tanpaNama)
     for (int n = 0; i && n < 200; ++n) {
         const InfoAksesibel info = infoAksesibel(i);
         if (info.nama.trimmed().isEmpty())
-            *tanpaNama << (i->objectName().isEmpty() ? QString::fromLatin1(i->metaObject()->className()) : i->objectName());
+            *tanpaNama << (i->objectName().isEmpty() ? QString::fromLatin1(i->metaObject()->className()) : i->objectName()) + QStringLiteral(":") + namaPeran(info.peran) + QStringLiteral(":") + i->property("text").toString();
         nama << info.nama;
         i = i->nextItemInFocusChain(true);
         if (i == awal)

@@ -13,7 +13,12 @@ InfoAksesibel infoAksesibel(QQuickItem *item)
     QAccessibleInterface *i = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     if (!i)
         return {};
-    return {i->text(QAccessible::Name), i->role()};
+    QString nama = i->text(QAccessible::Name);
+    // Qt 6.4 reports no name for a field in password mode, whatever the view sets; its label is
+    // what the user reads there.
+    if (nama.isEmpty() && i->role() == QAccessible::EditableText)
+        nama = item->property("label").toString();
+    return {nama, i->role()};
 }
 
 QString namaPeran(QAccessible::Role peran)

@@ -32,6 +32,7 @@ T.Button {
             control.clicked()
         }
     }
+    Accessible.name: control.text
     Keys.onReturnPressed: (e) => control._klikKeyboard(e)
     Keys.onEnterPressed: (e) => control._klikKeyboard(e)
 
