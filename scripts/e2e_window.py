@@ -375,7 +375,7 @@ def isi_konsumen(e, k, marketing=None, langkah=""):
     e.ketik(k["npwp"])
     e.ke("Email")
     e.ketik(k["email"])
-    e.ke("Profesi")
+    e.ke("Profesi *")
     e.ketik(k["profesi"])
     e.tombol("Escape")                      # the suggestions close, the typed text stays
     e.ke("Deskripsi Profesi")

@@ -141,13 +141,31 @@ Item {
                         onClicked: dialogEkspor.open()
                     }
                     Button {
+                        id: tombolMuatUlang
                         objectName: "tombolMuatUlang"
                         text: layar.ctrl && layar.ctrl.memuat ? "Memuat…" : "Muat Ulang"
                         icon.name: layar.ctrl && layar.ctrl.memuat ? "" : "\ue5d5" // refresh
                         // Stays enabled while loading: a disabled button would hand its focus to the list.
                         enabled: layar.ctrl !== null
                         leftPadding: layar.ctrl && layar.ctrl.memuat ? 36 : 20
-                        onClicked: if (!layar.ctrl.memuat) layar.ctrl.segarkan()
+                        onClicked: {
+                            if (layar.ctrl.memuat)
+                                return
+                            fokusKembali = activeFocus
+                            layar.ctrl.segarkan()
+                        }
+                        // The reloaded rows take the list's focus for their current row; the keys
+                        // come back here, where the user left them.
+                        property bool fokusKembali: false
+                        Connections {
+                            target: layar.ctrl
+                            function onMemuatChanged() {
+                                if (!layar.ctrl.memuat && tombolMuatUlang.fokusKembali) {
+                                    tombolMuatUlang.fokusKembali = false
+                                    tombolMuatUlang.forceActiveFocus(Qt.TabFocusReason)
+                                }
+                            }
+                        }
                         BusyIndicator {
                             anchors.left: parent.left
                             anchors.leftMargin: 12
@@ -307,17 +325,23 @@ Item {
                     }
                 }
 
-                // The summary tiles, the total twice as wide as each count.
-                Baris {
+                // The summary tiles, the total twice as wide as each count. The shares are set as
+                // widths: a layout shrinking from large preferred widths does not keep their ratio.
+                RowLayout {
+                    id: ubinRingkasan
                     objectName: "ubinRingkasan"
+                    readonly property real satuan: (width - 3 * spacing) / 5
                     Layout.topMargin: 16
-                    flex: [1, 2, 1, 1]
+                    Layout.fillWidth: true
+                    spacing: 12
                     BookingUbin {
+                        Layout.preferredWidth: ubinRingkasan.satuan
                         label: "Jumlah Booking"
                         ikon: "receipt"
                         nilai: layar.ctrl ? layar.ctrl.jumlahBooking : 0
                     }
                     BookingUbin {
+                        Layout.preferredWidth: 2 * ubinRingkasan.satuan
                         label: "Total Nilai Penjualan"
                         ikon: "payments"
                         sorot: true
@@ -325,12 +349,14 @@ Item {
                         nilai: layar.ctrl ? layar.ctrl.totalNilai : 0
                     }
                     BookingUbin {
+                        Layout.preferredWidth: ubinRingkasan.satuan
                         label: "Booking Aktif"
                         ikon: "pending_actions"
                         warna: Tema.tok.accentText
                         nilai: layar.ctrl ? layar.ctrl.bookingAktif : 0
                     }
                     BookingUbin {
+                        Layout.preferredWidth: ubinRingkasan.satuan
                         label: "Kontrak"
                         ikon: "task_alt"
                         warna: Tema.tok.success

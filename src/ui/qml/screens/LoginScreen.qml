@@ -11,8 +11,10 @@ FocusScope {
     readonly property color dasar: Tema.gelap ? Tema.tok.brand : Tema.tok.accent
 
     property LoginController ctrl
-    // The controller goes before the page when home replaces it; the page must not read a gone one.
-    readonly property bool sibuk: ctrl !== null && ctrl.busy
+    // The controller is gone before the page when home replaces it: the bindings then read these
+    // empty values instead of a null controller.
+    function baca(nama, kosong) { return ctrl ? ctrl[nama] : kosong }
+    readonly property bool sibuk: baca("busy", false)
 
     // The user name takes the keyboard when the screen opens and again whenever it is shown;
     // after a refused session it is filled in already, so the password does.
@@ -127,8 +129,8 @@ FocusScope {
                             Layout.fillWidth: true
                             label: "Kode Perusahaan"
                             ikonDepan: "business"
-                            text: ctrl.company
-                            galat: ctrl.galatCompany
+                            text: layar.baca("company", "")
+                            galat: layar.baca("galatCompany", "")
                             enabled: !layar.sibuk
                             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
                             onTextEdited: {
@@ -147,8 +149,8 @@ FocusScope {
                             Layout.fillWidth: true
                             label: "Username"
                             ikonDepan: "person"
-                            text: ctrl.username
-                            galat: ctrl.galatUsername
+                            text: layar.baca("username", "")
+                            galat: layar.baca("galatUsername", "")
                             enabled: !layar.sibuk
                             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                             focus: true
@@ -164,10 +166,10 @@ FocusScope {
                             Layout.fillWidth: true
                             label: "Password"
                             ikonDepan: "lock"
-                            text: ctrl.password
-                            galat: ctrl.galatPassword
+                            text: layar.baca("password", "")
+                            galat: layar.baca("galatPassword", "")
                             enabled: !layar.sibuk
-                            echoMode: ctrl.sandiTersembunyi ? TextInput.Password : TextInput.Normal
+                            echoMode: layar.baca("sandiTersembunyi", true) ? TextInput.Password : TextInput.Normal
                             passwordCharacter: "•"
                             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoPredictiveText
                             ujung: mata
@@ -181,18 +183,18 @@ FocusScope {
                                 x: password.width - width - 8
                                 y: (56 - height) / 2
                                 focusPolicy: Qt.NoFocus
-                                icon.name: ctrl.sandiTersembunyi ? "visibility" : "visibility_off"
+                                icon.name: layar.baca("sandiTersembunyi", true) ? "visibility" : "visibility_off"
                                 icon.color: Tema.tok.textTertiary
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 500
-                                ToolTip.text: ctrl.sandiTersembunyi ? "Tampilkan password" : "Sembunyikan password"
+                                ToolTip.text: layar.baca("sandiTersembunyi", true) ? "Tampilkan password" : "Sembunyikan password"
                                 onClicked: ctrl.tukarSandi()
                             }
                         }
 
                         Rectangle {
                             objectName: "kotakGalat"
-                            visible: ctrl.galat !== ""
+                            visible: layar.baca("galat", "") !== ""
                             Layout.fillWidth: true
                             implicitHeight: teksGalat.implicitHeight + 24
                             radius: 12
@@ -209,7 +211,7 @@ FocusScope {
                                 Label {
                                     id: teksGalat
                                     Layout.fillWidth: true
-                                    text: ctrl.galat
+                                    text: layar.baca("galat", "")
                                     wrapMode: Text.Wrap
                                     font: Tema.teks.bodyMedium
                                     color: Tema.tok.danger
