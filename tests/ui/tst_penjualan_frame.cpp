@@ -458,7 +458,7 @@ void TstPenjualanFrame::semuaKontrolBernama()
     QTest::keyClick(m_window.get(), Qt::Key_1, Qt::ControlModifier);
     QTest::qWait(400);
     const QStringList nama = rantaiFokus(m_window.get(), &tanpaNama);
-    for (const QString &label : {u"Proyek *"_s, u"Tanggal Booking *"_s, u"Nama Konsumen *"_s, u"Nama Marketing *"_s})
+    for (const QString &label : {u"Proyek *"_s, u"Tanggal Booking *"_s, u"Nama Konsumen *"_s, u"Profesi *"_s})
         QVERIFY2(nama.contains(label), qPrintable(label + u" tidak ada di "_s + nama.join(u" | "_s)));
 }
 

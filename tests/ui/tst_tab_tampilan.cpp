@@ -382,8 +382,8 @@ void TstTabTampilan::kartuUnitTidakBerkedip()
     };
     QCOMPARE(kartu().size(), 1);
     QQuickItem *k = kartu().first();
-    const QColor aksen = m_app->tema().tujuan().tok.accent;
-    // What is drawn at the badge's corner: the accent, or something paler while the card fades.
+    const QColor aksen = cari(k, u"lencanaKartu"_s)->property("color").value<QColor>();
+    // What is drawn at the badge's corner: its colour, or something paler while the card fades.
     const auto lencana = [this, k] {
         const QImage g = m_w->grabWindow();
         const QPointF p = k->mapToScene(QPointF(24, 32)) * g.devicePixelRatio();

@@ -345,6 +345,7 @@ ColumnLayout {
 
             Rectangle {
                 id: lencana
+                objectName: "lencanaKartu"
                 x: 12
                 y: 12
                 width: 88
