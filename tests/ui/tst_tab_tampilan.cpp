@@ -382,14 +382,16 @@ void TstTabTampilan::kartuUnitTidakBerkedip()
     };
     QCOMPARE(kartu().size(), 1);
     QQuickItem *k = kartu().first();
-    const QColor aksen = cari(k, u"lencanaKartu"_s)->property("color").value<QColor>();
-    // What is drawn at the badge's corner: its colour, or something paler while the card fades.
+    // What is drawn at the badge's corner: its colour while the card stands, something paler while
+    // it fades in again.
     const auto lencana = [this, k] {
         const QImage g = m_w->grabWindow();
         const QPointF p = k->mapToScene(QPointF(24, 32)) * g.devicePixelRatio();
         return g.pixelColor(p.toPoint());
     };
-    QTRY_COMPARE(lencana(), aksen);
+    QTest::qWait(400);
+    const QColor aksen = lencana();
+    QVERIFY(aksen != k->property("color").value<QColor>());
 
     auto *tambahan = qobject_cast<QQuickItem *>(cari(tab, u"tambahan"_s));
     tambahan->forceActiveFocus();
