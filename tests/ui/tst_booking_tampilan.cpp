@@ -62,6 +62,8 @@ private Q_SLOTS:
     void eksporMembukaDialog();
     void cariMenyimpanSpasi();
     void judulTersemat();
+    void muatUlangMenyimpanFokus();
+    void ubinDuaBanding1();
 
 private:
     QQuickItem *halaman(BookingListController *c);
@@ -169,7 +171,6 @@ void TstBookingTampilan::memuat()
     QTRY_COMPARE(hitung(u"barisMemuat"_s), 8);
     auto *muatUlang = cari("tombolMuatUlang");
     QCOMPARE(muatUlang->property("text").toString(), u"Memuat…"_s);
-    QVERIFY(!muatUlang->isEnabled());
     QVERIFY(!cari("tombolEkspor")->isEnabled());
     QVERIFY(!cari("blokKosong")->isVisible());
 }
@@ -280,6 +281,49 @@ void TstBookingTampilan::judulTersemat()
     QTRY_VERIFY(semat->isVisible());
     daftar->setProperty("contentY", daftar->property("originY"));
     QTRY_VERIFY(!semat->isVisible());
+}
+
+// "Muat Ulang" by keyboard: the keys stay on the button through the reload (a disabled button would
+// hand them to the list), and a second press while loading asks for nothing.
+void TstBookingTampilan::muatUlangMenyimpanFokus()
+{
+    auto *c = new BookingListController(m_sesi);
+    int dimuat = 0;
+    c->setFungsiMuat([&dimuat](QString, std::optional<QDate>, std::optional<QDate>) -> QCoro::Task<QList<BookingRingkas>> {
+        ++dimuat;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        co_return banyak(5);
+    });
+    QVERIFY(halaman(c));
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_VERIFY(!c->memuat());
+    QCOMPARE(dimuat, 1);
+    auto *tombol = cari("tombolMuatUlang");
+    tombol->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(tombol->hasActiveFocus());
+
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(c->memuat());
+    QCOMPARE(m_window->activeFocusItem(), tombol);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(!c->memuat());
+    QCOMPARE(dimuat, 2);
+    QCOMPARE(m_window->activeFocusItem(), tombol);
+}
+
+// The total tile is twice as wide as each count tile.
+void TstBookingTampilan::ubinDuaBanding1()
+{
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(banyak(3)));
+    QVERIFY(halaman(c));
+    QTRY_VERIFY(cari("tombolEkspor")->isEnabled());
+    QList<QQuickItem *> ubin = cari("ubinRingkasan")->childItems();
+    QCOMPARE(ubin.size(), 4);
+    for (int i : {0, 2, 3})
+        QVERIFY2(qAbs(ubin[1]->width() - 2 * ubin[i]->width()) <= 1,
+                 qPrintable(u"%1 banding %2"_s.arg(ubin[1]->width()).arg(ubin[i]->width())));
 }
 
 QTEST_MAIN(TstBookingTampilan)

@@ -69,6 +69,9 @@ Item {
     ListView {
         id: daftar
         objectName: "daftarBooking"
+        // The row the keys are on is what a screen reader (and a window journey) hears.
+        Accessible.name: currentItem ? currentItem.nomor + ", " + currentItem.konsumen : "Daftar booking"
+        Accessible.role: Accessible.List
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -143,18 +146,33 @@ Item {
                         icon.name: "\ue2c4" // file_download
                         enabled: layar.ctrl ? layar.ctrl.bisaEkspor : false
                         onClicked: dialogEkspor.open()
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                     }
                     Button {
+                        id: tombolMuatUlang
                         objectName: "tombolMuatUlang"
                         text: layar.ctrl && layar.ctrl.memuat ? "Memuat…" : "Muat Ulang"
                         icon.name: layar.ctrl && layar.ctrl.memuat ? "" : "\ue5d5" // refresh
-                        enabled: layar.ctrl ? !layar.ctrl.memuat : false
+                        // Stays enabled while loading: a disabled button would hand its focus to the list.
+                        enabled: layar.ctrl !== null
                         leftPadding: layar.ctrl && layar.ctrl.memuat ? 36 : 20
-                        onClicked: layar.ctrl.segarkan()
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
+                        onClicked: {
+                            if (layar.ctrl.memuat)
+                                return
+                            fokusKembali = activeFocus
+                            layar.ctrl.segarkan()
+                        }
+                        // The reloaded rows take the list's focus for their current row; the keys
+                        // come back here, where the user left them.
+                        property bool fokusKembali: false
+                        Connections {
+                            target: layar.ctrl
+                            function onMemuatChanged() {
+                                if (!layar.ctrl.memuat && tombolMuatUlang.fokusKembali) {
+                                    tombolMuatUlang.fokusKembali = false
+                                    tombolMuatUlang.forceActiveFocus(Qt.TabFocusReason)
+                                }
+                            }
+                        }
                         BusyIndicator {
                             anchors.left: parent.left
                             anchors.leftMargin: 12
@@ -326,21 +344,23 @@ Item {
                     }
                 }
 
-                // The summary tiles.
+                // The summary tiles, the total twice as wide as each count. The shares are set as
+                // widths: a layout shrinking from large preferred widths does not keep their ratio.
                 RowLayout {
+                    id: ubinRingkasan
+                    objectName: "ubinRingkasan"
+                    readonly property real satuan: (width - 3 * spacing) / 5
                     Layout.topMargin: 16
                     Layout.fillWidth: true
                     spacing: 12
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1000
+                        Layout.preferredWidth: ubinRingkasan.satuan
                         label: "Jumlah Booking"
                         ikon: "receipt"
                         nilai: layar.ctrl ? layar.ctrl.jumlahBooking : 0
                     }
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 2000
+                        Layout.preferredWidth: 2 * ubinRingkasan.satuan
                         label: "Total Nilai Penjualan"
                         ikon: "payments"
                         sorot: true
@@ -348,16 +368,14 @@ Item {
                         nilai: layar.ctrl ? layar.ctrl.totalNilai : 0
                     }
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1000
+                        Layout.preferredWidth: ubinRingkasan.satuan
                         label: "Booking Aktif"
                         ikon: "pending_actions"
                         warna: Tema.tok.accentText
                         nilai: layar.ctrl ? layar.ctrl.bookingAktif : 0
                     }
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1000
+                        Layout.preferredWidth: ubinRingkasan.satuan
                         label: "Kontrak"
                         ikon: "task_alt"
                         warna: Tema.tok.success
@@ -469,7 +487,7 @@ Item {
         z: 1001
         visible: opacity > 0
         opacity: pesan !== "" ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
+        Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
         width: Math.min(480, teksSalin.implicitWidth + 32)
         height: teksSalin.implicitHeight + 28
         x: parent ? (parent.width - width) / 2 : 0
