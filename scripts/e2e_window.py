@@ -73,6 +73,8 @@ class Lingkungan:
             "XDG_CACHE_HOME": os.path.join(self.tmp, "xdg-cache"),
             "XDG_RUNTIME_DIR": os.path.join(self.tmp, "run"),
             "HOME": os.path.join(self.tmp, "home"),
+            # The application writes the accessible role and name of the focused control here.
+            "SALVARO_FOKUS": os.path.join(self.tmp, "fokus.txt"),
         })
         for k in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"):
             os.makedirs(self.env[k], mode=0o700, exist_ok=True)
@@ -253,6 +255,32 @@ class Lingkungan:
                        timeout=120)
         time.sleep(0.15)
 
+    def fokus(self):
+        """The focused control as a screen reader hears it: (role, name)."""
+        try:
+            with open(self.env["SALVARO_FOKUS"], encoding="utf-8") as f:
+                peran, _, nama = f.read().rstrip("\n").partition("\t")
+            return peran, nama
+        except OSError:
+            return "", ""
+
+    def harus_di(self, nama, batas=10):
+        """Waits until the focus is on the control named `nama`."""
+        tunggu(lambda: self.fokus()[1] == nama, batas, f"fokus pada {nama!r}", jeda=0.1)
+
+    def ke(self, nama, mundur=False, maks=40):
+        """Tab (or Shift+Tab) until the control named `nama` has the focus; the journeys find their
+        way by name, so a new control on the way changes nothing."""
+        dilewati = []
+        for _ in range(maks + 1):
+            time.sleep(0.1)
+            kini = self.fokus()
+            if kini[1] == nama:
+                return
+            dilewati.append(kini[1])
+            self.tombol("shift+Tab" if mundur else "Tab")
+        raise Gagal(f"{nama!r} tidak tercapai dengan {'Shift+Tab' if mundur else 'Tab'}; dilewati: {dilewati}")
+
     def isi_medan(self, teks):
         """Replaces the whole text of the focused field."""
         self.tombol("ctrl+a")
@@ -272,11 +300,12 @@ def masuk_atau_lanjut(e, langkah):
         return
     e.shot(f"{langkah}-login")
     # The user name field has the focus; the company code sits above it.
-    e.tombol("shift+Tab")
+    e.harus_di("Username")
+    e.ke("Kode Perusahaan", mundur=True)
     e.isi_medan("QTN")
-    e.tombol("Tab")
+    e.ke("Username")
     e.ketik("kasir")
-    e.tombol("Tab")
+    e.ke("Password")
     e.ketik("kasir123")
     e.shot(f"{langkah}-login-terisi")
     e.tombol("Return")
@@ -286,8 +315,10 @@ def masuk_atau_lanjut(e, langkah):
 
 def jawab_prompt(e, jumlah, langkah):
     e.shot(f"{langkah}-prompt")
-    e.tombol("Return")                      # "Ada"
+    e.harus_di("Ada")
+    e.tombol("Return")
     e.shot(f"{langkah}-prompt-jumlah")
+    e.harus_di("Jumlah penjualan")
     e.isi_medan(str(jumlah))
     e.tombol("Return")                      # "Lanjut"
     e.jaringan_diam(1.5)
@@ -333,30 +364,31 @@ FIELD_BOOKING = [
 
 
 def isi_konsumen(e, k, marketing=None, langkah=""):
-    """From the name field: identity, profession, addresses and (optionally) the marketing picker."""
+    """Identity, profession, addresses and (optionally) the marketing picker, each field found by name."""
+    e.ke("Nama Konsumen *")
     e.ketik(k["nama"])
-    e.tombol("Tab")
+    e.ke("Nomor Identitas (KTP, SIM, Paspor) *")
     e.ketik(k["nik"])
-    e.tombol("Tab")
+    e.ke("Nomor Handphone *")
     e.ketik(k["hp"])
-    e.tombol("Tab")
+    e.ke("NPWP")
     e.ketik(k["npwp"])
-    e.tombol("Tab")
+    e.ke("Email")
     e.ketik(k["email"])
-    e.tombol("Tab")
+    e.ke("Profesi *")
     e.ketik(k["profesi"])
     e.tombol("Escape")                      # the suggestions close, the typed text stays
-    e.tombol("Tab")
+    e.ke("Deskripsi Profesi")
     e.ketik(k["profesiDesc"])
     e.tombol("Escape")
-    e.tombol("Tab")
+    e.ke("Alamat Sesuai Identitas")
     e.ketik(k["alamat"])
-    e.tombol("Tab")                         # mailing address
-    e.tombol("Tab")                         # "Sama dengan alamat identitas"
+    e.ke("Sama dengan alamat identitas")
     e.tombol("Return")
     e.shot(f"{langkah}-konsumen")
     if marketing:
-        e.tombol("Tab", "Return")           # "Nama Marketing *" opens its search picker
+        e.ke("Nama Marketing *")
+        e.tombol("Return")                  # opens its search picker
         e.shot(f"{langkah}-pilih-marketing")
         e.ketik(marketing)
         time.sleep(0.5)
@@ -366,6 +398,7 @@ def isi_konsumen(e, k, marketing=None, langkah=""):
 
 def pilih_proyek(e, langkah):
     # The form opens with the focus on "Proyek *"; Enter opens the list, Enter takes the current row.
+    e.harus_di("Proyek *")
     e.tombol("Return")
     e.shot(f"{langkah}-daftar-proyek")
     e.tombol("Down", "Down", "Down")
@@ -381,13 +414,13 @@ def perjalanan_a(e):
     masuk_atau_lanjut(e, "a")
     jawab_prompt(e, 1, "a")
     pilih_proyek(e, "a")
-    # Header: project, date, booking number, its refresh button; then the three steps; then the tab.
-    e.tombol("Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab")
+    e.ke("Nama Konsumen *")
     e.shot("a-fokus-nama")
     isi_konsumen(e, KONSUMEN_A, marketing="Citra", langkah="a")
     e.tombol("ctrl+2")
     e.shot("a-tab-penjualan")
-    e.tombol("Return")                      # "No. Unit *" opens the unit picker
+    e.harus_di("No. Unit *")
+    e.tombol("Return")                      # opens the unit picker
     e.jaringan_diam(1.0)
     e.shot("a-pilih-unit")
     e.ketik("A-1")
@@ -395,23 +428,22 @@ def perjalanan_a(e):
     e.tombol("Return")
     e.jaringan_diam(1.0)
     e.shot("a-unit-dipilih")
-    e.tombol("Tab", "space")                # "Cara Pembayaran *" opens its list
+    e.ke("Cara Pembayaran *")
+    e.tombol("space")                       # opens its list
     e.shot("a-daftar-cara-bayar")
     e.tombol("Down", "Return")              # "Tunai Bertahap"
     e.jaringan_diam(1.0)
     e.shot("a-cara-bayar")
-    # Harga Jual and Uang Muka, in their Tab order: standard price, extra cost, discount % and
-    # amount, the VAT switch and rate, other costs, down payment % and amount, its discount, the two
-    # booking-fee choices, the booking fee, the note.
-    e.tombol("Tab")
+    # Harga Jual and Uang Muka, each field reached by its name.
+    e.ke("Harga Standar *")
     e.isi_medan(str(PENJUALAN_A["harga"]))
-    e.tombol("Tab", "Tab", "Tab")
+    e.ke("Nilai Diskon")
     e.isi_medan(str(PENJUALAN_A["diskon"]))
-    e.tombol("Tab", "Tab", "Tab", "Tab", "Tab")
+    e.ke("Nilai Uang Muka")
     e.isi_medan(str(PENJUALAN_A["uangMuka"]))
-    e.tombol("Tab", "Tab", "Tab", "Tab")
+    e.ke("Nilai Booking Fee")
     e.isi_medan(str(PENJUALAN_A["bookingFee"]))
-    e.tombol("Tab")
+    e.ke("Keterangan")
     e.ketik(PENJUALAN_A["keterangan"])
     e.shot("a-penjualan-terisi")
     e.tombol("ctrl+3")
@@ -426,12 +458,14 @@ def perjalanan_a(e):
     sebelum = len(e.permintaan("Booking/create"))
     e.tombol("ctrl+Return")                 # last step: the send confirmation opens
     e.shot("a-konfirmasi-kirim")
-    e.tombol("Return")                      # "Kirim Sekarang"
+    e.harus_di("Kirim Sekarang")
+    e.tombol("Return")
     tunggu(lambda: [r for r in e.permintaan("Booking/create")[sebelum:] if r["status"]], 60,
            "Booking/create dijawab Nexora")
     e.jaringan_diam(1.0)
     e.shot("a-terkirim")
-    e.tombol("Return")                      # "Selesai" leaves the form
+    e.harus_di("Selesai")
+    e.tombol("Return")                      # leaves the form
     e.shot("a-selesai")
     periksa_booking_a(e, draf)
 
@@ -518,7 +552,6 @@ def perjalanan_b(e):
         else:
             # A further sale of the batch starts in the project of the one before it.
             pilih_proyek(e, f"b1-{i + 1}")
-        e.tombol("Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab")
         isi_konsumen(e, k, langkah=f"b1-{i + 1}")
     time.sleep(2.5)
     e.shot("b1-sebelum-dimatikan")
@@ -544,10 +577,12 @@ def perjalanan_b(e):
     e.mulai_app()
     masuk_atau_lanjut(e, "b2")
     e.shot("b2-prompt")
-    e.tombol("shift+Tab", "Return")         # "Tidak Ada": no new sales now
+    e.ke("Tidak Ada", mundur=True)
+    e.tombol("Return")                      # no new sales now
     e.shot("b2-home")
-    # Header: "Keluar", settings; then the cards "Input Penjualan Hari Ini" and "Draf Penjualan".
-    e.tombol("Tab", "Tab", "Tab", "Tab")
+    # Back home the first card has the keys.
+    e.harus_di("Input Penjualan Hari Ini")
+    e.ke("Draf Penjualan")
     e.tombol("Return")
     e.jaringan_diam(1.0)
     layar = e.shot("b2-draf")
@@ -557,9 +592,10 @@ def perjalanan_b(e):
 def perjalanan_c(e):
     e.mulai_app()
     masuk_atau_lanjut(e, "c1")
-    e.tombol("shift+Tab", "Return")         # "Tidak Ada"
-    # Header: "Keluar", settings; then the cards; the third is "Data Booking".
-    e.tombol("Tab", "Tab", "Tab", "Tab", "Tab")
+    e.ke("Tidak Ada", mundur=True)
+    e.tombol("Return")
+    e.harus_di("Input Penjualan Hari Ini")
+    e.ke("Data Booking")
     e.shot("c1-home-data-booking")
     e.tombol("Return")
     tunggu(lambda: any(r["status"] == 200 for r in e.permintaan("Booking/getAll")), 30, "daftar booking dimuat")
@@ -580,8 +616,9 @@ def perjalanan_c(e):
     tunggu(lambda: any(r["status"] == 200 for r in e.permintaan("Booking/getById")), 30, "detail booking dimuat")
     e.jaringan_diam(1.0)
     e.shot("c3-detail")
-    # The copy button comes first in the drawer; the message stays two seconds.
-    e.tombol("Tab", "Return")
+    # The copy button; the message stays two seconds.
+    e.ke("Salin nomor booking")
+    e.tombol("Return")
     time.sleep(0.5)
     e.shot("c3-nomor-disalin", tenang=False)
     e.tombol("Escape")
@@ -593,11 +630,13 @@ def perjalanan_c(e):
     sim.wait(timeout=10)
     e.tombol("Up")                          # back to the search field
     e.shot("c4-cari")
-    e.tombol("shift+Tab", "shift+Tab")      # project, then "Muat Ulang"
+    e.ke("Muat Ulang", mundur=True)
     e.shot("c4-muat-ulang")
     e.tombol("Return")
     time.sleep(3)
     e.shot("c4-offline")
+    # The keys stay on the button through the reload; they do not fall to the list.
+    e.harus_di("Muat Ulang")
     e.tombol("Escape")                      # back home
     e.shot("c4-home")
     if e.app.poll() is not None:

@@ -1,3 +1,4 @@
+#include "aksesibel.h"
 #include "aplikasi.h"
 #include "config.h"
 #include "local_store.h"
@@ -92,6 +93,9 @@ int main(int argc, char *argv[])
                 std::fflush(stdout);
             }
         }, Qt::DirectConnection);
+    // The window journeys read where the keyboard is from this file.
+    if (const QString berkas = qEnvironmentVariable("SALVARO_FOKUS"); !berkas.isEmpty())
+        catatFokus(aplikasi.window(), berkas);
     Bootstrap::siapkanSplash(aplikasi.window());
     const int kode = app.exec();
     // The form's closing save is still on the write queue when the window has gone; a few

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <numeric>
 
@@ -421,9 +422,21 @@ Tampilan tampilan(const QList<BookingRingkas> &list, const FilterBooking &filter
     return t;
 }
 
-Susunan::Susunan()
-    : m_data(std::make_shared<const Data>())
+namespace {
+
+quint64 generasiBaru()
 {
+    static std::atomic<quint64> terakhir{0};
+    return ++terakhir;
+}
+
+} // namespace
+
+Susunan::Susunan()
+{
+    auto d = std::make_shared<Data>();
+    d->generasi = generasiBaru();
+    m_data = std::move(d);
 }
 
 namespace {
@@ -460,6 +473,7 @@ Susunan::Susunan(QList<BookingRingkas> list)
                 lepasMemoriBebas();
             });
     });
+    d->generasi = generasiBaru();
     d->daftar = std::move(list);
     const QList<BookingRingkas> &l = d->daftar;
     std::vector<int> awal(size_t(l.size()));
@@ -515,7 +529,7 @@ HasilSaring Penyaring::terapkan(const Susunan &s, const FilterBooking &filter, K
     const std::vector<int> &naik = s.naik(kolom);
 
     // Every earlier word lies inside a new one: the new matches are among the old ones.
-    const bool sempit = m_daftar == &daftar && m_kolom == kolom && m_caraBayar == filter.caraBayarFilter
+    const bool sempit = m_generasi == s.generasi() && m_kolom == kolom && m_caraBayar == filter.caraBayarFilter
                         && std::all_of(m_kata.cbegin(), m_kata.cend(), [&](const QString &lama) {
                                return std::any_of(kata.cbegin(), kata.cend(),
                                                   [&](const QString &baru) { return baru.contains(lama); });
@@ -560,7 +574,7 @@ HasilSaring Penyaring::terapkan(const Susunan &s, const FilterBooking &filter, K
         for (int pos = 0; pos < int(naik.size()); ++pos)
             periksa(pos);
     }
-    m_daftar = &daftar;
+    m_generasi = s.generasi();
     m_kata = kata;
     m_caraBayar = filter.caraBayarFilter;
     m_kolom = kolom;
@@ -593,15 +607,31 @@ HasilSaring Penyaring::terapkan(const Susunan &s, const FilterBooking &filter, K
 
 namespace {
 
+// Whether a spreadsheet would take the text for a number or a date and change it: a phone
+// number loses its leading 0 or its +, a 16-digit identity number its last digits, "3/6" becomes
+// a day. Such text goes out as a formula giving the text (="0812…"), which Excel and LibreOffice
+// both keep as text, unlike a quoted value or a leading apostrophe.
+bool tampakAngka(QStringView v)
+{
+    if (v.isEmpty())
+        return false;
+    const QChar c = v.front();
+    if (c.isDigit())
+        return true;
+    return (c == u'+' || c == u'-' || c == u'.') && v.size() > 1 && v[1].isDigit();
+}
+
 // A text cell as a spreadsheet reads it: quoted when it holds a separator, a quote or a line
 // break; a leading formula character is defused so that a name never runs as a formula.
 void selTeks(QByteArray &out, const QString &t)
 {
     QString v = t;
-    if (!v.isEmpty()) {
+    if (tampakAngka(v)) {
+        v.replace(u'"', QStringLiteral("\"\""));
+        v = QStringLiteral("=\"") + v + u'"';
+    } else if (!v.isEmpty()) {
         const QChar c = v.front();
-        const bool rumus = c == u'=' || c == u'@' || c == u'\t' || c == u'\r'
-                           || ((c == u'+' || c == u'-') && (v.size() == 1 || !v[1].isDigit()));
+        const bool rumus = c == u'=' || c == u'@' || c == u'\t' || c == u'\r' || c == u'+' || c == u'-';
         if (rumus)
             v.prepend(u'\'');
     }

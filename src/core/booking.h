@@ -205,6 +205,9 @@ public:
 
     [[nodiscard]] const QList<BookingRingkas> &daftar() const { return m_data->daftar; }
     [[nodiscard]] qsizetype size() const { return m_data->daftar.size(); }
+    /// Names this prepared list for as long as the process runs; copies share it. Unlike the
+    /// list's address, it is never given to another list after this one is freed.
+    [[nodiscard]] quint64 generasi() const { return m_data->generasi; }
     /// Row positions in ascending `banding` order of `kolom`; descending walks it backwards.
     [[nodiscard]] const std::vector<int> &naik(Kolom kolom) const { return m_data->naik[size_t(kolom)]; }
     [[nodiscard]] const QStringList &opsiCaraBayar() const { return m_data->opsiCaraBayar; }
@@ -215,6 +218,7 @@ public:
 private:
     struct Data
     {
+        quint64 generasi = 0;
         QList<BookingRingkas> daftar;
         std::array<std::vector<int>, 7> naik;
         QStringList opsiCaraBayar;
@@ -242,7 +246,7 @@ public:
     [[nodiscard]] HasilSaring terapkan(const Susunan &s, const FilterBooking &filter, Kolom kolom, bool turun);
 
 private:
-    const void *m_daftar = nullptr;
+    quint64 m_generasi = 0; ///< of the Susunan the remembered rows belong to; 0 for none
     QStringList m_kata;
     std::optional<QString> m_caraBayar;
     Kolom m_kolom = Kolom::tanggal;
@@ -250,7 +254,8 @@ private:
 };
 
 /// The shown rows with every column and the summary as a CSV file for spreadsheets with
-/// Indonesian settings: UTF-8 with BOM, ";" between fields, CRLF, whole-number amounts, d/m/Y dates.
+/// Indonesian settings: UTF-8 with BOM, ";" between fields, CRLF, whole-number amounts, d/m/Y dates;
+/// texts a spreadsheet would read as a number (phone and booking numbers) stay text.
 [[nodiscard]] QByteArray csv(const QList<BookingRingkas> &daftar, const std::vector<int> &baris,
                              const Ringkasan &ringkasan);
 

@@ -353,6 +353,7 @@ void PenjualanInput::pilihUnit(const Unit &u)
 {
     m_unit = u;
     m_hargaUnit.reset();
+    m_hargaMuat = false;
     m_hargaGagal.reset();
     setTeks(Teks::hargaStandar, u.prop_hrg_std >= 1 ? ribuan(u.prop_hrg_std) : QString());
     hitungUlangPersen();
@@ -366,7 +367,9 @@ void PenjualanInput::gantiProyek(const std::optional<Proyek> &p)
     m_marketing.reset();
     m_koordinator.reset();
     m_caraBayar.reset();
+    // A price still loading belonged to the old project's unit: nothing will apply it.
     m_hargaUnit.reset();
+    m_hargaMuat = false;
     m_hargaGagal.reset();
     for (Teks t : _hargaFields)
         setTeks(t, {});

@@ -11,7 +11,9 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQuickStyle>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +29,14 @@ void Aplikasi::siapkanProses()
     QGuiApplication::setApplicationName(u"Salvaro"_s);
     QGuiApplication::setApplicationDisplayName(u"Salvaro"_s);
     QQuickStyle::setStyle(u"SalvaroStyle"_s);
+    // Qt's own dialogs (the file dialog) speak Indonesian too: their texts, and the sizes and
+    // dates they format, whatever language the system is set to.
+    QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+    static const bool terjemahan = [] {
+        auto *qt = new QTranslator(QCoreApplication::instance());
+        return qt->load(u":/i18n/qt_id.qm"_s) && QCoreApplication::installTranslator(qt);
+    }();
+    Q_UNUSED(terjemahan)
     QDirIterator it(u":/assets/fonts"_s, {u"*.otf"_s, u"*.ttf"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         QFontDatabase::addApplicationFont(it.next());

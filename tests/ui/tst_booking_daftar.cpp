@@ -3,8 +3,13 @@
 #include "booking.h"
 #include "nexora_api.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 using namespace daftarBooking;
@@ -92,6 +97,77 @@ QList<BookingRingkas> acak(int n)
     return l;
 }
 
+// The text of the cell the reader stands on: its paragraphs, without the file's indentation.
+QString teksSel(QXmlStreamReader &x)
+{
+    QStringList paragraf;
+    int dalam = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.qualifiedName() == u"text:p") {
+            paragraf.append(QString());
+            ++dalam;
+        } else if (x.isEndElement() && x.qualifiedName() == u"text:p") {
+            --dalam;
+        } else if (x.isStartElement() && x.qualifiedName() == u"text:s" && dalam > 0) {
+            const int n = x.attributes().hasAttribute(u"text:c"_s) ? x.attributes().value(u"text:c"_s).toInt() : 1;
+            paragraf.last() += QString(n, u' ');
+        } else if (x.isCharacters() && dalam > 0) {
+            paragraf.last() += x.text();
+        } else if (x.isEndElement() && x.qualifiedName() == u"table:table-cell") {
+            break;
+        }
+    }
+    return paragraf.join(u'\n');
+}
+
+// The cells of the first sheet of a flat OpenDocument spreadsheet, each as its type's first letter
+// and its value ("s:0812", "d:2025-03-04", "f:1500001"), empty cells as "", trailing ones left out.
+QList<QStringList> selFods(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QStringList> baris;
+    QXmlStreamReader x(&f);
+    QString sel;
+    int ulang = 1;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isEndElement() && x.qualifiedName() == u"table:table")
+            break;
+        if (x.isStartElement() && x.qualifiedName() == u"table:table-row") {
+            baris.append(QStringList());
+        } else if (x.isStartElement()
+                   && (x.qualifiedName() == u"table:table-cell" || x.qualifiedName() == u"table:covered-table-cell")) {
+            const QXmlStreamAttributes a = x.attributes();
+            const QString jenis = a.value(u"office:value-type"_s).toString();
+            ulang = a.hasAttribute(u"table:number-columns-repeated"_s)
+                        ? a.value(u"table:number-columns-repeated"_s).toInt()
+                        : 1;
+            if (jenis == u"date")
+                sel = u"d:"_s + a.value(u"office:date-value"_s).toString();
+            else if (jenis == u"float")
+                sel = u"f:"_s + a.value(u"office:value"_s).toString();
+            else if (a.hasAttribute(u"office:string-value"_s))
+                sel = u"s:"_s + a.value(u"office:string-value"_s).toString();
+            else if (jenis == u"string")
+                sel = u"s:"_s + teksSel(x);
+            else
+                sel = jenis.isEmpty() ? QString() : jenis + u':';
+            for (int i = 0; i < std::min(ulang, 64); ++i)
+                baris.last().append(sel);
+        }
+        if (x.isEndElement() && x.qualifiedName() == u"table:table-row") {
+            while (!baris.last().isEmpty() && baris.last().last().isEmpty())
+                baris.last().removeLast();
+        }
+    }
+    while (!baris.isEmpty() && baris.last().isEmpty())
+        baris.removeLast();
+    return baris;
+}
+
 } // namespace
 
 class TstBookingDaftar : public QObject
@@ -104,7 +180,10 @@ private Q_SLOTS:
     void pembacaGagalSama_data();
     void pembacaGagalSama();
     void penyaringSamaAturan();
+    void penyaringDaftarBaru_data();
+    void penyaringDaftarBaru();
     void csvPersis();
+    void csvDibacaSpreadsheet();
 };
 
 void TstBookingDaftar::pembacaSama_data()
@@ -282,6 +361,49 @@ void TstBookingDaftar::penyaringSamaAturan()
     QCOMPARE(s.opsiCaraBayar(), opsiCaraBayar(list));
 }
 
+void TstBookingDaftar::penyaringDaftarBaru_data()
+{
+    QTest::addColumn<int>("lama");
+    QTest::addColumn<int>("baru");
+    QTest::addColumn<QString>("cariLama");
+    QTest::addColumn<QString>("cariBaru");
+    QTest::newRow("lebih kecil, kata tumbuh") << 400 << 30 << u"budi"_s << u"budi a"_s;
+    QTest::newRow("lebih kecil, kata sama") << 400 << 30 << u"budi"_s << u"budi"_s;
+    QTest::newRow("lebih kecil, tanpa kata lalu kata") << 400 << 30 << QString() << u"a"_s;
+    QTest::newRow("lebih besar, kata sama") << 30 << 400 << u"santoso"_s << u"santoso"_s;
+}
+
+// A reload frees the old list; the next one is usually built in the very memory the old one
+// used. The rows remembered for the old list must not be taken for rows of the new one.
+void TstBookingDaftar::penyaringDaftarBaru()
+{
+    QFETCH(int, lama);
+    QFETCH(int, baru);
+    QFETCH(QString, cariLama);
+    QFETCH(QString, cariBaru);
+    const QList<BookingRingkas> daftarLama = acak(lama);
+    QList<BookingRingkas> daftarBaru = acak(baru);
+    std::reverse(daftarBaru.begin(), daftarBaru.end()); // other rows at the same positions
+    Penyaring p;
+    auto s = std::make_unique<Susunan>(daftarLama);
+    (void)p.terapkan(*s, FilterBooking{cariLama, {}, {}}, Kolom::tanggal, true);
+    s.reset();
+    s = std::make_unique<Susunan>(daftarBaru);
+    const FilterBooking f{cariBaru, {}, {}};
+    const HasilSaring h = p.terapkan(*s, f, Kolom::tanggal, true);
+    const Tampilan t = tampilan(daftarBaru, f, Kolom::tanggal, true);
+    QStringList idKami, idAturan;
+    for (int i : h.baris)
+        idKami.append(s->daftar()[i].id());
+    for (const BookingRingkas &b : t.baris)
+        idAturan.append(b.id());
+    idKami.sort();
+    idAturan.sort();
+    QCOMPARE(idKami, idAturan);
+    QCOMPARE(h.chip.semua, t.chip.semua);
+    QCOMPARE(h.ringkasan, t.ringkasan);
+}
+
 void TstBookingDaftar::csvPersis()
 {
     QList<BookingRingkas> l;
@@ -291,20 +413,73 @@ void TstBookingDaftar::csvPersis()
         "comrk_nm":"Tono","crbyr_nama":"KPR","nom_jual_total":"350000000.00","book_cancel":"0","status_label":"Booking"})")));
     l.append(BookingRingkas::fromJson(Json::parse(R"J({"book_id":"2","book_no":"BK-0013","cus_nm":"=HYPERLINK(1)",
         "cus_hp":"-","crbyr_nama":"Cash","book_nom_jual":"1500000.5","book_cancel":"1","book_status":"Batal"})J")));
+    l.append(BookingRingkas::fromJson(Json::parse(R"({"book_id":"3","book_no":"0007/BK","cus_nm":"Ani","cus_kd":"00123",
+        "cus_hp":"0812 3456","sprop_blok":"-3","tp_nm":"36/72","crbyr_nama":"KPR","book_nom_jual":"1","book_cancel":"0"})")));
     const Ringkasan r{2, 351500001, 1, 0};
     const QByteArray diharap =
         "\xEF\xBB\xBF"
         "No. Booking;Tanggal;Jatuh Tempo;Konsumen;Kode Konsumen;No. HP;Blok;Cluster;Tipe;Kategori;Tag;Marketing;"
         "Koordinator;Cara Bayar;Total;Status\r\n"
         "BK-0013;;;'=HYPERLINK(1);;'-;;;;;;;;Cash;1500001;Batal\r\n"
-        "BK-0012;04/03/2025;11/03/2025;\"Budi; \"\"Bos\"\"\";C-1;+62812;A1;Anggrek;Tipe 36;Rumah;Hook;Sari;Tono;KPR;"
-        "350000000;Booking\r\n"
+        "BK-0012;04/03/2025;11/03/2025;\"Budi; \"\"Bos\"\"\";C-1;\"=\"\"+62812\"\"\";A1;Anggrek;Tipe 36;Rumah;Hook;Sari;"
+        "Tono;KPR;350000000;Booking\r\n"
+        "\"=\"\"0007/BK\"\"\";;;Ani;\"=\"\"00123\"\"\";\"=\"\"0812 3456\"\"\";\"=\"\"-3\"\"\";;\"=\"\"36/72\"\"\";;;;;KPR;1;\r\n"
         "\r\n"
         "Jumlah Booking;2\r\n"
         "Total Nilai Penjualan;351500001\r\n"
         "Booking Aktif;1\r\n"
         "Kontrak;0\r\n";
-    QCOMPARE(csv(l, {1, 0}, r), diharap);
+    // Line by line, so that a difference names its line.
+    QCOMPARE(csv(l, {1, 0, 2}, r).split('\n'), diharap.split('\n'));
+}
+
+void TstBookingDaftar::csvDibacaSpreadsheet()
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed; scripts/install-deps installs libreoffice-calc-nogui");
+    QList<BookingRingkas> l;
+    l.append(BookingRingkas::fromJson(Json::parse(R"({"book_id":"1","book_no":"0012/BK/III/2025","book_tgl":"2025-03-04",
+        "book_jthtempo":"2025-03-11","cus_nm":"Budi; \"Bos\"","cus_kd":"00123","cus_hp":"081234567890",
+        "sprop_blok":"12","sprop_cluster":"Anggrek","tp_nm":"36/72","subkategori_nama":"Rumah","tags_title":"-",
+        "mrk_nm":"Sari","comrk_nm":"Tono","crbyr_nama":"KPR","nom_jual_total":"350000000.00","book_cancel":"0",
+        "status_label":"Booking"})")));
+    l.append(BookingRingkas::fromJson(Json::parse(R"J({"book_id":"2","book_no":"BK-0013","book_tgl":"2025-12-31",
+        "cus_nm":"=HYPERLINK(1)","cus_kd":"3201010101010001","cus_hp":"+6281234567890","sprop_blok":"2E1",
+        "crbyr_nama":"Cash","book_nom_jual":"1500000.5","book_cancel":"1","status_label":"Batal"})J")));
+    const Ringkasan r{2, 351500001, 1, 0};
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile f(dir.filePath(u"booking.csv"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(csv(l, {0, 1}, r));
+    f.close();
+    // Read as a cashier's spreadsheet would: ";" between fields, UTF-8, Indonesian settings
+    // (1057), in a profile of its own so that no other LibreOffice run is disturbed.
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(dir.filePath(u"profil"_s)).toString(),
+                      u"--headless"_s, u"--norestore"_s, u"--infilter=CSV:59,34,76,1,,1057"_s, u"--convert-to"_s,
+                      u"fods"_s, u"--outdir"_s, dir.path(), f.fileName()});
+    QVERIFY(p.waitForFinished(240'000));
+    const QString fods = dir.filePath(u"booking.fods"_s);
+    QVERIFY2(QFile::exists(fods), p.readAll().constData());
+
+    const QList<QStringList> sel = selFods(fods);
+    QCOMPARE(sel.size(), 8);
+    QCOMPARE(sel[1], (QStringList{u"s:0012/BK/III/2025"_s, u"d:2025-03-04"_s, u"d:2025-03-11"_s, u"s:Budi; \"Bos\""_s,
+                                  u"s:00123"_s, u"s:081234567890"_s, u"s:12"_s, u"s:Anggrek"_s, u"s:36/72"_s,
+                                  u"s:Rumah"_s, QString(), u"s:Sari"_s, u"s:Tono"_s, u"s:KPR"_s, u"f:350000000"_s,
+                                  u"s:Booking"_s}));
+    // The name that looks like a formula stays text behind its apostrophe, not a link.
+    QCOMPARE(sel[2], (QStringList{u"s:BK-0013"_s, u"d:2025-12-31"_s, QString(), u"s:'=HYPERLINK(1)"_s,
+                                  u"s:3201010101010001"_s, u"s:+6281234567890"_s, u"s:2E1"_s, QString(), QString(),
+                                  QString(), QString(), QString(), QString(), u"s:Cash"_s, u"f:1500001"_s,
+                                  u"s:Batal"_s}));
+    QCOMPARE(sel[3], QStringList());
+    QCOMPARE(sel[4], (QStringList{u"s:Jumlah Booking"_s, u"f:2"_s}));
+    QCOMPARE(sel[5], (QStringList{u"s:Total Nilai Penjualan"_s, u"f:351500001"_s}));
 }
 
 QTEST_GUILESS_MAIN(TstBookingDaftar)

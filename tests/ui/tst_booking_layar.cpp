@@ -4,6 +4,7 @@
 #include "booking_detail_controller.h"
 #include "booking_list_controller.h"
 #include "config.h"
+#include "errors.h"
 #include "home_controller.h"
 #include "local_store.h"
 #include "navigator.h"
@@ -39,6 +40,37 @@ BookingListController::FungsiMuat daftarTetap(QList<BookingRingkas> l)
     return [l](QString, std::optional<QDate>, std::optional<QDate>) -> QCoro::Task<QList<BookingRingkas>> {
         co_return l;
     };
+}
+
+// One answer per load, in turn; a missing list stands for a failed load.
+BookingListController::FungsiMuat berurutan(QList<std::optional<QList<BookingRingkas>>> jawaban)
+{
+    auto sisa = std::make_shared<QList<std::optional<QList<BookingRingkas>>>>(std::move(jawaban));
+    return [sisa](QString, std::optional<QDate>, std::optional<QDate>) -> QCoro::Task<QList<BookingRingkas>> {
+        const auto j = sisa->takeFirst();
+        if (!j)
+            throw ApiException(u"Respon server tidak valid (HTTP 500)."_s);
+        co_return *j;
+    };
+}
+
+// `n` bookings of the list named `nama`; every other customer is a Budi, the methods go round.
+QList<BookingRingkas> bernama(const QString &nama, int n, const QStringList &cara = {u"KPR"_s})
+{
+    QList<BookingRingkas> l;
+    for (int i = 0; i < n; ++i) {
+        Json j;
+        j["book_id"] = (nama + u'-' + QString::number(i)).toStdString();
+        j["book_no"] = (u"BK-"_s + nama + u'-' + QString::number(i)).toStdString();
+        j["book_tgl"] = QDate(2025, 3, 1).addDays(i % 9).toString(Qt::ISODate).toStdString();
+        j["cus_nm"] = ((i % 2 ? u"Ani "_s : u"Budi "_s) + QString::number(i)).toStdString();
+        j["crbyr_nama"] = cara[i % cara.size()].toStdString();
+        j["nom_jual_total"] = std::to_string(100 + i);
+        j["book_cancel"] = "0";
+        j["status_label"] = "Booking";
+        l.append(BookingRingkas::fromJson(j));
+    }
+    return l;
 }
 
 QList<BookingRingkas> contoh()
@@ -118,6 +150,10 @@ private Q_SLOTS:
     void tanpaTanggal();
     void daftarLamaTetapSaatMuatUlang();
     void gagalLaluCobaLagi();
+    void muatGagalLaluDaftarLain_data();
+    void muatGagalLaluDaftarLain();
+    void caraBayarSetelahMuatUlang_data();
+    void caraBayarSetelahMuatUlang();
     void offlineDariJawabanTersimpan();
     void eksporCsv();
     void bukaDariBeranda();
@@ -263,7 +299,7 @@ void TstBookingLayar::hitunganDanCari()
 
     // The query budi a1 keeps Budi in A1 and drops Budi in B2.
     c->setCari(u"  budi a1 "_s);
-    QCOMPARE(c->cari(), u"budi a1"_s);
+    QCOMPARE(c->cari(), u"  budi a1 "_s); // the field keeps what was typed
     QCOMPARE(nomorTampil(*c), QStringList{u"BK-1"_s});
 
     // Status Batal with a search: "Semua" counts the search's rows, each status its own among them.
@@ -376,6 +412,79 @@ void TstBookingLayar::gagalLaluCobaLagi()
     QVERIFY(c->adaDaftar());
     QVERIFY(c->galat().isEmpty());
     QVERIFY(c->diperbarui());
+}
+
+void TstBookingLayar::muatGagalLaluDaftarLain_data()
+{
+    QTest::addColumn<int>("pertama");
+    QTest::addColumn<int>("kedua");
+    QTest::newRow("lebih kecil") << 6000 << 300;
+    QTest::newRow("lebih besar") << 300 << 6000;
+}
+
+void TstBookingLayar::muatGagalLaluDaftarLain()
+{
+    QFETCH(int, pertama);
+    QFETCH(int, kedua);
+    const QList<BookingRingkas> baru = bernama(u"B"_s, kedua);
+    auto c = buat(berurutan({bernama(u"A"_s, pertama), std::nullopt, baru}));
+    c->mulai();
+    QTRY_VERIFY(!c->memuat());
+    c->setCari(u"budi"_s);
+    QCOMPARE(c->model()->rowCount(), pertama / 2);
+    c->segarkan();
+    QTRY_VERIFY(!c->memuat());
+    QVERIFY(!c->adaDaftar());
+    c->segarkan();
+    QTRY_VERIFY(!c->memuat());
+    QVERIFY(c->adaDaftar());
+
+    // What is shown, searched and counted comes from the new list alone.
+    for (const QString &cari : {u"budi"_s, u"budi 1"_s, u"budi 12"_s, u"budi"_s, QString()}) {
+        c->setCari(cari);
+        const daftarBooking::Tampilan t =
+            daftarBooking::tampilan(baru, daftarBooking::FilterBooking{cari, {}, {}}, Kolom::tanggal, true);
+        QStringList diharap;
+        for (const BookingRingkas &b : t.baris)
+            diharap.append(b.nomor());
+        QStringList tampil = nomorTampil(*c);
+        QCOMPARE(tampil.size(), diharap.size());
+        tampil.sort();
+        diharap.sort();
+        QCOMPARE(tampil, diharap);
+        QCOMPARE(jumlahChip(*c).first(), t.chip.semua);
+        QCOMPARE(c->totalNilai(), double(t.ringkasan.totalNilai));
+    }
+}
+
+void TstBookingLayar::caraBayarSetelahMuatUlang_data()
+{
+    QTest::addColumn<QStringList>("caraBaru");
+    QTest::addColumn<QString>("tetapDipilih");
+    QTest::newRow("masih ada") << QStringList{u"KPR"_s, u"Cash"_s} << u"Cash"_s;
+    QTest::newRow("tidak ada lagi") << QStringList{u"KPR"_s, u"Cash Bertahap"_s} << QString();
+    // One method alone gets no chip, so nothing could clear the choice.
+    QTest::newRow("tinggal satu") << QStringList{u"Cash"_s} << QString();
+}
+
+void TstBookingLayar::caraBayarSetelahMuatUlang()
+{
+    QFETCH(QStringList, caraBaru);
+    QFETCH(QString, tetapDipilih);
+    const QList<BookingRingkas> baru = bernama(u"B"_s, 12, caraBaru);
+    auto c = buat(berurutan({bernama(u"A"_s, 12, {u"KPR"_s, u"Cash"_s}), baru}));
+    c->mulai();
+    QTRY_VERIFY(!c->memuat());
+    c->pilihCaraBayar(u"Cash"_s);
+    QCOMPARE(c->model()->rowCount(), 6);
+    c->segarkan();
+    QTRY_VERIFY(!c->memuat());
+    QCOMPARE(c->caraBayarDipilih(), tetapDipilih);
+    int cocok = 0;
+    for (const BookingRingkas &b : baru)
+        cocok += tetapDipilih.isEmpty() || b.caraBayar() == tetapDipilih;
+    QCOMPARE(c->model()->rowCount(), cocok);
+    QVERIFY(c->model()->rowCount() > 0);
 }
 
 void TstBookingLayar::offlineDariJawabanTersimpan()

@@ -60,7 +60,10 @@ private Q_SLOTS:
     void gagal();
     void tidakCocok();
     void eksporMembukaDialog();
+    void cariMenyimpanSpasi();
     void judulTersemat();
+    void muatUlangMenyimpanFokus();
+    void ubinDuaBanding1();
 
 private:
     QQuickItem *halaman(BookingListController *c);
@@ -92,6 +95,28 @@ private:
         };
         jalan(m_window->contentItem());
         return n;
+    }
+    void ketik(const QString &teks)
+    {
+        for (const QChar c : teks)
+            QTest::keyClick(m_window.get(), c.toLatin1());
+    }
+    // The texts the window draws: of every item shown, with all its parents shown.
+    QStringList teksTampil() const
+    {
+        QStringList t;
+        std::function<void(QQuickItem *)> jalan = [&](QQuickItem *a) {
+            for (QQuickItem *c : a->childItems()) {
+                if (!c->isVisible() || c->opacity() == 0)
+                    continue;
+                const QVariant v = c->property("text");
+                if (v.typeId() == QMetaType::QString && !v.toString().isEmpty())
+                    t.append(v.toString());
+                jalan(c);
+            }
+        };
+        jalan(m_window->contentItem());
+        return t;
     }
 
     std::unique_ptr<LingkunganTampilan> m_env;
@@ -146,7 +171,6 @@ void TstBookingTampilan::memuat()
     QTRY_COMPARE(hitung(u"barisMemuat"_s), 8);
     auto *muatUlang = cari("tombolMuatUlang");
     QCOMPARE(muatUlang->property("text").toString(), u"Memuat…"_s);
-    QVERIFY(!muatUlang->isEnabled());
     QVERIFY(!cari("tombolEkspor")->isEnabled());
     QVERIFY(!cari("blokKosong")->isVisible());
 }
@@ -193,8 +217,55 @@ void TstBookingTampilan::eksporMembukaDialog()
     QMetaObject::invokeMethod(cari("tombolEkspor"), "clicked");
     QTRY_VERIFY(dialog->property("visible").toBool());
     QVERIFY(dialog->property("currentFile").toUrl().fileName().endsWith(u".csv"_s));
+    // Qt's own texts in the dialog are Indonesian, and the button that saves says so.
+    QTRY_VERIFY(teksTampil().contains(u"Nama file"_s));
+    const QStringList teks = teksTampil();
+    for (const QString &t : {u"Ekspor data booking"_s, u"Nama file"_s, u"Jenis file"_s, u"Simpan"_s, u"Batal"_s})
+        QVERIFY2(teks.contains(t), qPrintable(t + u" not in "_s + teks.join(u" | "_s)));
+    for (const QString &t : {u"File name"_s, u"Filter"_s, u"Open"_s, u"Save"_s, u"Cancel"_s, u"Buka"_s})
+        QVERIFY2(!teks.contains(t), qPrintable(t + u" in "_s + teks.join(u" | "_s)));
     QMetaObject::invokeMethod(dialog, "reject");
     QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+void TstBookingTampilan::cariMenyimpanSpasi()
+{
+    auto *c = new BookingListController(m_sesi);
+    QList<BookingRingkas> l = banyak(3);
+    Json j;
+    j["book_id"] = "x";
+    j["book_no"] = "BK-X";
+    j["cus_nm"] = "Budi Anto";
+    l.append(BookingRingkas::fromJson(j));
+    c->setFungsiMuat(muat(l));
+    QVERIFY(halaman(c));
+    QTRY_VERIFY(cari("tombolEkspor")->isEnabled());
+    auto *medan = cari("medanCari");
+    m_window->requestActivate();
+    medan->forceActiveFocus();
+    QVERIFY(medan->hasActiveFocus());
+    // A space typed, taken back and typed again stays where it was typed.
+    ketik(u" budi a"_s);
+    QCOMPARE(medan->property("text").toString(), u" budi a"_s);
+    QCOMPARE(c->model()->rowCount(), 1);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QCOMPARE(medan->property("text").toString(), u" budi "_s);
+    ketik(u"z"_s);
+    QCOMPARE(medan->property("text").toString(), u" budi z"_s);
+    QCOMPARE(c->cari(), u" budi z"_s);
+    QCOMPARE(c->model()->rowCount(), 0);
+    // The rows that come back do not take the keys from the query.
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QCOMPARE(medan->property("text").toString(), u" budi"_s);
+    QCOMPARE(c->model()->rowCount(), 1);
+    QVERIFY(medan->hasActiveFocus());
+    ketik(u" a"_s);
+    QCOMPARE(medan->property("text").toString(), u" budi a"_s);
+    // Down still goes into the rows.
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QVERIFY(!medan->hasActiveFocus());
+    QCOMPARE(cari("daftarBooking")->property("currentIndex").toInt(), 0);
 }
 
 void TstBookingTampilan::judulTersemat()
@@ -210,6 +281,49 @@ void TstBookingTampilan::judulTersemat()
     QTRY_VERIFY(semat->isVisible());
     daftar->setProperty("contentY", daftar->property("originY"));
     QTRY_VERIFY(!semat->isVisible());
+}
+
+// "Muat Ulang" by keyboard: the keys stay on the button through the reload (a disabled button would
+// hand them to the list), and a second press while loading asks for nothing.
+void TstBookingTampilan::muatUlangMenyimpanFokus()
+{
+    auto *c = new BookingListController(m_sesi);
+    int dimuat = 0;
+    c->setFungsiMuat([&dimuat](QString, std::optional<QDate>, std::optional<QDate>) -> QCoro::Task<QList<BookingRingkas>> {
+        ++dimuat;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        co_return banyak(5);
+    });
+    QVERIFY(halaman(c));
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_VERIFY(!c->memuat());
+    QCOMPARE(dimuat, 1);
+    auto *tombol = cari("tombolMuatUlang");
+    tombol->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(tombol->hasActiveFocus());
+
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(c->memuat());
+    QCOMPARE(m_window->activeFocusItem(), tombol);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(!c->memuat());
+    QCOMPARE(dimuat, 2);
+    QCOMPARE(m_window->activeFocusItem(), tombol);
+}
+
+// The total tile is twice as wide as each count tile.
+void TstBookingTampilan::ubinDuaBanding1()
+{
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(banyak(3)));
+    QVERIFY(halaman(c));
+    QTRY_VERIFY(cari("tombolEkspor")->isEnabled());
+    QList<QQuickItem *> ubin = cari("ubinRingkasan")->childItems();
+    QCOMPARE(ubin.size(), 4);
+    for (int i : {0, 2, 3})
+        QVERIFY2(qAbs(ubin[1]->width() - 2 * ubin[i]->width()) <= 1,
+                 qPrintable(u"%1 banding %2"_s.arg(ubin[1]->width()).arg(ubin[i]->width())));
 }
 
 QTEST_MAIN(TstBookingTampilan)

@@ -4,11 +4,13 @@
 #include "errors.h"
 #include "login_controller.h"
 #include "plugin_qml.h"
+#include "rantai_fokus.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void loginDenganKeyboard();
     void promptDenganKeyboard();
     void pengaturanFokusPertama();
+    void loginBernama();
+    void loginKontrolerPergiDulu();
 
 private:
     QQuickItem *fokus() const { return m_jendela->activeFocusItem(); }
@@ -180,6 +184,41 @@ void TstFokus::pengaturanFokusPertama()
     QCOMPARE(fokus()->property("text").toString(), u"Gelap"_s);
     QTest::keyClick(m_jendela.get(), Qt::Key_Escape);
     QTRY_VERIFY(o->property("hasil").toString() != u"belum"_s);
+}
+
+// The login form as a screen reader hears it: every Tab stop named by its visible label.
+void TstFokus::loginBernama()
+{
+    LoginController c;
+    QVariant halaman;
+    QVERIFY(QMetaObject::invokeMethod(m_jendela.get(), "buka", Q_RETURN_ARG(QVariant, halaman),
+                                      Q_ARG(QVariant, u"qrc:/qt/qml/Salvaro/qml/screens/LoginScreen.qml"_s),
+                                      Q_ARG(QVariant, QVariant::fromValue<QObject *>(&c))));
+    QTRY_COMPARE(namaFokus(), u"medanUsername"_s);
+    QStringList tanpaNama;
+    const QStringList nama = rantaiFokus(m_jendela.get(), &tanpaNama);
+    QVERIFY2(tanpaNama.isEmpty(), qPrintable(u"tanpa nama: "_s + tanpaNama.join(u", "_s)));
+    for (const QString &label : {u"Username"_s, u"Password"_s, u"Kode Perusahaan"_s, u"Masuk"_s, u"Pengaturan"_s})
+        QVERIFY2(nama.contains(label), qPrintable(label + u" tidak ada di "_s + nama.join(u" | "_s)));
+    QCOMPARE(infoAksesibel(m_jendela->activeFocusItem()).peran, QAccessible::EditableText);
+}
+
+// Home replaces the login screen: its controller goes while the page is still fading out. The page
+// must not read the gone controller (each read was a TypeError in the log).
+void TstFokus::loginKontrolerPergiDulu()
+{
+    QTest::failOnWarning(QRegularExpression(u"TypeError"_s));
+    auto *c = new LoginController;
+    QVariant halaman;
+    QVERIFY(QMetaObject::invokeMethod(m_jendela.get(), "buka", Q_RETURN_ARG(QVariant, halaman),
+                                      Q_ARG(QVariant, u"qrc:/qt/qml/Salvaro/qml/screens/LoginScreen.qml"_s),
+                                      Q_ARG(QVariant, QVariant::fromValue<QObject *>(c))));
+    QTRY_COMPARE(namaFokus(), u"medanUsername"_s);
+    c->setProperty("username", u"kasir"_s);
+    delete c;
+    QTest::qWait(50);
+    auto *layar = halaman.value<QQuickItem *>();
+    QCOMPARE(layar->findChild<QObject *>(u"tombolMasuk"_s)->property("text").toString(), u"Masuk"_s);
 }
 
 QTEST_MAIN(TstFokus)

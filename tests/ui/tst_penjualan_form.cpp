@@ -75,6 +75,8 @@ private Q_SLOTS:
     void caraBayarAwalGagalDiabaikan();
     void hargaTerlambatDibuang();
     void hargaGagalMemakaiHargaStandar();
+    void hargaTerlambatTidakMengubahYangTerkirim();
+    void hargaMuatBerhentiSaatProyekDiganti();
     void simpanDrafKosong();
     void drafGagalDitulisDicobaLagi();
     void kembaliMenyimpanDanMemberiPesan();
@@ -111,6 +113,7 @@ private:
     QList<Unit> m_unit;
     QList<MarketingItem> m_marketing;
     Proyek m_proyek;
+    Proyek m_proyekLain;
     CaraBayar m_kpr;
     std::optional<QVariant> m_hasil;
     qint64 m_sejak = 0;
@@ -150,6 +153,10 @@ void TstPenjualanForm::initTestCase()
         break;
     }
     QVERIFY(!m_proyek.id.isEmpty());
+    for (const Proyek &p : proyek)
+        if (p.id != m_proyek.id)
+            m_proyekLain = p;
+    QVERIFY(!m_proyekLain.id.isEmpty());
 }
 
 void TstPenjualanForm::init()
@@ -356,6 +363,60 @@ void TstPenjualanForm::hargaGagalMemakaiHargaStandar()
     QCOMPARE(p->hargaGagal(), u"Harga terkunci"_s);
     QCOMPARE(p->hargaStandar()->text(), format::ribuan(u.prop_hrg_std));
     QVERIFY(!p->hargaMuat());
+}
+
+void TstPenjualanForm::hargaTerlambatTidakMengubahYangTerkirim()
+{
+    const Unit u = unitProyek(m_proyek.id, 6)[5];
+    auto *c = bukaForm(1);
+    PenjualanInput *p = c->items()[0];
+    tungguTugas(c->_pilihProyek(p, m_proyek));
+    lengkapi(c, p, u);
+    const HargaUnit nexora = *p->hargaUnit();
+    // The price is asked again and its answer held back; meanwhile the cashier settles on
+    // another price and sends the sale.
+    QVERIFY(m_sim.addFault({{"path", "Ctrl_11000_master/hargaunit"}, {"kind", "delay"}, {"delay_ms", 8000}, {"count", 1}}));
+    c->ctx()->muatHarga();
+    QVERIFY(p->hargaMuat());
+    p->hargaStandar()->setText(format::ribuan(nexora.harga + 1'000'000));
+    const qint64 total = p->totalHargaJual();
+    c->kirimSemua();
+    jawab(c, true);
+    QTRY_VERIFY_WITH_TIMEOUT(c->selesaiTerbuka(), 20000);
+    QCOMPARE(p->status(), KirimStatus::success);
+    QVERIFY2(p->hargaMuat(), "the price answer came before the sale was sent: the delay is too short");
+    QTRY_VERIFY_WITH_TIMEOUT(!p->hargaMuat(), 15000);
+    QCOMPARE(p->hargaStandar()->text(), format::ribuan(nexora.harga + 1'000'000));
+    QCOMPARE(p->totalHargaJual(), total);
+    QCOMPARE(p->status(), KirimStatus::success);
+    QVERIFY(!p->hargaGagal());
+}
+
+void TstPenjualanForm::hargaMuatBerhentiSaatProyekDiganti()
+{
+    const Unit u = unitProyek(m_proyek.id, 1).first();
+    auto *c = bukaForm(1);
+    PenjualanInput *p = c->items()[0];
+    tungguTugas(c->_pilihProyek(p, m_proyek));
+    QTRY_VERIFY(p->caraBayar().has_value() && !p->hargaMuat());
+    QVERIFY(m_sim.addFault({{"path", "Ctrl_11000_master/hargaunit"}, {"kind", "delay"}, {"delay_ms", 600}, {"count", 1}}));
+    QTRY_VERIFY(c->daftarProyek()->indeksDari(m_proyekLain.id) >= 0);
+    c->ctx()->pilihUnit(u);
+    QVERIFY(p->hargaMuat());
+    // The unit and its price request belong to the old project: nothing is loading any more.
+    c->ctx()->pilihProyek(m_proyekLain.id);
+    QCOMPARE(p->proyek()->id, m_proyekLain.id);
+    QVERIFY(!p->hargaMuat());
+    // The dropped answer arrives.
+    const auto dijawab = [&] {
+        const QJsonArray r = m_sim.requests(u"Ctrl_11000_master/hargaunit"_s, m_sejak);
+        return !r.isEmpty() && r.last().toObject().value(u"status"_s).toInt() != 0;
+    };
+    QTRY_VERIFY(dijawab());
+    QTest::qWait(200);
+    QVERIFY(!p->hargaMuat());
+    QVERIFY(!p->unit());
+    QVERIFY(!p->hargaUnit());
 }
 
 void TstPenjualanForm::simpanDrafKosong()

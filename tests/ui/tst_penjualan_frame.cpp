@@ -16,6 +16,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include "rantai_fokus.h"
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void pintasanKeyboard();
     void fokusIkutLangkah();
     void konfirmasiKirim();
+    void enterMengirimSekali();
+    void semuaKontrolBernama();
 
 private:
     PenjualanFormController *buka(int jumlah, QList<Draf> draf = {}, QSize ukuran = QSize(1280, 800));
@@ -410,6 +414,52 @@ void TstPenjualanFrame::konfirmasiKirim()
     QTRY_VERIFY(!c->konfirmasiTerbuka());
     QTRY_VERIFY(!mengirim.isEmpty());
     QTRY_VERIFY(!c->mengirim());
+}
+
+// One Enter on "Kirim Sekarang" is one click: the style's button takes Enter, no instance adds
+// its own, and every sale goes to Nexora once.
+void TstPenjualanFrame::enterMengirimSekali()
+{
+    PenjualanFormController *c = buka(0, {drafLengkap(u"e1"_s, u"Budi Santoso"_s), drafLengkap(u"e2"_s, u"Maria Ulfa"_s)});
+    QVERIFY(c);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const qsizetype sebelum = m_sim.requests(u"Booking/create"_s).size();
+    c->kirimSemua();
+    QTRY_VERIFY(cari("tombolKirimSekarang"));
+    QObject *tombol = cari("tombolKirimSekarang");
+    QTRY_COMPARE(m_window->activeFocusItem(), tombol);
+    QSignalSpy klik(tombol, SIGNAL(clicked()));
+    QSignalSpy mengirim(c, &PenjualanFormController::mengirimChanged);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QCOMPARE(klik.count(), 1);
+    QTRY_VERIFY(!c->konfirmasiTerbuka());
+    QTRY_VERIFY(!mengirim.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!c->mengirim(), 20000);
+    QCOMPARE(m_sim.requests(u"Booking/create"_s).size(), sebelum + 2);
+}
+
+// Every control a Tab reaches, in each step, is named for a screen reader by what the user sees.
+void TstPenjualanFrame::semuaKontrolBernama()
+{
+    PenjualanFormController *c = buka(1);
+    QVERIFY(c);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_VERIFY(m_window->activeFocusItem());
+    for (const Qt::Key langkah : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) {
+        QTest::keyClick(m_window.get(), langkah, Qt::ControlModifier);
+        QTest::qWait(400);
+        QStringList tanpaNama;
+        const QStringList nama = rantaiFokus(m_window.get(), &tanpaNama);
+        QVERIFY2(tanpaNama.isEmpty(), qPrintable(u"tanpa nama: "_s + tanpaNama.join(u", "_s)));
+        QVERIFY2(nama.size() > 8, qPrintable(nama.join(u" | "_s)));
+    }
+    // The header's fields and the step's first fields are named by their labels.
+    QStringList tanpaNama;
+    QTest::keyClick(m_window.get(), Qt::Key_1, Qt::ControlModifier);
+    QTest::qWait(400);
+    const QStringList nama = rantaiFokus(m_window.get(), &tanpaNama);
+    for (const QString &label : {u"Proyek *"_s, u"Tanggal Booking *"_s, u"Nama Konsumen *"_s, u"Profesi *"_s})
+        QVERIFY2(nama.contains(label), qPrintable(label + u" tidak ada di "_s + nama.join(u" | "_s)));
 }
 
 QTEST_MAIN(TstPenjualanFrame)

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void saranProfesi_data();
     void saranProfesi();
     void pemilihKonsumenMenerapkan();
+    void konsumenGagalDitanyaLagi();
     void caraBayarBelumDidukung();
     void bantuanHargaNexora();
     void validatorHarga_data();
@@ -317,6 +318,34 @@ void TstTab::pemilihKonsumenMenerapkan()
     const QString kode = p->data(p->index(0), PickerCari::KananRole).toString();
     QVERIFY(p->pilih(0));
     QCOMPARE(t.subjudul(), u"Konsumen terdaftar · "_s + kode);
+}
+
+// A customer list that failed once is asked for again at the next change: the identity notice and
+// the profession suggestions come back without rebuilding the page.
+void TstTab::konsumenGagalDitanyaLagi()
+{
+    const QString rute = u"Ctrl_11800_list/list_customer"_s;
+    // The list as the back office has it, read through a memo of its own.
+    PenjualanFormController lain(m_sesi, 1);
+    const QList<Konsumen> daftar = tunggu(lain.master()->konsumen(m_proyek.id));
+    const auto k = std::find_if(daftar.cbegin(), daftar.cend(), [](const Konsumen &c) { return c.cus_identitas.size() >= 10; });
+    QVERIFY(k != daftar.cend());
+    const qsizetype sebelum = m_sim.requests(rute).size();
+
+    QVERIFY(m_sim.addFault(QJsonObject{{u"path"_s, rute}, {u"kind"_s, u"html"_s}, {u"status"_s, 500}, {u"count"_s, 1}}));
+    pilihProyek(ctx());
+    TabKonsumenController t;
+    t.setCtx(ctx());
+    ctx()->input()->nik()->setText(k->cus_identitas);
+    QTRY_VERIFY(m_sim.requests(rute).size() > sebelum);
+    // The failed answer is in; nothing is shown for it.
+    QTest::qWait(300);
+    QCOMPARE(t.nikTerdaftar(), QString());
+    QVERIFY(t.saranProfesi().isEmpty());
+
+    ctx()->input()->nik()->setText(k->cus_identitas + u" "_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!t.nikTerdaftar().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!t.saranProfesi().isEmpty(), 10000);
 }
 
 void TstTab::caraBayarBelumDidukung()

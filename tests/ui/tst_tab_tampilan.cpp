@@ -57,6 +57,8 @@ private Q_SLOTS:
     void tabJadwal();
     void pemilihMarketing();
     void pemilihUnit();
+    void jarakPanelDanPpn();
+    void kartuUnitTidakBerkedip();
 
 private:
     QQuickItem *tampilkan(const QString &berkas, FormCtx *ctx);
@@ -336,6 +338,95 @@ void TstTabTampilan::pemilihUnit()
     gambar(u"pemilih-unit"_s);
     QTest::keyClick(m_w, Qt::Key_Escape);
     QTRY_VERIFY(!diOverlay(u"daftarUnit"_s));
+}
+
+// Side-by-side panels are 16 apart; the VAT rate's box stays inside its band.
+void TstTabTampilan::jarakPanelDanPpn()
+{
+    const auto jarak = [](QQuickItem *kiri, QQuickItem *kanan) {
+        return kanan->mapToScene(QPointF(0, 0)).x() - kiri->mapToScene(QPointF(kiri->width(), 0)).x();
+    };
+    QQuickItem *konsumen = tampilkan(u"TabKonsumen.qml"_s, m_form->ctx());
+    QCOMPARE(jarak(qobject_cast<QQuickItem *>(cari(konsumen, u"panelIdentitas"_s)),
+                   qobject_cast<QQuickItem *>(cari(konsumen, u"panelProfesi"_s))), 16.0);
+
+    PenjualanInput *in = m_form->ctx()->input();
+    const bool ppn = in->ppnAktif();
+    in->setPpnAktif(true);
+    QQuickItem *tab = tampilkan(u"TabPenjualan.qml"_s, m_form->ctx());
+    QCOMPARE(jarak(qobject_cast<QQuickItem *>(cari(tab, u"panelHarga"_s)),
+                   qobject_cast<QQuickItem *>(cari(tab, u"panelUangMuka"_s))), 16.0);
+    auto *band = qobject_cast<QQuickItem *>(cari(tab, u"barisPpn"_s));
+    auto *kotak = qobject_cast<QQuickItem *>(cari(cari(tab, u"ppnPersen"_s), u"kotakMedan"_s));
+    QVERIFY(band && kotak && kotak->isVisible());
+    const QRectF b = band->mapRectToScene(QRectF(0, 0, band->width(), band->height()));
+    const QRectF k = kotak->mapRectToScene(QRectF(0, 0, kotak->width(), kotak->height()));
+    QVERIFY2(b.contains(k), qPrintable(u"kotak %1..%2, pita %3..%4"_s.arg(k.top()).arg(k.bottom()).arg(b.top()).arg(b.bottom())));
+    in->setPpnAktif(ppn);
+}
+
+// Every keystroke rebuilds the card's values; the card as drawn stays. Another unit cross-fades,
+// the old card keeping its own unit while it goes.
+void TstTabTampilan::kartuUnitTidakBerkedip()
+{
+    FormCtx *ctx = m_form->ctx();
+    PenjualanInput *in = ctx->input();
+    QQuickItem *tab = tampilkan(u"TabPenjualan.qml"_s, ctx);
+    QVERIFY(tab);
+    const auto kartu = [tab] {
+        QList<QQuickItem *> l;
+        for (QQuickItem *i : tab->findChildren<QQuickItem *>())
+            if (i->objectName() == u"kartuUnit"_s)
+                l.append(i);
+        return l;
+    };
+    QCOMPARE(kartu().size(), 1);
+    QQuickItem *k = kartu().first();
+    // What is drawn at the badge's corner: its colour while the card stands, something paler while
+    // it fades in again.
+    const auto lencana = [this, k] {
+        const QImage g = m_w->grabWindow();
+        const QPointF p = k->mapToScene(QPointF(24, 32)) * g.devicePixelRatio();
+        return g.pixelColor(p.toPoint());
+    };
+    QTest::qWait(400);
+    const QColor aksen = lencana();
+    QVERIFY(aksen != k->property("color").value<QColor>());
+
+    auto *tambahan = qobject_cast<QQuickItem *>(cari(tab, u"tambahan"_s));
+    tambahan->forceActiveFocus();
+    const QString sebelum = in->tambahan()->text();
+    ketik(m_w, u"1"_s);
+    QVERIFY(in->tambahan()->text() != sebelum);
+    QTest::qWait(30);
+    QCOMPARE(kartu(), QList<QQuickItem *>{k});
+    QCOMPARE(lencana(), aksen);
+    in->tambahan()->setText(sebelum);
+    ctx->berubah();
+
+    const Unit lama = *in->unit();
+    std::optional<Unit> lain;
+    for (const Unit &u : tunggu(m_form->master()->unit()))
+        if (u.prj_id == lama.prj_id && u.sprop_id != lama.sprop_id && u.sprop_blok != lama.sprop_blok
+            && !ctx->unitDipakaiPeta().contains(u.sprop_id)) {
+            lain = u;
+            break;
+        }
+    QVERIFY(lain);
+    ctx->pilihUnit(*lain);
+    QTRY_COMPARE(kartu().size(), 2);
+    QStringList blok;
+    for (QQuickItem *i : kartu())
+        blok << cari(i, u"blokKartu"_s)->property("text").toString();
+    blok.sort();
+    QStringList harap{lama.sprop_blok, lain->sprop_blok};
+    harap.sort();
+    QCOMPARE(blok, harap);
+    QTRY_COMPARE(kartu().size(), 1);
+    QCOMPARE(cari(kartu().first(), u"blokKartu"_s)->property("text").toString(), lain->sprop_blok);
+
+    ctx->pilihUnit(lama);
+    QTRY_VERIFY_WITH_TIMEOUT(!in->hargaMuat(), 10000);
 }
 
 QTEST_MAIN(TstTabTampilan)

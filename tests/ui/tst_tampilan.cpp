@@ -4,7 +4,10 @@
 #include "penjualan.h"
 #include "plugin_qml.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QQmlComponent>
+#include <QRegularExpression>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
@@ -28,6 +31,9 @@ private Q_SLOTS:
     void kitTermuat_data();
     void kitTermuat();
     void uangMengelompokkan();
+    void drafInisial_data();
+    void drafInisial();
+    void gerakMemakaiKurva();
 
 private:
     std::unique_ptr<QObject> buat(const QByteArray &qml);
@@ -178,6 +184,56 @@ void TstTampilan::uangMengelompokkan()
     QMetaObject::invokeMethod(o.get(), "textEdited");
     QCOMPARE(o->property("text").toString(), u"20.000.005"_s);
     QCOMPARE(p.hargaStandar()->text(), u"20.000.005"_s);
+}
+
+void TstTampilan::drafInisial_data()
+{
+    QTest::addColumn<QString>("nama");
+    QTest::addColumn<QString>("inisial");
+    QTest::newRow("dua kata") << u"Budi Santoso"_s << u"BS"_s;
+    QTest::newRow("tanpa nama") << QString() << u"?"_s;
+}
+
+// A drafts row draws the initials its model computed, not the initials of those initials.
+void TstTampilan::drafInisial()
+{
+    QFETCH(QString, nama);
+    QFETCH(QString, inisial);
+    QQmlComponent c(m_env->engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/DrafBaris.qml"_s));
+    std::unique_ptr<QObject> o(c.createWithInitialProperties(
+        {{u"index"_s, 0}, {u"draftId"_s, u"d1"_s}, {u"nama"_s, nama}, {u"inisial"_s, inisial},
+         {u"keterangan"_s, QString()}, {u"gagal"_s, QString()}, {u"total"_s, u"Rp 0"_s}, {u"status"_s, u"Draf"_s},
+         {u"statusWarna"_s, QString()}, {u"dipilih"_s, false}}));
+    QVERIFY2(o, qPrintable(c.errorString()));
+    QObject *teks = cari(o.get(), "teksInisial");
+    QVERIFY(teks && teks->property("visible").toBool());
+    QCOMPARE(teks->property("text").toString(), inisial);
+}
+
+// Every 180, 300 and 420 ms animation runs on the style's curve (or one named beside it), never
+// the linear default.
+void TstTampilan::gerakMemakaiKurva()
+{
+    static const QRegularExpression animasi(uR"((?:Number|Color)Animation\s*\{([^{}]*)\})"_s);
+    static const QRegularExpression durasi(uR"(duration:\s*(?:Gaya\.(?:cepat|sedang|lambat)|180|300|420)\b)"_s);
+    QStringList linear;
+    int dilihat = 0;
+    QDirIterator it(u":/qt/qml/Salvaro/qml"_s, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString isi = QString::fromUtf8(f.readAll());
+        for (auto m = animasi.globalMatch(isi); m.hasNext();) {
+            const QString blok = m.next().captured(1);
+            if (!durasi.match(blok).hasMatch())
+                continue;
+            ++dilihat;
+            if (!blok.contains(u"easing"_s))
+                linear << it.fileName() + u": "_s + blok.simplified();
+        }
+    }
+    QVERIFY(dilihat > 20);
+    QVERIFY2(linear.isEmpty(), qPrintable(linear.join(u'\n')));
 }
 
 QTEST_MAIN(TstTampilan)

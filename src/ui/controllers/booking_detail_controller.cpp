@@ -42,6 +42,11 @@ struct Penyusun
         b.tebal = tebal;
         baris.append(b);
     }
+    void uang(const QString &label, const QString &nilai, bool tebal = false)
+    {
+        isi(label, nilai, tebal);
+        baris.last().angka = true;
+    }
     void ujung()
     {
         BookingDetailModel::Baris b;
@@ -87,6 +92,8 @@ QVariant BookingDetailModel::data(const QModelIndex &index, int role) const
         return b.ada;
     case WajibRole:
         return b.wajib;
+    case AngkaRole:
+        return b.angka;
     }
     return {};
 }
@@ -95,7 +102,8 @@ QHash<int, QByteArray> BookingDetailModel::roleNames() const
 {
     return {{JenisRole, "jenis"},   {JudulRole, "judul"}, {IkonRole, "ikon"},       {LabelRole, "label"},
             {NilaiRole, "nilai"},   {TebalRole, "tebal"}, {NomorRole, "nomor"},     {TeksRole, "teks"},
-            {TanggalRole, "tanggal"}, {JumlahRole, "jumlah"}, {AdaRole, "ada"},     {WajibRole, "wajib"}};
+            {TanggalRole, "tanggal"}, {JumlahRole, "jumlah"}, {AdaRole, "ada"},     {WajibRole, "wajib"},
+            {AngkaRole, "angka"}};
 }
 
 void BookingDetailModel::isi(QList<Baris> baris)
@@ -127,23 +135,23 @@ QList<BookingDetailModel::Baris> BookingDetailModel::susun(const BookingDetail &
 
     p.kop(u"Harga & Pembayaran"_s, u"payments"_s);
     p.isi(u"Cara bayar"_s, d.s("crbyr_nama"));
-    p.isi(u"Harga jual"_s, d.rp("book_nom_jual"));
+    p.uang(u"Harga jual"_s, d.rp("book_nom_jual"));
     if (d.n("book_disc") > 0)
-        p.isi(u"Diskon"_s, d.rp("book_disc"));
+        p.uang(u"Diskon"_s, d.rp("book_disc"));
     if (d.n("book_ppn") > 0)
-        p.isi(u"PPN"_s, d.rp("book_ppn"));
+        p.uang(u"PPN"_s, d.rp("book_ppn"));
     if (d.n("book_nom_disc2") > 0)
-        p.isi(u"Biaya lain"_s, d.rp("book_nom_disc2"));
-    p.isi(u"Total harga jual"_s, d.rp("nom_jual_total"), true);
-    p.isi(u"Uang muka"_s, d.rp("nom_total_um"));
-    p.isi(d.labelAngsuran(), d.rp("nom_kpr"));
-    p.isi(u"Booking fee"_s, d.teksBookingFee());
+        p.uang(u"Biaya lain"_s, d.rp("book_nom_disc2"));
+    p.uang(u"Total harga jual"_s, d.rp("nom_jual_total"), true);
+    p.uang(u"Uang muka"_s, d.rp("nom_total_um"));
+    p.uang(d.labelAngsuran(), d.rp("nom_kpr"));
+    p.uang(u"Booking fee"_s, d.teksBookingFee());
     if (d.n("nom_titipan") > 0)
-        p.isi(u"Titipan"_s, d.rp("nom_titipan"));
+        p.uang(u"Titipan"_s, d.rp("nom_titipan"));
     if (d.n("book_nom_bayar") > 0)
-        p.isi(u"Terbayar"_s, d.rp("book_nom_bayar"));
+        p.uang(u"Terbayar"_s, d.rp("book_nom_bayar"));
     if (d.n("book_nom_saldo") > 0)
-        p.isi(u"Saldo"_s, d.rp("book_nom_saldo"));
+        p.uang(u"Saldo"_s, d.rp("book_nom_saldo"));
     p.ujung();
 
     p.kop(u"Marketing"_s, u"support_agent"_s);

@@ -36,6 +36,7 @@ public:
         JumlahRole,                   ///< termin: "Rp " and the amount
         AdaRole,                      ///< dokumen: present
         WajibRole,                    ///< dokumen: required
+        AngkaRole,                    ///< baris: the value is an amount (tabular digits)
     };
     Q_ENUM(Peran)
 
@@ -53,6 +54,7 @@ public:
         QString jumlah;
         bool ada = false;
         bool wajib = false;
+        bool angka = false;
     };
 
     using QAbstractListModel::QAbstractListModel;

@@ -117,7 +117,7 @@ QHash<int, QByteArray> BookingListModel::roleNames() const
 
 void BookingListModel::tampilkan(const daftarBooking::Susunan &s, std::vector<int> baris)
 {
-    const bool samaDaftar = &s.daftar() == &m_susunan.daftar();
+    const bool samaDaftar = s.generasi() == m_susunan.generasi();
     if (samaDaftar && baris == m_baris)
         return;
     if (samaDaftar && baris.size() < m_baris.size()) {
@@ -220,11 +220,15 @@ int BookingListController::proyekIndeks() const
 
 void BookingListController::setCari(const QString &teks)
 {
+    // The field shows what was typed, spaces and all; only the filter goes without them.
+    if (teks == m_cari)
+        return;
+    m_cari = teks;
+    Q_EMIT cariChanged();
     const QString t = teks.trimmed();
     if (t == m_filter.cari)
         return;
     m_filter.cari = t;
-    Q_EMIT cariChanged();
     terapkan();
 }
 
@@ -420,12 +424,14 @@ QCoro::Task<> BookingListController::_muat()
         m_susunan = std::move(susunan);
         m_galat.clear();
         m_diperbarui = QDateTime::currentDateTime();
+        // A method the new list offers no chip for could never be cleared again, and would hide
+        // every row: it goes.
+        if (m_filter.caraBayarFilter && !caraBayarOpsi().contains(*m_filter.caraBayarFilter))
+            m_filter.caraBayarFilter.reset();
     } else {
         m_susunan.reset();
         m_galat = galat.isEmpty() ? u"Gagal memuat data booking"_s : galat;
     }
-    // The filter chips may name a method that this list no longer has: it then shows nothing,
-    // as the rule says, and the chip row offers the clear choice.
     terapkan();
     Q_EMIT daftarChanged();
     Q_EMIT memuatChanged();

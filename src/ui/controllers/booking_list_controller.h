@@ -123,7 +123,8 @@ public:
     [[nodiscard]] bool statusOffline() const;
     [[nodiscard]] QStringList proyekNama() const;
     [[nodiscard]] int proyekIndeks() const;
-    [[nodiscard]] QString cari() const { return m_filter.cari; }
+    /// The search text as typed; the filter uses it trimmed.
+    [[nodiscard]] QString cari() const { return m_cari; }
     void setCari(const QString &teks);
     [[nodiscard]] QVariantList periodeChips() const;
     [[nodiscard]] QVariantList statusChips() const;
@@ -205,6 +206,7 @@ private:
     QString m_proyekId;
     Periode m_periode = Periode::hari30;
     std::optional<daftarBooking::RentangTanggal> m_rentangKustom;
+    QString m_cari;
     daftarBooking::FilterBooking m_filter;
     daftarBooking::Kolom m_kolom = daftarBooking::Kolom::tanggal;
     bool m_turun = true;

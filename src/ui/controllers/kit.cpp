@@ -37,6 +37,11 @@ QString Kit::tanggalPanjang(const QDate &d)
     return format::tanggalPanjang(d);
 }
 
+QDateTime Kit::hariLokal(const QDate &d)
+{
+    return d.startOfDay();
+}
+
 QString Kit::inisial(const QString &nama)
 {
     return format::inisial(nama);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -22,6 +23,9 @@ public:
     Q_INVOKABLE static qint64 parseRibuan(const QString &s);
     Q_INVOKABLE static QString dmy(const QDate &d);
     Q_INVOKABLE static QString tanggalPanjang(const QDate &d);
+    /// The day at local midnight: a date handed over as such reads back in JavaScript as the same
+    /// day in every time zone (a plain date arrives there as UTC midnight).
+    Q_INVOKABLE static QDateTime hariLokal(const QDate &d);
     Q_INVOKABLE static QString inisial(const QString &nama);
     /// "Wajib diisi" for an absent or blank text, else empty.
     Q_INVOKABLE static QString wajib(const QString &teks);

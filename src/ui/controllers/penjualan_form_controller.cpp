@@ -692,6 +692,8 @@ QCoro::Task<> PenjualanFormController::_muatHarga(PenjualanInput *sale)
         co_return;
     const Unit unit = *sale->unit();
     const CaraBayar cara = *sale->caraBayar();
+    const quint64 urut = ++m_urutHarga;
+    m_hargaJalan.insert(sale, urut);
     sale->setHargaMuat(true);
     sale->setHargaGagal(std::nullopt);
 
@@ -705,14 +707,19 @@ QCoro::Task<> PenjualanFormController::_muatHarga(PenjualanInput *sale)
     } catch (const std::exception &e) {
         galat = pesanDari(e);
     }
-    // An answer for a unit or method the user has since changed is dropped.
-    if (!self || self->m_tertutup || sale->unit() != unit || sale->caraBayar() != cara)
+    // A newer request of this sale owns its loading state and its answer.
+    if (!self || self->m_tertutup || self->m_hargaJalan.value(sale) != urut)
+        co_return;
+    self->m_hargaJalan.remove(sale);
+    sale->setHargaMuat(false);
+    // A sale on its way to Nexora or already there keeps the figures it was sent with; an answer
+    // for a unit or method the user has since changed is dropped.
+    if (terkunci(sale) || sale->unit() != unit || sale->caraBayar() != cara)
         co_return;
     if (harga)
         sale->terapkanHarga(*harga);
     else
         sale->setHargaGagal(galat);
-    sale->setHargaMuat(false);
 }
 
 QCoro::Task<> PenjualanFormController::_pilihTanggal(PenjualanInput *sale, QDate d)

@@ -247,6 +247,9 @@ private:
     QHash<QString, PermintaanNomor> m_nomorJalan;
     quint64 m_urutNomor = 0;
     QHash<QString, QString> m_nomorDasar;
+    // The latest price request of each sale: only it may end the sale's loading state.
+    QHash<const PenjualanInput *, quint64> m_hargaJalan;
+    quint64 m_urutHarga = 0;
     std::shared_ptr<QPromise<bool>> m_konfirmasi;
     QString m_konfirmasiTeks;
     std::shared_ptr<QPromise<void>> m_selesai;

@@ -150,7 +150,8 @@ std::optional<Konsumen> TabKonsumenController::_cariNik() const
 
 void TabKonsumenController::_muatKonsumen(const QString &prj)
 {
-    if (prj == m_prjKonsumen && m_konsumen.isValid())
+    // A failed load (a future that finished cancelled) is asked for again: the master data forgets it.
+    if (prj == m_prjKonsumen && m_konsumen.isValid() && !(m_konsumen.isFinished() && m_konsumen.isCanceled()))
         return;
     m_prjKonsumen = prj;
     m_konsumen = m_ctx->master()->konsumen(prj);
@@ -181,7 +182,11 @@ void TabKonsumenController::_muatSaran()
                   self->m_saran = s;
                   Q_EMIT self->saranChanged();
               })
-        .onFailed(this, [] {});
+        .onFailed(this, [self, prj] {
+            // Forgotten, so the next change of the form asks again.
+            if (self && self->m_prjSaran == prj)
+                self->m_prjSaran.clear();
+        });
 }
 
 void TabKonsumenController::_segarkan()

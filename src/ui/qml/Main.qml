@@ -20,6 +20,14 @@ ApplicationWindow {
         sourceComponent: Bootstrap.aplikasi ? aplikasi : splash
     }
 
+    // Above everything, so the edges stay reachable over any screen; the splash window is fixed.
+    TepiJendela {
+        objectName: "tepiJendela"
+        anchors.fill: parent
+        z: 1000
+        aktif: Bootstrap.aplikasi
+    }
+
     Component {
         id: splash
         SplashScreen {

@@ -106,3 +106,9 @@ void KendaliJendela::mulaiGeser()
     if (m_window && !m_window->windowStates().testFlag(Qt::WindowFullScreen))
         m_window->startSystemMove();
 }
+
+void KendaliJendela::mulaiUbahUkuran(int tepi)
+{
+    if (m_window && !(m_window->windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized)))
+        m_window->startSystemResize(Qt::Edges(tepi));
+}

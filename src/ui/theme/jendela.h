@@ -47,6 +47,8 @@ public:
     Q_INVOKABLE void tutup();
     /// A native move, not while full screen.
     Q_INVOKABLE void mulaiGeser();
+    /// A native resize from the given edges (Qt::Edges), not while maximised or full screen.
+    Q_INVOKABLE void mulaiUbahUkuran(int tepi);
 
 Q_SIGNALS:
     void windowChanged();

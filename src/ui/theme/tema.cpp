@@ -98,6 +98,14 @@ QFont TemaAktif::teksDalam(const QString &nama, const QString &keluarga) const
     return lain.font(skala());
 }
 
+double TemaAktif::tinggiBaris(const QFont &font) const
+{
+    for (const GayaTeks &g : m_tujuan.gaya)
+        if (g.tinggiBaris > 0 && g.font(skala()) == font)
+            return g.tinggiBaris * g.ukuran * skala();
+    return 0;
+}
+
 void TemaAktif::keAplikasi()
 {
     m_aplikasi = true;

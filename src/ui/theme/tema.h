@@ -47,6 +47,9 @@ public:
     /// Style `nama` drawn in another family (the font list shows each font in itself); an empty
     /// family is the application's font.
     Q_INVOKABLE [[nodiscard]] QFont teksDalam(const QString &nama, const QString &keluarga) const;
+    /// The line height in pixels of the text style drawn with `font`, or 0 for a style that keeps
+    /// the font's own (and for a font no style gives); the style's Label applies it.
+    Q_INVOKABLE [[nodiscard]] double tinggiBaris(const QFont &font) const;
     [[nodiscard]] bool aplikasi() const { return m_aplikasi; }
     [[nodiscard]] QColor aksen() const;
     [[nodiscard]] int durasiMs() const { return m_aplikasi ? 250 : 200; }

@@ -250,6 +250,8 @@ TemaData buildTheme(const QColor &aksen, Kecerahan kecerahan, const std::optiona
         {u"angkaChip", 12, 600, 0, 0, u"text", true},
         {u"angkaBaris", 13, 600, 0, 0, u"text", true},
         {u"angkaTegasKecil", 13, 700, 0, 0, u"text", true},
+        {u"infoNilaiAngka", 13.5, 500, 0, 0, u"text", true},
+        {u"nilaiTegasAngka", 13.5, 700, 0, 0, u"accentText", true},
         {u"uangBaris", 13.5, 600, 0, 0, u"text", true},
         {u"uangDraf", 14, 600, 0, 0, u"text", true},
         {u"angkaTotal", 14.5, 700, 0, 0, u"text", true},

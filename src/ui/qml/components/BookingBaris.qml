@@ -20,6 +20,8 @@ ItemDelegate {
     required property string total
     required property string status
     required property var warnaStatus
+
+    Accessible.name: nomor + ", " + konsumen
     property var bagian: [3, 4, 3, 3, 2, 3, 2]
     property bool terakhir: false
 
@@ -70,7 +72,7 @@ ItemDelegate {
             radius: parent.radius
             color: Tema.tok.accentSoft
             opacity: baris.hovered || baris.highlighted ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
+            Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
         }
         Rectangle {
             visible: !baris.terakhir

@@ -19,6 +19,7 @@ Item {
     required property string jumlah
     required property bool ada
     required property bool wajib
+    required property bool angka
 
     implicitHeight: jenis === "ujung" ? 18 + 14 : isi.implicitHeight + (jenis === "kop" ? 18 + 10 : 10)
 
@@ -74,9 +75,11 @@ Item {
                 elide: Text.ElideRight
             }
             Label {
+                objectName: "nilaiBaris"
                 Layout.fillWidth: true
                 text: baris.nilai
-                font: baris.tebal ? Tema.teks.nilaiTegas : Tema.teks.infoNilai
+                font: baris.angka ? (baris.tebal ? Tema.teks.nilaiTegasAngka : Tema.teks.infoNilaiAngka)
+                                  : (baris.tebal ? Tema.teks.nilaiTegas : Tema.teks.infoNilai)
                 color: baris.tebal ? Tema.tok.accentText : Tema.tok.text
                 wrapMode: Text.Wrap
             }

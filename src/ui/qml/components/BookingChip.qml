@@ -23,7 +23,7 @@ AbstractButton {
         color: chip.dipilih ? Tema.tok.accent : Tema.tok.fill
         border.width: chip.activeFocus ? 2 : 0
         border.color: Tema.tok.accentText
-        Behavior on color { ColorAnimation { duration: Gaya.cepat } }
+        Behavior on color { ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
     }
 
     contentItem: Item {
@@ -37,14 +37,14 @@ AbstractButton {
                 nama: chip.ikon
                 ukuran: 15
                 color: chip.dipilih ? Tema.tok.onAccent : Tema.tok.text
-                Behavior on color { ColorAnimation { duration: Gaya.cepat } }
+                Behavior on color { ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.text
                 font: Tema.teks.segmen
                 color: chip.dipilih ? Tema.tok.onAccent : Tema.tok.text
-                Behavior on color { ColorAnimation { duration: Gaya.cepat } }
+                Behavior on color { ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
             }
             Label {
                 visible: chip.jumlah !== ""
@@ -52,7 +52,7 @@ AbstractButton {
                 text: chip.jumlah
                 font: Tema.teks.angkaChip
                 color: chip.dipilih ? Kit.alfa(Tema.tok.onAccent, 0.75) : Tema.tok.textTertiary
-                Behavior on color { ColorAnimation { duration: Gaya.cepat } }
+                Behavior on color { ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
             }
         }
     }

@@ -70,8 +70,6 @@ Drawer {
                             ToolTip.delay: 500
                             ToolTip.text: "Salin nomor booking"
                             onClicked: drawer.ctrl.salin()
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                         }
                         Item { Layout.fillWidth: true }
                     }
@@ -92,8 +90,6 @@ Drawer {
                     ToolTip.delay: 500
                     ToolTip.text: "Tutup"
                     onClicked: drawer.close()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                 }
             }
         }
@@ -106,7 +102,7 @@ Drawer {
                 anchors.centerIn: parent
                 running: opacity > 0
                 opacity: drawer.ctrl && drawer.ctrl.keadaan === BookingDetailController.Memuat ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: Gaya.sedang } }
+                Behavior on opacity { NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
             }
 
             BookingKosong {
@@ -114,7 +110,7 @@ Drawer {
                 width: parent.width
                 visible: opacity > 0
                 opacity: drawer.ctrl && drawer.ctrl.keadaan === BookingDetailController.Gagal ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: Gaya.sedang } }
+                Behavior on opacity { NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                 ikon: "cloud_off"
                 judul: "Gagal memuat data booking"
                 pesan: drawer.ctrl ? drawer.ctrl.galat : ""
@@ -128,7 +124,7 @@ Drawer {
                 anchors.fill: parent
                 visible: opacity > 0
                 opacity: drawer.ctrl && drawer.ctrl.keadaan === BookingDetailController.Siap ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: Gaya.sedang } }
+                Behavior on opacity { NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: drawer.ctrl ? drawer.ctrl.model : null

@@ -61,7 +61,7 @@ Rectangle {
                             text: sel.modelData.judul
                             font: Tema.teks.judulKolom
                             color: sel.aktif ? Tema.tok.accentText : Tema.tok.textTertiary
-                            Behavior on color { ColorAnimation { duration: Gaya.cepat } }
+                            Behavior on color { ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                         }
                         BookingIkon {
                             objectName: "panah"
@@ -71,7 +71,7 @@ Rectangle {
                             color: Tema.tok.accentText
                             opacity: sel.aktif ? 1 : 0
                             rotation: judul.turun ? 0 : 180
-                            Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
+                            Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                             Behavior on rotation {
                                 NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
                             }

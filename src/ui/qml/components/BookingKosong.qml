@@ -51,8 +51,6 @@ Item {
             text: blok.tombol
             icon.name: "\ue5d5" // refresh, by code point: the kit icon has no such name
             onClicked: blok.diklik()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
     }
 }

@@ -21,6 +21,7 @@ AbstractButton {
     ToolTip.visible: hovered && tip !== ""
     ToolTip.delay: 600
     ToolTip.text: tip
+    Accessible.name: tip
 
     background: Rectangle {
         color: tombol.hovered ? tombol.hoverLatar : Kit.alfa(tombol.hoverLatar, 0)

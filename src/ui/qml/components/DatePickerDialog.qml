@@ -10,17 +10,23 @@ Popup {
     property date terpilih: new Date()
     property date awal: new Date(2020, 0, 1)
     property date akhir: new Date(2100, 0, 1)
-    property int bulan: terpilih.getMonth()
-    property int tahun: terpilih.getFullYear()
-    property date sementara: terpilih
+    // Every day here is a local midnight: dates from C++ and the grid's days arrive as UTC
+    // midnight, whose local day is another one on either side of UTC.
+    readonly property date _awal: Kit.hariLokal(awal)
+    readonly property date _akhir: Kit.hariLokal(akhir)
+    property date sementara: Kit.hariLokal(terpilih)
+    property int bulan: sementara.getMonth()
+    property int tahun: sementara.getFullYear()
     signal dipilih(date d)
 
     readonly property var namaBulan: ["Januari", "Februari", "Maret", "April", "Mei", "Juni", "Juli",
                                       "Agustus", "September", "Oktober", "November", "Desember"]
 
     function dalamRentang(d) {
-        return d >= new Date(awal.getFullYear(), awal.getMonth(), awal.getDate())
-            && d <= new Date(akhir.getFullYear(), akhir.getMonth(), akhir.getDate())
+        return d >= _awal && d <= _akhir
+    }
+    function samaHari(d, y, m, h) {
+        return d.getFullYear() === y && d.getMonth() === m && d.getDate() === h
     }
     function geser(n) {
         let m = bulan + n, y = tahun
@@ -32,9 +38,9 @@ Popup {
 
     // A value before the first selectable day still opens, on the first month that can be chosen.
     Component.onCompleted: {
-        if (!dalamRentang(terpilih)) {
-            bulan = awal.getMonth()
-            tahun = awal.getFullYear()
+        if (!dalamRentang(sementara)) {
+            bulan = _awal.getMonth()
+            tahun = _awal.getFullYear()
         }
     }
 
@@ -44,6 +50,8 @@ Popup {
     dim: true
     focus: true
     padding: 0
+    // The content has no width of its own (the grid's days take what they are given).
+    width: 340
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: destroy()
 
@@ -51,7 +59,6 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 0
-        width: 340
 
         Rectangle {
             Layout.fillWidth: true
@@ -61,24 +68,35 @@ Popup {
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 22; color: Tema.tok.accent }
             Column {
                 anchors.left: parent.left
+                anchors.right: parent.right
                 anchors.leftMargin: 24
+                anchors.rightMargin: 24
                 anchors.verticalCenter: parent.verticalCenter
                 Label { text: "Pilih tanggal"; font: Tema.teks.labelMedium; color: Tema.tok.onAccent; opacity: 0.8 }
-                Label { text: Kit.tanggalPanjang(dialog.sementara); font: Tema.teks.titleLarge; color: Tema.tok.onAccent }
+                // The longest day names and months shrink to the header's width instead of running past it.
+                Label {
+                    objectName: "teksTanggal"
+                    width: parent.width
+                    text: Kit.tanggalPanjang(dialog.sementara)
+                    font: Tema.teks.titleLarge
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 14
+                    color: Tema.tok.onAccent
+                }
             }
         }
 
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 12
-            ToolButton { icon.name: "chevron_left"; onClicked: dialog.geser(-1) }
+            ToolButton { icon.name: "chevron_left"; Accessible.name: "Bulan sebelumnya"; onClicked: dialog.geser(-1) }
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: dialog.namaBulan[dialog.bulan] + " " + dialog.tahun
                 font: Tema.teks.titleSmall
             }
-            ToolButton { icon.name: "chevron_right"; onClicked: dialog.geser(1) }
+            ToolButton { icon.name: "chevron_right"; Accessible.name: "Bulan berikutnya"; onClicked: dialog.geser(1) }
         }
 
         DayOfWeekRow {
@@ -106,12 +124,15 @@ Popup {
             delegate: AbstractButton {
                 id: hari
                 required property var model
-                readonly property bool bisa: hari.model.month === grid.month && dialog.dalamRentang(hari.model.date)
-                readonly property bool dipilih: hari.model.date.getTime() === new Date(dialog.sementara.getFullYear(),
-                                                    dialog.sementara.getMonth(), dialog.sementara.getDate()).getTime()
+                readonly property date lokal: new Date(hari.model.year, hari.model.month, hari.model.day)
+                readonly property bool bisa: hari.model.month === grid.month && dialog.dalamRentang(lokal)
+                readonly property bool dipilih: dialog.samaHari(dialog.sementara, hari.model.year, hari.model.month,
+                                                                hari.model.day)
                 enabled: bisa
+                implicitWidth: 38
                 implicitHeight: 38
-                onClicked: dialog.sementara = hari.model.date
+                Accessible.name: Kit.tanggalPanjang(lokal)
+                onClicked: dialog.sementara = lokal
                 background: Rectangle {
                     anchors.centerIn: parent
                     width: 34; height: 34; radius: 17

@@ -13,14 +13,16 @@ Popup {
     property date batasAkhir: new Date(new Date().getFullYear() + 1, 0, 1)
     property var mulai: awal
     property var selesai: akhir
-    property int bulan: awal.getMonth()
-    property int tahun: awal.getFullYear()
+    property int bulan: Kit.hariLokal(awal).getMonth()
+    property int tahun: Kit.hariLokal(awal).getFullYear()
     signal dipilih(date awal, date akhir)
 
     readonly property var namaBulan: ["Januari", "Februari", "Maret", "April", "Mei", "Juni", "Juli",
                                       "Agustus", "September", "Oktober", "November", "Desember"]
 
-    function hari(d) { return new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime() }
+    // Dates from C++ and the grid's days arrive as UTC midnight: the day is read in C++, which
+    // gives the same day in every zone.
+    function hari(d) { return Kit.hariLokal(d).getTime() }
     function dalamRentang(d) { return hari(d) >= hari(batasAwal) && hari(d) <= hari(batasAkhir) }
     function klik(d) {
         if (selesai !== null || mulai === null) {
@@ -82,7 +84,8 @@ Popup {
             spacing: 12
             ToolButton {
                 icon.name: "chevron_left"
-                enabled: dialog.tahun * 12 + dialog.bulan > dialog.batasAwal.getFullYear() * 12 + dialog.batasAwal.getMonth()
+                Accessible.name: "Bulan sebelumnya"
+                enabled: dialog.tahun * 12 + dialog.bulan > Kit.hariLokal(dialog.batasAwal).getFullYear() * 12 + Kit.hariLokal(dialog.batasAwal).getMonth()
                 onClicked: dialog.geser(-1)
             }
             Repeater {
@@ -162,7 +165,8 @@ Popup {
             }
             ToolButton {
                 icon.name: "chevron_right"
-                enabled: dialog.tahun * 12 + dialog.bulan + 1 < dialog.batasAkhir.getFullYear() * 12 + dialog.batasAkhir.getMonth()
+                Accessible.name: "Bulan berikutnya"
+                enabled: dialog.tahun * 12 + dialog.bulan + 1 < Kit.hariLokal(dialog.batasAkhir).getFullYear() * 12 + Kit.hariLokal(dialog.batasAkhir).getMonth()
                 onClicked: dialog.geser(1)
             }
         }

@@ -6,6 +6,8 @@ Rectangle {
     id: lingkaran
 
     property string nama
+    // A caller whose model already computed the initials hands them here, so they are not cut again.
+    property string teks: Kit.inisial(nama)
     property real radiusLingkaran: 18
 
     width: radiusLingkaran * 2
@@ -14,8 +16,9 @@ Rectangle {
     color: Tema.tok.accentSoft
 
     Label {
+        objectName: "teksInisial"
         anchors.centerIn: parent
-        text: Kit.inisial(lingkaran.nama)
+        text: lingkaran.teks
         font: Tema.teks.titleSmall
         color: Tema.tok.accentText
     }

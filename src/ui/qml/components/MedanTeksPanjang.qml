@@ -73,7 +73,7 @@ FocusScope {
             visible: medan.label !== ""
             font: medan.mengambang ? Tema.teks.medanLabelAtas : Tema.teks.medanLabel
             color: medan.galat !== "" ? Tema.tok.danger
-                 : medan.mengambang && area.activeFocus ? Tema.tok.accentText : Tema.tok.textSecondary
+                 : medan.mengambang ? Tema.tok.accentText : Tema.tok.textSecondary
             Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
         }
         Ikon {
@@ -118,6 +118,8 @@ FocusScope {
             TextEdit {
                 id: area
                 objectName: "areaTeks"
+                Accessible.name: medan.label
+                Accessible.role: Accessible.EditableText
                 width: gulir.width
                 focus: true
                 wrapMode: TextEdit.Wrap

@@ -51,7 +51,5 @@ ColumnLayout {
         text: "Coba lagi"
         icon.name: Glif.refresh
         onClicked: keadaan.cobaLagi()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
     }
 }

@@ -7,10 +7,14 @@ Item {
     id: muncul
 
     property Component isi: null
+    // What the content shows: a new key with the same component cross-fades to a fresh copy, while
+    // anything else (a rebuilt value with the same key) leaves the shown content alone.
+    property string kunci
     // The content shown now; the one fading out is no longer reachable here.
     readonly property Item item: _lapisan ? _lapisan.item : null
 
     property Loader _lapisan: null
+    property string _kunciLapisan
     property bool _siap: false
 
     clip: true
@@ -24,10 +28,12 @@ Item {
         if (_lapisan)
             _lapisan.pergi()
         // What is there when the view first shows is simply there.
+        _kunciLapisan = kunci
         _lapisan = isi ? lapisan.createObject(muncul, { sourceComponent: isi, opacity: _siap ? 0 : 1 }) : null
     }
 
     onIsiChanged: if (_siap) _ganti()
+    onKunciChanged: if (_siap && isi && kunci !== _kunciLapisan) _ganti()
     Component.onCompleted: {
         _ganti()
         _siap = true

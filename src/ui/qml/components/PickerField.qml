@@ -25,6 +25,8 @@ AbstractButton {
     implicitHeight: 56 + (galatTeks.visible ? galatTeks.height + 6 : 0)
     focusPolicy: Qt.StrongFocus
     Accessible.name: label
+    Accessible.role: Accessible.ComboBox
+    Accessible.description: nilai !== "" ? nilai : hint
 
     onClicked: {
         const p = onTap()
@@ -35,7 +37,11 @@ AbstractButton {
             lanjut()
     }
     Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Keys.onSpacePressed: clicked()
+
+    // A disabled field is drawn faded, as a disabled text field is: nothing to tap.
+    opacity: enabled ? 1 : 0.55
 
     background: Rectangle {
         height: 56
@@ -55,22 +61,29 @@ AbstractButton {
             ukuran: 19
             color: Tema.tok.textTertiary
         }
+        // Without a value the label sits above the hint, so both are read: what the field is and
+        // what to do first.
         Column {
             x: picker.ikon !== "" ? 43 : 14
             width: parent.width - x - 40
             y: (56 - height) / 2
             Label {
+                objectName: "labelPicker"
                 width: parent.width
-                visible: picker.label !== "" && picker.nilai !== ""
+                visible: picker.label !== "" && (picker.nilai !== "" || picker.hint !== "")
                 text: picker.label
                 font: Tema.teks.medanLabelAtas
-                color: picker.galat !== "" ? Tema.tok.danger : Tema.tok.textSecondary
+                color: picker.galat !== "" ? Tema.tok.danger
+                     : picker.nilai !== "" && picker.enabled ? Tema.tok.accentText : Tema.tok.textSecondary
             }
             Label {
+                objectName: "nilaiPicker"
                 width: parent.width
-                text: picker.nilai !== "" ? picker.nilai : (picker.label !== "" ? picker.label : picker.hint)
-                font: picker.nilai !== "" ? Tema.teks.bodyLarge : Tema.teks.medanLabel
-                color: picker.nilai !== "" ? (picker.enabled ? Tema.tok.text : Tema.tok.textTertiary) : Tema.tok.textSecondary
+                text: picker.nilai !== "" ? picker.nilai : (picker.hint !== "" ? picker.hint : picker.label)
+                font: picker.nilai !== "" ? Tema.teks.bodyLarge
+                    : picker.hint !== "" ? Tema.teks.medanHint : Tema.teks.medanLabel
+                color: picker.nilai !== "" ? (picker.enabled ? Tema.tok.text : Tema.tok.textTertiary)
+                     : picker.hint !== "" ? Tema.tok.textTertiary : Tema.tok.textSecondary
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

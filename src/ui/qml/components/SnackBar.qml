@@ -42,7 +42,7 @@ Item {
         anchors.bottomMargin: 24
         radius: 12
         color: Tema.gelap ? "#3A3A3C" : "#1D1D1F"
-        Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
+        Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
 
         Label {
             id: isi

@@ -32,6 +32,7 @@ Rectangle {
         }
         ToolButton {
             objectName: "kurang"
+            Accessible.name: "Kurangi " + stepper.label
             enabled: stepper.aktif && stepper.nilai > stepper.min
             icon.name: "remove"
             icon.color: Tema.tok.accentText
@@ -48,6 +49,7 @@ Rectangle {
         }
         ToolButton {
             objectName: "tambah"
+            Accessible.name: "Tambah " + stepper.label
             enabled: stepper.aktif && stepper.nilai < stepper.maks
             icon.name: "add"
             icon.color: Tema.tok.accentText

@@ -43,6 +43,8 @@ Item {
         objectName: "dialogEkspor"
         title: "Ekspor data booking"
         fileMode: FileDialog.SaveFile
+        // Qt's dialog keeps "Open" on its accept button even when it saves.
+        acceptLabel: "Simpan"
         defaultSuffix: "csv"
         nameFilters: ["CSV (*.csv)"]
         currentFolder: layar.ctrl ? layar.ctrl.folderEkspor : ""
@@ -67,6 +69,9 @@ Item {
     ListView {
         id: daftar
         objectName: "daftarBooking"
+        // The row the keys are on is what a screen reader (and a window journey) hears.
+        Accessible.name: currentItem ? currentItem.nomor + ", " + currentItem.konsumen : "Daftar booking"
+        Accessible.role: Accessible.List
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -80,6 +85,11 @@ Item {
         property bool digulir: false
         onMovementStarted: digulir = true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+        // The query sits in the list's own header, so a row that becomes current when rows come
+        // back (after a query that found none) takes the focus from it; it is handed back.
+        property bool fokusCari: false
+        onCurrentItemChanged: if (fokusCari && headerItem) headerItem.medanCari.forceActiveFocus()
 
         Keys.onReturnPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
         Keys.onEnterPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
@@ -136,18 +146,33 @@ Item {
                         icon.name: "\ue2c4" // file_download
                         enabled: layar.ctrl ? layar.ctrl.bisaEkspor : false
                         onClicked: dialogEkspor.open()
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
                     }
                     Button {
+                        id: tombolMuatUlang
                         objectName: "tombolMuatUlang"
                         text: layar.ctrl && layar.ctrl.memuat ? "Memuat…" : "Muat Ulang"
                         icon.name: layar.ctrl && layar.ctrl.memuat ? "" : "\ue5d5" // refresh
-                        enabled: layar.ctrl ? !layar.ctrl.memuat : false
+                        // Stays enabled while loading: a disabled button would hand its focus to the list.
+                        enabled: layar.ctrl !== null
                         leftPadding: layar.ctrl && layar.ctrl.memuat ? 36 : 20
-                        onClicked: layar.ctrl.segarkan()
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
+                        onClicked: {
+                            if (layar.ctrl.memuat)
+                                return
+                            fokusKembali = activeFocus
+                            layar.ctrl.segarkan()
+                        }
+                        // The reloaded rows take the list's focus for their current row; the keys
+                        // come back here, where the user left them.
+                        property bool fokusKembali: false
+                        Connections {
+                            target: layar.ctrl
+                            function onMemuatChanged() {
+                                if (!layar.ctrl.memuat && tombolMuatUlang.fokusKembali) {
+                                    tombolMuatUlang.fokusKembali = false
+                                    tombolMuatUlang.forceActiveFocus(Qt.TabFocusReason)
+                                }
+                            }
+                        }
                         BusyIndicator {
                             anchors.left: parent.left
                             anchors.leftMargin: 12
@@ -222,12 +247,24 @@ Item {
                                 placeholderText: "No. booking, nama, HP, blok, atau marketing"
                                 text: layar.ctrl ? layar.ctrl.cari : ""
                                 onTextEdited: layar.ctrl.cari = text
+                                // Cleared only after the event that moved the focus away.
+                                onActiveFocusChanged: {
+                                    if (activeFocus)
+                                        daftar.fokusCari = true
+                                    else
+                                        Qt.callLater(() => daftar.fokusCari = medanCari.activeFocus)
+                                }
                                 // Down goes from the query to the rows it found.
                                 Keys.onDownPressed: {
                                     if (daftar.count === 0)
                                         return
+                                    daftar.fokusCari = false
                                     daftar.currentIndex = Math.max(daftar.currentIndex, 0)
-                                    daftar.forceActiveFocus()
+                                    // The row itself: the list's own focus may still rest on the query.
+                                    if (daftar.currentItem)
+                                        daftar.currentItem.forceActiveFocus()
+                                    else
+                                        daftar.forceActiveFocus()
                                 }
                             }
                         }
@@ -307,21 +344,23 @@ Item {
                     }
                 }
 
-                // The summary tiles.
+                // The summary tiles, the total twice as wide as each count. The shares are set as
+                // widths: a layout shrinking from large preferred widths does not keep their ratio.
                 RowLayout {
+                    id: ubinRingkasan
+                    objectName: "ubinRingkasan"
+                    readonly property real satuan: (width - 3 * spacing) / 5
                     Layout.topMargin: 16
                     Layout.fillWidth: true
                     spacing: 12
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1000
+                        Layout.preferredWidth: ubinRingkasan.satuan
                         label: "Jumlah Booking"
                         ikon: "receipt"
                         nilai: layar.ctrl ? layar.ctrl.jumlahBooking : 0
                     }
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 2000
+                        Layout.preferredWidth: 2 * ubinRingkasan.satuan
                         label: "Total Nilai Penjualan"
                         ikon: "payments"
                         sorot: true
@@ -329,16 +368,14 @@ Item {
                         nilai: layar.ctrl ? layar.ctrl.totalNilai : 0
                     }
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1000
+                        Layout.preferredWidth: ubinRingkasan.satuan
                         label: "Booking Aktif"
                         ikon: "pending_actions"
                         warna: Tema.tok.accentText
                         nilai: layar.ctrl ? layar.ctrl.bookingAktif : 0
                     }
                     BookingUbin {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1000
+                        Layout.preferredWidth: ubinRingkasan.satuan
                         label: "Kontrak"
                         ikon: "task_alt"
                         warna: Tema.tok.success
@@ -450,7 +487,7 @@ Item {
         z: 1001
         visible: opacity > 0
         opacity: pesan !== "" ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
+        Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
         width: Math.min(480, teksSalin.implicitWidth + 32)
         height: teksSalin.implicitHeight + 28
         x: parent ? (parent.width - width) / 2 : 0

@@ -101,7 +101,7 @@ Item {
                 }
                 Inisial {
                     Layout.leftMargin: 4
-                    nama: baris.inisial
+                    teks: baris.inisial
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

@@ -65,8 +65,6 @@ Rectangle {
                 text: "Batal"
                 focus: true
                 onClicked: isiDialog.jawab(false)
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
             Button {
                 id: tombolHapus
@@ -74,8 +72,6 @@ Rectangle {
                 text: "Hapus"
                 highlighted: true
                 onClicked: isiDialog.jawab(true)
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
                 background: Rectangle {
                     implicitWidth: 64
                     implicitHeight: 44

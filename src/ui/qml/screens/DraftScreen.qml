@@ -47,6 +47,9 @@ Item {
     ListView {
         id: daftar
         objectName: "daftarDraf"
+        // The row the keys are on is what a screen reader (and a window journey) hears.
+        Accessible.name: currentItem ? currentItem.nama : "Daftar draf"
+        Accessible.role: Accessible.List
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -117,9 +120,9 @@ Item {
                     color: Tema.tok.textSecondary
                     Behavior on text {
                         SequentialAnimation {
-                            NumberAnimation { target: teksJumlah; property: "opacity"; to: 0; duration: Gaya.cepat / 2 }
+                            NumberAnimation { target: teksJumlah; property: "opacity"; to: 0; duration: Gaya.cepat / 2; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
                             PropertyAction { }
-                            NumberAnimation { target: teksJumlah; property: "opacity"; to: 1; duration: Gaya.cepat / 2 }
+                            NumberAnimation { target: teksJumlah; property: "opacity"; to: 1; duration: Gaya.cepat / 2; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
                         }
                     }
                 }
@@ -133,10 +136,8 @@ Item {
                     enabled: layar.ctrl && layar.ctrl.bisaHapus && !layar.ctrl.sibuk
                     opacity: layar.ctrl && layar.ctrl.bisaHapus ? 1 : 0
                     visible: opacity > 0
-                    Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
+                    Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                     onClicked: layar.ctrl.hapus()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     contentItem: Row {
                         spacing: 8
                         Ikon {
@@ -159,8 +160,6 @@ Item {
                     icon.name: "\ue3c9"
                     enabled: layar.ctrl && !layar.ctrl.sibuk
                     onClicked: layar.ctrl.lanjutkan()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                 }
                 Button {
                     objectName: "tombolKirim"
@@ -169,8 +168,6 @@ Item {
                     highlighted: true
                     enabled: layar.ctrl && !layar.ctrl.sibuk
                     onClicked: layar.ctrl.kirim()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                 }
             }
 
@@ -194,7 +191,7 @@ Item {
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
         }
         remove: Transition {
-            NumberAnimation { property: "opacity"; to: 0; duration: Gaya.cepat }
+            NumberAnimation { property: "opacity"; to: 0; duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
         }
         displaced: Transition {
             NumberAnimation { property: "y"; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
@@ -213,7 +210,7 @@ Item {
                 implicitHeight: 36
                 running: opacity > 0
                 opacity: layar.dimuat ? 0 : 1
-                Behavior on opacity { NumberAnimation { duration: Gaya.sedang } }
+                Behavior on opacity { NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
             }
 
             Rectangle {

@@ -12,8 +12,17 @@ Item {
     Connections {
         target: layar.ctrl
         function onMintaPrompt() {
-            Dialogs.tanyaPenjualanHariIni(layar, function (n) { layar.ctrl.jawabPrompt(n) })
+            Dialogs.tanyaPenjualanHariIni(layar, function (n) {
+                layar.ctrl.jawabPrompt(n)
+                // Without a sale to enter the user stays here: the keys go to the first card.
+                Qt.callLater(layar.fokusKartu)
+            })
         }
+    }
+
+    function fokusKartu() {
+        if (!layar.StackView.view || layar.StackView.status === StackView.Active)
+            (kartuPenjualan.visible ? kartuPenjualan : kartuBooking).forceActiveFocus(Qt.TabFocusReason)
     }
 
     Rectangle {
@@ -103,6 +112,7 @@ Item {
             }
 
             KartuMenu {
+                id: kartuPenjualan
                 objectName: "kartuPenjualan"
                 visible: ctrl.aksesPenjualan
                 Layout.topMargin: 16
@@ -125,6 +135,7 @@ Item {
             }
 
             KartuMenu {
+                id: kartuBooking
                 objectName: "kartuBooking"
                 Layout.topMargin: 12
                 ikon: "table_rows"

@@ -11,6 +11,10 @@ FocusScope {
     readonly property color dasar: Tema.gelap ? Tema.tok.brand : Tema.tok.accent
 
     property LoginController ctrl
+    // The controller is gone before the page when home replaces it: the bindings then read these
+    // empty values instead of a null controller.
+    function baca(nama, kosong) { return ctrl ? ctrl[nama] : kosong }
+    readonly property bool sibuk: baca("busy", false)
 
     // The user name takes the keyboard when the screen opens and again whenever it is shown;
     // after a refused session it is filled in already, so the password does.
@@ -125,9 +129,9 @@ FocusScope {
                             Layout.fillWidth: true
                             label: "Kode Perusahaan"
                             ikonDepan: "business"
-                            text: ctrl.company
-                            galat: ctrl.galatCompany
-                            enabled: !ctrl.busy
+                            text: layar.baca("company", "")
+                            galat: layar.baca("galatCompany", "")
+                            enabled: !layar.sibuk
                             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
                             onTextEdited: {
                                 const pos = cursorPosition
@@ -145,9 +149,9 @@ FocusScope {
                             Layout.fillWidth: true
                             label: "Username"
                             ikonDepan: "person"
-                            text: ctrl.username
-                            galat: ctrl.galatUsername
-                            enabled: !ctrl.busy
+                            text: layar.baca("username", "")
+                            galat: layar.baca("galatUsername", "")
+                            enabled: !layar.sibuk
                             inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                             focus: true
                             onTextEdited: ctrl.username = text
@@ -162,10 +166,10 @@ FocusScope {
                             Layout.fillWidth: true
                             label: "Password"
                             ikonDepan: "lock"
-                            text: ctrl.password
-                            galat: ctrl.galatPassword
-                            enabled: !ctrl.busy
-                            echoMode: ctrl.sandiTersembunyi ? TextInput.Password : TextInput.Normal
+                            text: layar.baca("password", "")
+                            galat: layar.baca("galatPassword", "")
+                            enabled: !layar.sibuk
+                            echoMode: layar.baca("sandiTersembunyi", true) ? TextInput.Password : TextInput.Normal
                             passwordCharacter: "•"
                             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoPredictiveText
                             ujung: mata
@@ -179,18 +183,18 @@ FocusScope {
                                 x: password.width - width - 8
                                 y: (56 - height) / 2
                                 focusPolicy: Qt.NoFocus
-                                icon.name: ctrl.sandiTersembunyi ? "visibility" : "visibility_off"
+                                icon.name: layar.baca("sandiTersembunyi", true) ? "visibility" : "visibility_off"
                                 icon.color: Tema.tok.textTertiary
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 500
-                                ToolTip.text: ctrl.sandiTersembunyi ? "Tampilkan password" : "Sembunyikan password"
+                                ToolTip.text: layar.baca("sandiTersembunyi", true) ? "Tampilkan password" : "Sembunyikan password"
                                 onClicked: ctrl.tukarSandi()
                             }
                         }
 
                         Rectangle {
                             objectName: "kotakGalat"
-                            visible: ctrl.galat !== ""
+                            visible: layar.baca("galat", "") !== ""
                             Layout.fillWidth: true
                             implicitHeight: teksGalat.implicitHeight + 24
                             radius: 12
@@ -207,7 +211,7 @@ FocusScope {
                                 Label {
                                     id: teksGalat
                                     Layout.fillWidth: true
-                                    text: ctrl.galat
+                                    text: layar.baca("galat", "")
                                     wrapMode: Text.Wrap
                                     font: Tema.teks.bodyMedium
                                     color: Tema.tok.danger
@@ -221,18 +225,16 @@ FocusScope {
                             Layout.topMargin: 6
                             Layout.preferredHeight: 48
                             highlighted: true
-                            enabled: !ctrl.busy
-                            text: ctrl.busy ? "" : "Masuk"
+                            enabled: !layar.sibuk
+                            text: layar.sibuk ? "" : "Masuk"
                             onClicked: ctrl.submit()
-                            Keys.onReturnPressed: ctrl.submit()
-                            Keys.onEnterPressed: ctrl.submit()
 
                             BusyIndicator {
                                 anchors.centerIn: parent
                                 width: 20
                                 height: 20
-                                running: ctrl.busy
-                                visible: ctrl.busy
+                                running: layar.sibuk
+                                visible: layar.sibuk
                                 warna: Tema.tok.textTertiary
                             }
                         }

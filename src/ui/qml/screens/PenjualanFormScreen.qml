@@ -234,7 +234,7 @@ Item {
         height: baris.implicitHeight + 24
         radius: 12
         color: Tema.tok.danger
-        Behavior on opacity { NumberAnimation { duration: Gaya.cepat } }
+        Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
         onOpacityChanged: if (opacity === 0) visible = false
 
         RowLayout {

@@ -70,6 +70,7 @@ Rectangle {
             spacing: 12
             ToolButton {
                 objectName: "tombolKurang"
+                Accessible.name: "Kurangi jumlah"
                 enabled: ctrl.bisaKurang
                 icon.name: "remove"
                 icon.color: Tema.tok.accentText
@@ -79,6 +80,7 @@ Rectangle {
             TextField {
                 id: medanJumlah
                 objectName: "medanJumlah"
+                Accessible.name: "Jumlah penjualan"
                 onActiveFocusChanged: if (activeFocus) selectAll()
                 Layout.preferredWidth: 120
                 horizontalAlignment: TextInput.AlignHCenter
@@ -106,6 +108,7 @@ Rectangle {
             }
             ToolButton {
                 objectName: "tombolTambah"
+                Accessible.name: "Tambah jumlah"
                 enabled: ctrl.bisaTambah
                 icon.name: "add"
                 icon.color: Tema.tok.accentText
@@ -135,8 +138,6 @@ Rectangle {
                 Layout.preferredWidth: 1
                 text: ctrl.dijawab ? "Kembali" : "Tidak Ada"
                 onClicked: ctrl.dijawab ? ctrl.kembali() : ctrl.tidakAda()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
             Button {
                 id: tombolKanan
@@ -147,8 +148,6 @@ Rectangle {
                 focus: true
                 text: ctrl.dijawab ? "Lanjut" : "Ada"
                 onClicked: ctrl.dijawab ? ctrl.lanjut() : ctrl.ada()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
         }
     }

@@ -232,7 +232,6 @@ Rectangle {
                 highlighted: true
                 text: "Selesai"
                 onClicked: dialogIsi.tutup()
-                Keys.onReturnPressed: dialogIsi.tutup()
             }
         }
     }

@@ -30,7 +30,7 @@ Item {
             id: isi
             anchors.fill: parent
             opacity: ctrl.keluar ? 0 : 1
-            Behavior on opacity { NumberAnimation { duration: 300 } }
+            Behavior on opacity { NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
 
             WindowButtons {
                 anchors.top: parent.top
@@ -79,7 +79,7 @@ Item {
                     value: ctrl.progres
                     warnaIsi: "#ffffff"
                     warnaJalur: Qt.rgba(1, 1, 1, 0.18)
-                    Behavior on value { NumberAnimation { duration: 300 } }
+                    Behavior on value { NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                 }
                 Item { width: 1; height: 14 }
                 Item {
@@ -134,8 +134,8 @@ Item {
                     }
                     ParallelAnimation {
                         id: silang
-                        NumberAnimation { target: pesanA; property: "opacity"; to: 1; duration: 300 }
-                        NumberAnimation { target: pesanB; property: "opacity"; to: 0; duration: 300 }
+                        NumberAnimation { target: pesanA; property: "opacity"; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
+                        NumberAnimation { target: pesanB; property: "opacity"; to: 0; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
                     }
                 }
             }

@@ -24,6 +24,18 @@ T.Button {
     icon.width: 18
     icon.height: 18
 
+    // Enter clicks as Space does, here once for every button; a held key clicks only once.
+    function _klikKeyboard(e) {
+        if (!e.isAutoRepeat) {
+            if (control.checkable)
+                control.toggle()
+            control.clicked()
+        }
+    }
+    Accessible.name: control.text
+    Keys.onReturnPressed: (e) => control._klikKeyboard(e)
+    Keys.onEnterPressed: (e) => control._klikKeyboard(e)
+
     contentItem: Item {
       implicitWidth: baris.implicitWidth
       implicitHeight: baris.implicitHeight

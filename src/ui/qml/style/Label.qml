@@ -6,4 +6,8 @@ T.Label {
     color: Tema.tok.text
     linkColor: Tema.tok.accentText
     font: Tema.teks.bodyLarge
+    // The styles that set a line height (display and headline) get it wherever they are used.
+    readonly property real _tinggiBaris: Tema.tinggiBaris(font)
+    lineHeightMode: _tinggiBaris > 0 ? Text.FixedHeight : Text.ProportionalHeight
+    lineHeight: _tinggiBaris > 0 ? _tinggiBaris : 1
 }

@@ -13,10 +13,14 @@ T.TextField {
     property string galat: ""
     property string bantuan: ""
     property int barisBantuan: 1
+    property int barisGalat: 2
     property Item ujung: null
 
     readonly property bool mengambang: control.activeFocus || control.text.length > 0
     readonly property real kiriIsi: 14 + (ikonDepan !== "" ? 19 + 10 : 0)
+    // The box itself: 56 unless an instance is made lower (the VAT rate in its band); the note
+    // under it is not part of it.
+    readonly property real tinggiKotak: height - (catatan.visible ? catatan.height + 6 : 0)
 
     implicitWidth: 200
     implicitHeight: 56 + (catatan.visible ? catatan.height + 6 : 0)
@@ -32,12 +36,13 @@ T.TextField {
     placeholderTextColor: Tema.tok.textTertiary
     verticalAlignment: TextInput.AlignVCenter
     font: Tema.teks.bodyLarge
+    Accessible.name: control.label !== "" ? control.label : control.placeholderText
 
     Text {
         id: placeholderTeks
         x: control.leftPadding
         y: control.topPadding
-        height: 56 - control.topPadding - (control.label !== "" ? 8 : 15)
+        height: control.tinggiKotak - control.topPadding - (control.label !== "" ? 8 : 15)
         verticalAlignment: Text.AlignVCenter
         text: control.placeholderText
         font: Tema.teks.medanHint
@@ -49,19 +54,20 @@ T.TextField {
 
     Text {
         id: labelTeks
+        objectName: "labelMedan"
         x: control.kiriIsi
-        y: control.mengambang ? 8 : (56 - height) / 2
+        y: control.mengambang ? 8 : (control.tinggiKotak - height) / 2
         text: control.label
         visible: control.label !== ""
         font: control.mengambang ? Tema.teks.medanLabelAtas : Tema.teks.medanLabel
         color: control.galat !== "" ? Tema.tok.danger
-             : control.mengambang && control.activeFocus ? Tema.tok.accentText : Tema.tok.textSecondary
+             : control.mengambang ? Tema.tok.accentText : Tema.tok.textSecondary
         Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
     }
 
     Ikon {
         x: 14
-        y: (56 - height) / 2
+        y: (control.tinggiKotak - height) / 2
         visible: control.ikonDepan !== ""
         nama: control.ikonDepan
         ukuran: 19
@@ -72,7 +78,7 @@ T.TextField {
         id: awalanTeks
         x: control.kiriIsi
         y: control.topPadding
-        height: 56 - control.topPadding - (control.label !== "" ? 8 : 15)
+        height: control.tinggiKotak - control.topPadding - (control.label !== "" ? 8 : 15)
         verticalAlignment: Text.AlignVCenter
         visible: control.awalan !== "" && (control.mengambang || control.label === "")
         text: control.awalan
@@ -85,7 +91,7 @@ T.TextField {
         anchors.right: parent.right
         anchors.rightMargin: 14 + (control.ujung ? control.ujung.width + 4 : 0)
         y: control.topPadding
-        height: 56 - control.topPadding - (control.label !== "" ? 8 : 15)
+        height: control.tinggiKotak - control.topPadding - (control.label !== "" ? 8 : 15)
         verticalAlignment: Text.AlignVCenter
         visible: control.akhiran !== "" && (control.mengambang || control.label === "")
         text: control.akhiran
@@ -95,13 +101,14 @@ T.TextField {
 
     Text {
         id: catatan
+        objectName: "catatanMedan"
         x: 14
-        y: 56 + 6
+        y: control.tinggiKotak + 6
         width: control.width - 28
         visible: text !== ""
         text: control.galat !== "" ? control.galat : control.bantuan
         wrapMode: Text.Wrap
-        maximumLineCount: control.galat !== "" ? 2 : control.barisBantuan
+        maximumLineCount: control.galat !== "" ? control.barisGalat : control.barisBantuan
         elide: Text.ElideRight
         font: Tema.teks.bodySmall
         color: control.galat !== "" ? Tema.tok.danger : Tema.tok.textTertiary
@@ -110,8 +117,9 @@ T.TextField {
     background: Item {
         implicitHeight: 56
         Rectangle {
+            objectName: "kotakMedan"
             width: parent.width
-            height: 56
+            height: control.tinggiKotak
             radius: 12
             color: control.hovered && control.enabled && !control.activeFocus
                    ? Qt.tint(Tema.tok.fill, Kit.alfa(Tema.tok.fillStrong, 0.5)) : Tema.tok.fill

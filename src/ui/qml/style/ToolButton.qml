@@ -14,6 +14,19 @@ T.ToolButton {
     icon.height: 20
     icon.color: Tema.tok.textSecondary
     font: Tema.teks.button
+    // An icon-only button is named by its tooltip, the text a sighted user reads for it.
+    Accessible.name: control.text !== "" ? control.text : control.ToolTip.text
+
+    // Enter clicks as Space does, here once for every button; a held key clicks only once.
+    function _klikKeyboard(e) {
+        if (!e.isAutoRepeat) {
+            if (control.checkable)
+                control.toggle()
+            control.clicked()
+        }
+    }
+    Keys.onReturnPressed: (e) => control._klikKeyboard(e)
+    Keys.onEnterPressed: (e) => control._klikKeyboard(e)
 
     contentItem: Row {
         spacing: control.spacing

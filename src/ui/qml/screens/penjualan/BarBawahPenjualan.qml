@@ -37,8 +37,6 @@ Rectangle {
             property string tip: "Sebelumnya (Ctrl+Shift+Enter)"
             ToolTip.text: tip
             onClicked: bar.ctrl.sebelumnya()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
         Button {
             objectName: "tombolSimpan"
@@ -50,8 +48,6 @@ Rectangle {
             property string tip: "Simpan Draf (Ctrl+S)"
             ToolTip.text: tip
             onClicked: bar.ctrl.simpanManual()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
         Label {
             objectName: "teksLangkah"
@@ -78,8 +74,6 @@ Rectangle {
             ToolTip.text: tip
             rightPadding: bar.lebar && !terakhir ? 44 : leftPadding
             onClicked: bar.lanjut()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             Ikon {
                 visible: bar.lebar && !tombolLanjut.terakhir
                 anchors.right: parent.right

@@ -62,8 +62,6 @@ Rectangle {
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.text: "Periksa lagi (Esc)"
                 onClicked: if (dialogKirim.dialog) dialogKirim.dialog.tutup(false)
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
             Button {
                 id: tombolKirim
@@ -75,8 +73,6 @@ Rectangle {
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.text: "Kirim Sekarang (Enter)"
                 onClicked: if (dialogKirim.dialog) dialogKirim.dialog.tutup(true)
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
         }
     }

@@ -55,8 +55,6 @@ Rectangle {
             ToolTip.visible: hovered || visualFocus
             ToolTip.text: "Selesai (Enter)"
             onClicked: if (dialogSelesai.dialog) dialogSelesai.dialog.tutup(true)
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
         }
     }
 }

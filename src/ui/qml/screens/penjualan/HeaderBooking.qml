@@ -105,20 +105,8 @@ Panel {
                 text: " "
                 galat: header.proyek ? header.proyek.galat : ""
                 ujung: cobaLagi
-                implicitHeight: 56 + teksGagal.implicitHeight + 6
-                // The failure may need three lines; the style's own note stops at two.
-                Label {
-                    id: teksGagal
-                    x: 14
-                    y: 62
-                    width: parent.width - 28
-                    text: gagalProyek.galat
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 3
-                    elide: Text.ElideRight
-                    font: Tema.teks.bodySmall
-                    color: Tema.tok.danger
-                }
+                // The failure may need three lines.
+                barisGalat: 3
                 ToolButton {
                     id: cobaLagi
                     objectName: "tombolCobaLagiProyek"

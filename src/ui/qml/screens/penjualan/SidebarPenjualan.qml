@@ -209,7 +209,6 @@ Rectangle {
                 ToolTip.visible: hovered && enabled
                 ToolTip.text: "Kirim semua penjualan ke Nexora"
                 onClicked: sidebar.ctrl.kirimSemua()
-                Keys.onReturnPressed: clicked()
                 BusyIndicator {
                     visible: sidebar.ctrl ? sidebar.ctrl.mengirim : false
                     running: visible
@@ -374,8 +373,8 @@ Rectangle {
         }
         ParallelAnimation {
             id: silang
-            NumberAnimation { target: lama; property: "opacity"; to: 0; duration: Gaya.sedang }
-            NumberAnimation { target: baru; property: "opacity"; to: 1; duration: Gaya.sedang }
+            NumberAnimation { target: lama; property: "opacity"; to: 0; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
+            NumberAnimation { target: baru; property: "opacity"; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
         }
         BarisStatus { id: lama; opacity: 0 }
         BarisStatus { id: baru; objectName: "statusSimpan" }
@@ -410,7 +409,7 @@ Rectangle {
         implicitHeight: ukuran
         radius: ukuran / 2
         color: terkirim ? Tema.tok.success : (sekarang ? Tema.tok.accent : Tema.tok.fill)
-        Behavior on color { ColorAnimation { duration: Gaya.cepat } }
+        Behavior on color { ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
         Rectangle {
             anchors.fill: parent
             radius: width / 2
@@ -522,7 +521,7 @@ Rectangle {
                     onLabelChanged: muncul.restart()
                     ParallelAnimation {
                         id: muncul
-                        NumberAnimation { target: pill; property: "opacity"; from: 0; to: 1; duration: Gaya.cepat }
+                        NumberAnimation { target: pill; property: "opacity"; from: 0; to: 1; duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
                         NumberAnimation { target: pill; property: "scale"; from: 0.85; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
                     }
                 }

@@ -112,7 +112,7 @@ Rectangle {
                      : seg.badge === "sekarang" ? Tema.tok.accent : Tema.tok.surface
                 border.width: seg.badge === "biasa" ? 1.2 : 0
                 border.color: Tema.tok.hairline
-                Behavior on color { ColorAnimation { duration: Gaya.sedang } }
+                Behavior on color { ColorAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                 Ikon {
                     anchors.centerIn: parent
                     visible: seg.badge === "lengkap"
@@ -150,11 +150,13 @@ Rectangle {
                     font: Tema.teks.bodySmall
                     color: seg.data_ ? Tema.tok[seg.data_.statusWarna] : Tema.tok.textTertiary
                     elide: Text.ElideRight
-                    Behavior on color { ColorAnimation { duration: Gaya.cepat } }
+                    Behavior on color { ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                     onTextChanged: ganti.restart()
                     NumberAnimation {
                         id: ganti
                         target: statusSegmen; property: "opacity"; from: 0.2; to: 1; duration: Gaya.cepat
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: Gaya.kurva
                     }
                 }
             }

@@ -28,6 +28,8 @@ ColumnLayout {
         id: dialogPdf
         title: "Simpan Jadwal Pembayaran"
         fileMode: FileDialog.SaveFile
+        // Qt's dialog keeps "Open" on its accept button even when it saves.
+        acceptLabel: "Simpan"
         nameFilters: ["Dokumen PDF (*.pdf)"]
         defaultSuffix: "pdf"
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)

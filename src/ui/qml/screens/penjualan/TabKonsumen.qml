@@ -49,6 +49,8 @@ ColumnLayout {
     }
 
     Baris {
+        objectName: "barisPanel"
+        spacing: 16
         Panel {
             objectName: "panelIdentitas"
             judul: "Identitas Konsumen"
@@ -167,8 +169,6 @@ ColumnLayout {
                 icon.name: Glif.copy
                 enabled: !tab.locked
                 onClicked: ctl.samaAlamat()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
             }
         }
     }
@@ -214,8 +214,6 @@ ColumnLayout {
         icon.name: Glif.linkOff
         enabled: !tab.locked
         onClicked: ctl.lepas()
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
     }
     property Item _tombolCari: TombolTonal {
         objectName: "tombolCari"
@@ -256,8 +254,6 @@ ColumnLayout {
                     flat: true
                     text: "Gunakan"
                     onClicked: ctl.gunakanNik()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                 }
             }
         }

@@ -74,10 +74,13 @@ ColumnLayout {
             objectName: "areaKartuUnit"
             Layout.fillWidth: true
             isi: ctl.kartuUnit.id !== undefined ? kartuUnit : null
+            kunci: ctl.kartuUnit.id || ""
         }
     }
 
     Baris {
+        objectName: "barisPanel"
+        spacing: 16
         Panel {
             objectName: "panelHarga"
             judul: "Harga Jual"
@@ -324,15 +327,25 @@ ColumnLayout {
         id: kartuUnit
         Rectangle {
             id: kartu
-            readonly property var u: ctl.kartuUnit
+            // The card keeps the unit it was made for: while it fades out for another unit it must not
+            // show the new one. The controller rebuilds its map on every keystroke; that is no change.
+            property var u: ({})
+            objectName: "kartuUnit"
+            Component.onCompleted: u = ctl.kartuUnit
             implicitHeight: Math.max(isiKartu.implicitHeight + 28, 96)
             radius: 16
             color: Tema.tok.fill
-            onUChanged: { opacity = 0; munculKartu.restart() }
-            NumberAnimation { id: munculKartu; target: kartu; property: "opacity"; from: 0; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
+            Connections {
+                target: ctl
+                function onDiperbarui() {
+                    if (ctl.kartuUnit.id === kartu.u.id)
+                        kartu.u = ctl.kartuUnit
+                }
+            }
 
             Rectangle {
                 id: lencana
+                objectName: "lencanaKartu"
                 x: 12
                 y: 12
                 width: 88
@@ -350,6 +363,7 @@ ColumnLayout {
                         color: Kit.alfa(Tema.tok.onAccent, 0.7)
                     }
                     Label {
+                        objectName: "blokKartu"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: kartu.u.blok || ""
