@@ -126,7 +126,34 @@ QString kutipPs(const QString &teks)
     return out;
 }
 
-QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, const QString &zip)
+QString barisPerintahWindows(const QStringList &argumen)
+{
+    QStringList bagian;
+    for (const QString &a : argumen) {
+        if (!a.isEmpty() && !a.contains(u' ') && !a.contains(u'\t') && !a.contains(u'"')) {
+            bagian << a;
+            continue;
+        }
+        // Backslashes count only before a quote: there they are doubled, and the quote escaped.
+        QString q = QStringLiteral("\"");
+        qsizetype miring = 0;
+        for (QChar c : a) {
+            if (c == u'\\') {
+                ++miring;
+                continue;
+            }
+            q += QString(c == u'"' ? miring * 2 + 1 : miring, u'\\');
+            miring = 0;
+            q += c;
+        }
+        q += QString(miring * 2, u'\\') + u'"';
+        bagian << q;
+    }
+    return bagian.join(u' ');
+}
+
+QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, const QString &zip,
+                      const QStringList &argumen)
 {
     const QString log = QStringLiteral(" | Out-File $log -Append -Encoding utf8");
     const QStringList baris{
@@ -151,7 +178,9 @@ QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, con
         QStringLiteral("} catch {"),
         QStringLiteral("  \"[$(Get-Date -Format s)] GAGAL: $_\"") + log,
         QStringLiteral("}"),
-        QStringLiteral("Start-Process -FilePath $Exe"),
+        argumen.isEmpty() ? QStringLiteral("Start-Process -FilePath $Exe")
+                          : QStringLiteral("Start-Process -FilePath $Exe -ArgumentList ")
+                + kutipPs(barisPerintahWindows(argumen)),
     };
     return baris.join(u'\n') + u'\n';
 }
