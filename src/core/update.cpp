@@ -207,8 +207,17 @@ QString perintahPeluncur(const QString &skrip)
 
 QString teksPeluncur(const QString &perintah)
 {
-    QString kutip = perintah;
-    kutip.replace(u'"', QStringLiteral("\"\""));
+    // Pure ASCII, whatever the path holds: anything else is spelled with ChrW, so no Script Host
+    // depends on guessing the file's encoding (Wine's reads every script as ANSI).
+    QString kutip;
+    for (const QChar c : perintah) {
+        if (c == u'"')
+            kutip += QStringLiteral("\"\"");
+        else if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            kutip += QStringLiteral("\" & ChrW(%1) & \"").arg(c.unicode());
+        else
+            kutip += c;
+    }
     return QStringLiteral("CreateObject(\"WScript.Shell\").Run \"") + kutip + QStringLiteral("\", 0, False\r\n");
 }
 

@@ -74,7 +74,7 @@ struct HasilManifest
 [[nodiscard]] QByteArray utf16Bom(const QString &teks);
 
 [[nodiscard]] QString perintahPeluncur(const QString &skrip);
-/// The VBS file that runs `perintah` hidden and without waiting.
+/// The VBS file that runs `perintah` hidden and without waiting; ASCII only.
 [[nodiscard]] QString teksPeluncur(const QString &perintah);
 [[nodiscard]] QStringList argumenWscript(const QString &peluncur);
 /// The fallback when Windows Script Host cannot be started.

@@ -49,7 +49,7 @@ public:
     {
         const QString ps1 = jalurPs1(r);
         tulisBerkas(ps1, pembaruan::utf8Bom(pembaruan::skripPemasang(asli(r.exe), r.pid, asli(r.folder), asli(r.zip), r.argumen)));
-        tulisBerkas(jalurVbs(r), pembaruan::utf16Bom(pembaruan::teksPeluncur(pembaruan::perintahPeluncur(ps1))));
+        tulisBerkas(jalurVbs(r), pembaruan::teksPeluncur(pembaruan::perintahPeluncur(ps1)).toLatin1());
     }
 
     void jalankan(const RencanaPasang &r) const override

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void bom_data();
     void bom();
     void peluncur();
+    void peluncurTanpaAsciiLain();
     void argumen();
 };
 
@@ -333,6 +334,16 @@ void TstUpdate::peluncur()
              QStringLiteral("CreateObject(\"WScript.Shell\").Run \"powershell.exe -NoProfile -NonInteractive "
                             "-ExecutionPolicy Bypass -WindowStyle Hidden "
                             "-File \"\"C:\\Temp\\a\"\"b\\salvaro_update.ps1\"\"\", 0, False\r\n"));
+}
+
+void TstUpdate::peluncurTanpaAsciiLain()
+{
+    // A user name outside ASCII (and one outside the BMP) reaches PowerShell through ChrW.
+    const QString teks = teksPeluncur(u"-File \"C:\\Users\\Bud\u00ED\\\U0001F600.ps1\""_s);
+    QCOMPARE(teks, u"CreateObject(\"WScript.Shell\").Run \"-File \"\"C:\\Users\\Bud\" & ChrW(237) & \"\\\" & "
+                   "ChrW(55357) & \"\" & ChrW(56832) & \".ps1\"\"\", 0, False\r\n"_s);
+    for (const QChar c : teks)
+        QVERIFY(c.unicode() < 0x80);
 }
 
 void TstUpdate::argumen()

@@ -79,7 +79,8 @@ class LingkunganWine(e2e.Lingkungan):
         log("salvaro.exe dimulai di bawah Wine")
         r = self.permintaan()
         self.seq_mulai = r[-1]["seq"] if r else 0
-        perintah = (f"set PATH={path}&& C:\\Salvaro\\salvaro.exe --api-url {self.base}/api"
+        # cmd does not wait for a windowed program unless told to; start /wait does.
+        perintah = (f"set PATH={path}&& start /wait C:\\Salvaro\\salvaro.exe --api-url {self.base}/api"
                     f" --update-url {self.base}/update/version.json --data-dir C:\\data-salvaro")
         self.app = self._mulai([WINE64, "cmd", "/c", perintah], stdout=open(os.path.join(self.tmp, "app.log"), "a"),
                                stderr=subprocess.STDOUT)

@@ -261,7 +261,8 @@ void TstWindows::peluncur()
     QTemporaryDir kerja;
     QVERIFY(kerja.isValid());
     const QDir d(kerja.path());
-    QVERIFY(d.mkpath(u"temp dengan spasi"_s) && d.mkpath(u"catatan"_s) && d.mkpath(u"bin"_s));
+    const QString temp = u"temp Bud\u00ED \U0001F600"_s; // spaces, and beyond ASCII and the BMP
+    QVERIFY(d.mkpath(temp) && d.mkpath(u"catatan"_s) && d.mkpath(u"bin"_s));
     QVERIFY(QFile::copy(QStringLiteral(POWERSHELL_PALSU), d.filePath(u"bin/powershell.exe"_s)));
 
     // wscript.exe is found in the system folder whatever PATH says; moved away, it cannot start.
@@ -280,8 +281,8 @@ void TstWindows::peluncur()
     r.argumen = {u"--data-dir"_s, QDir::toNativeSeparators(d.filePath(u"data saya"_s))};
     r.pid = 4242;
     r.folder = d.filePath(u"Salvaro"_s);
-    r.zip = d.filePath(u"temp dengan spasi/salvaro-0.2.0-windows.zip"_s);
-    r.dirTemp = d.filePath(u"temp dengan spasi"_s);
+    r.zip = d.filePath(temp + u"/salvaro-0.2.0-windows.zip"_s);
+    r.dirTemp = d.filePath(temp);
     const auto pemasang = Pemasang::untukPlatform();
     pemasang->tulis(r);
 
@@ -290,7 +291,7 @@ void TstWindows::peluncur()
     pemasang->jalankan(r);
     QVERIFY2(tungguBerkas(d.filePath(u"catatan/argumen.txt"_s), 60000), "powershell.exe was not started");
 
-    const QString ps1 = QDir::toNativeSeparators(d.filePath(u"temp dengan spasi/salvaro_update.ps1"_s));
+    const QString ps1 = QDir::toNativeSeparators(d.filePath(temp + u"/salvaro_update.ps1"_s));
     const QStringList argumen = QString::fromUtf8(baca(d.filePath(u"catatan/argumen.txt"_s))).split(u'\n', Qt::SkipEmptyParts);
     QStringList harapan {u"-NoProfile"_s, u"-NonInteractive"_s, u"-ExecutionPolicy"_s, u"Bypass"_s,
                          u"-WindowStyle"_s, u"Hidden"_s, u"-File"_s, ps1};
