@@ -2,8 +2,10 @@
 # it): the Qt plugins it loads, the QML modules the views import (qmlimportscanner), and every
 # DLL that these and the program link, found by walking their import tables. Nothing else: a DLL
 # no file imports is never copied.
-#   DIR, SDK, CARI (DLL folders), OBJDUMP, SCANNER, QML_SUMBER
+#   DIR, SDK, CARI (DLL folders), OBJDUMP, STRIP, SCANNER, QML_SUMBER
 
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
 set(qml_sdk "${SDK}/qt6/qml")
 set(plugin_sdk "${SDK}/qt6/plugins")
 set(akar "${DIR}")
@@ -26,6 +28,14 @@ string(JSON jumlah LENGTH "${impor}")
 math(EXPR akhir "${jumlah} - 1")
 foreach(i RANGE ${akhir})
   string(JSON jalur ERROR_VARIABLE tanpa GET "${impor}" ${i} path)
+  # QtQuick.Controls names every style as an optional import; the program sets its own style,
+  # built on Basic, so the others (and the native style under them) are never loaded.
+  if(jalur MATCHES "/QtQuick/Controls/([A-Za-z]+)(/|$)" AND NOT CMAKE_MATCH_1 MATCHES "^(Basic|impl)$")
+    continue()
+  endif()
+  if(jalur MATCHES "/QtQuick/NativeStyle$")
+    continue()
+  endif()
   if(NOT tanpa AND jalur MATCHES "^${qml_sdk}/" AND EXISTS "${jalur}/qmldir")
     list(APPEND modul "${jalur}")
   endif()
@@ -47,7 +57,7 @@ function(salin_modul sumber tujuan)
     else()
       file(COPY "${f}" DESTINATION "${tujuan}")
       if(nama MATCHES "\\.dll$")
-        set(berkas_dll ${berkas_dll} "${tujuan}/${nama}" PARENT_SCOPE)
+        list(APPEND berkas_dll "${tujuan}/${nama}")
       endif()
     endif()
   endforeach()
@@ -82,9 +92,14 @@ while(antre)
     foreach(d IN LISTS CARI)
       if(EXISTS "${d}/${n}")
         file(COPY "${d}/${n}" DESTINATION "${akar}")
+        # The MinGW runtime comes with its debugging symbols (libstdc++ alone is 23 MB).
+        if(STRIP)
+          execute_process(COMMAND "${STRIP}" --strip-unneeded "${akar}/${n}")
+        endif()
         list(APPEND antre "${akar}/${n}")
         break()
       endif()
     endforeach()
   endforeach()
 endwhile()
+cmake_policy(POP)

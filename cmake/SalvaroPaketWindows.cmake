@@ -27,6 +27,7 @@ install(CODE "
   set(SDK \"${SALVARO_WIN_SDK}\")
   set(CARI \"${_cari}\")
   set(OBJDUMP \"${SALVARO_OBJDUMP}\")
+  set(STRIP \"${CMAKE_STRIP}\")
   set(SCANNER \"${_scanner}\")
   set(QML_SUMBER \"${PROJECT_SOURCE_DIR}/src/ui/qml\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/SalvaroDeployWindows.cmake\")
