@@ -2,6 +2,8 @@
 # the Qt plugins and QML modules it loads, the DLLs they link (SalvaroDeployWindows.cmake),
 # fonts' and libraries' licences. The updater installs this archive over the user's folder.
 
+# Packing needs salvaro.exe only, not every test suite of this build.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS salvaro RUNTIME DESTINATION . COMPONENT program)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/fonts/ DESTINATION lisensi COMPONENT program
   FILES_MATCHING PATTERN "LICENSE*" PATTERN "OFL.txt")
@@ -40,6 +42,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_GENERATOR "ZIP")
 set(CPACK_COMPONENTS_ALL program)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_SALVARO_LABEL "${SALVARO_LABEL}")
 set(CPACK_SALVARO_SISTEM windows)
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/cmake/CPackProyek.cmake")
