@@ -89,6 +89,7 @@ int lakukan(const QString &skrip)
     QTemporaryDir tmp;
     QZipReader arsip(zip);
     const bool terbuka = arsip.status() == QZipReader::NoError && arsip.extractAll(tmp.path());
+    arsip.close(); // Windows deletes no file that is still open
     QString sumber = tmp.path();
     const QStringList isi = QDir(sumber).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     if (isi.size() == 1 && QFileInfo(QDir(sumber).filePath(isi.first())).isDir())
