@@ -32,6 +32,6 @@ add_test(NAME wine_prefix_baru COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SALV
   bash -c "rm -rf \"$WINEPREFIX\" && mkdir -p \"$WINEPREFIX\" && WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${SALVARO_WINEBOOT} -i >/dev/null 2>&1; ${SALVARO_WINESERVER} -w; test -f \"$WINEPREFIX/system.reg\"")
 set_tests_properties(wine_prefix_baru PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
 add_test(NAME wine_prefix_selesai COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SALVARO_WINE_PREFIX}
-  ${SALVARO_WINESERVER} -k)
+  bash -c "${SALVARO_WINESERVER} -k 2>/dev/null; true")
 set_tests_properties(wine_prefix_selesai PROPERTIES FIXTURES_CLEANUP wine)
 set(SALVARO_WINE_FIXTURE wine)
