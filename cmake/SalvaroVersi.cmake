@@ -1,3 +1,10 @@
+# The release's label: version, and "+build" when a build number is set.
+if(SALVARO_BUILD_NUMBER GREATER 0)
+  set(SALVARO_LABEL "${PROJECT_VERSION}+${SALVARO_BUILD_NUMBER}")
+else()
+  set(SALVARO_LABEL "${PROJECT_VERSION}")
+endif()
+
 # salvaro_versi_program(<target> [VERSI <x.y.z>] [BUILD <n>])
 # Gives an executable the version it reports to the updater and with --version; by default the
 # project version and SALVARO_BUILD_NUMBER, so a release never states its version twice.
@@ -21,4 +28,26 @@ function(salvaro_versi_program target)
   set(keluaran "${CMAKE_CURRENT_BINARY_DIR}/${target}_versi.cpp")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/versi_program.cpp.in" "${keluaran}" @ONLY)
   target_sources(${target} PRIVATE "${keluaran}")
+  if(WIN32)
+    # A Windows version resource holds four 16-bit numbers: x.y.z and the build number.
+    string(REPLACE "." ";" bagian "${V_VERSI}")
+    list(LENGTH bagian n)
+    if(NOT n EQUAL 3)
+      message(FATAL_ERROR "salvaro_versi_program: versi '${V_VERSI}' harus x.y.z untuk Windows")
+    endif()
+    foreach(angka IN LISTS bagian ITEMS ${V_BUILD})
+      if(angka GREATER 65535)
+        message(FATAL_ERROR "salvaro_versi_program: ${angka} melebihi 65535 (batas sumber versi Windows)")
+      endif()
+    endforeach()
+    list(APPEND bagian "${V_BUILD}")
+    list(JOIN bagian "," SALVARO_VERSI_KOMA)
+    # The file name is known only at generation: OUTPUT_NAME may be set after this call.
+    set(SALVARO_VERSI_BERKAS "$<TARGET_FILE_NAME:${target}>")
+    set(SALVARO_VERSI_IKON "${PROJECT_SOURCE_DIR}/assets/images/logo-corvane-icon.ico")
+    set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_versi.rc")
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/versi_program.rc.in" "${rc}.in" @ONLY)
+    file(GENERATE OUTPUT "${rc}" INPUT "${rc}.in")
+    target_sources(${target} PRIVATE "${rc}")
+  endif()
 endfunction()

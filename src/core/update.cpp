@@ -126,7 +126,34 @@ QString kutipPs(const QString &teks)
     return out;
 }
 
-QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, const QString &zip)
+QString barisPerintahWindows(const QStringList &argumen)
+{
+    QStringList bagian;
+    for (const QString &a : argumen) {
+        if (!a.isEmpty() && !a.contains(u' ') && !a.contains(u'\t') && !a.contains(u'"')) {
+            bagian << a;
+            continue;
+        }
+        // Backslashes count only before a quote: there they are doubled, and the quote escaped.
+        QString q = QStringLiteral("\"");
+        qsizetype miring = 0;
+        for (QChar c : a) {
+            if (c == u'\\') {
+                ++miring;
+                continue;
+            }
+            q += QString(c == u'"' ? miring * 2 + 1 : miring, u'\\');
+            miring = 0;
+            q += c;
+        }
+        q += QString(miring * 2, u'\\') + u'"';
+        bagian << q;
+    }
+    return bagian.join(u' ');
+}
+
+QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, const QString &zip,
+                      const QStringList &argumen)
 {
     const QString log = QStringLiteral(" | Out-File $log -Append -Encoding utf8");
     const QStringList baris{
@@ -151,7 +178,9 @@ QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, con
         QStringLiteral("} catch {"),
         QStringLiteral("  \"[$(Get-Date -Format s)] GAGAL: $_\"") + log,
         QStringLiteral("}"),
-        QStringLiteral("Start-Process -FilePath $Exe"),
+        argumen.isEmpty() ? QStringLiteral("Start-Process -FilePath $Exe")
+                          : QStringLiteral("Start-Process -FilePath $Exe -ArgumentList ")
+                + kutipPs(barisPerintahWindows(argumen)),
     };
     return baris.join(u'\n') + u'\n';
 }
@@ -178,8 +207,17 @@ QString perintahPeluncur(const QString &skrip)
 
 QString teksPeluncur(const QString &perintah)
 {
-    QString kutip = perintah;
-    kutip.replace(u'"', QStringLiteral("\"\""));
+    // Pure ASCII, whatever the path holds: anything else is spelled with ChrW, so no Script Host
+    // depends on guessing the file's encoding (Wine's reads every script as ANSI).
+    QString kutip;
+    for (const QChar c : perintah) {
+        if (c == u'"')
+            kutip += QStringLiteral("\"\"");
+        else if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            kutip += QStringLiteral("\" & ChrW(%1) & \"").arg(c.unicode());
+        else
+            kutip += c;
+    }
     return QStringLiteral("CreateObject(\"WScript.Shell\").Run \"") + kutip + QStringLiteral("\", 0, False\r\n");
 }
 

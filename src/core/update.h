@@ -62,14 +62,19 @@ struct HasilManifest
 
 /// PowerShell single-quoted literal of a path.
 [[nodiscard]] QString kutipPs(const QString &teks);
-[[nodiscard]] QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, const QString &zip);
+/// The installation script; the program is started again with `argumen` (its own, so a restart
+/// keeps its addresses and data folder).
+[[nodiscard]] QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, const QString &zip,
+                                    const QStringList &argumen = {});
+/// One Windows command line that CommandLineToArgvW and the C runtime split back into `argumen`.
+[[nodiscard]] QString barisPerintahWindows(const QStringList &argumen);
 
 [[nodiscard]] QByteArray utf8Bom(const QString &teks);
 /// UTF-16 little-endian with its byte-order mark, which Windows Script Host reads as Unicode.
 [[nodiscard]] QByteArray utf16Bom(const QString &teks);
 
 [[nodiscard]] QString perintahPeluncur(const QString &skrip);
-/// The VBS file that runs `perintah` hidden and without waiting.
+/// The VBS file that runs `perintah` hidden and without waiting; ASCII only.
 [[nodiscard]] QString teksPeluncur(const QString &perintah);
 [[nodiscard]] QStringList argumenWscript(const QString &peluncur);
 /// The fallback when Windows Script Host cannot be started.

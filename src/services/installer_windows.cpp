@@ -48,8 +48,8 @@ public:
     void tulis(const RencanaPasang &r) const override
     {
         const QString ps1 = jalurPs1(r);
-        tulisBerkas(ps1, pembaruan::utf8Bom(pembaruan::skripPemasang(asli(r.exe), r.pid, asli(r.folder), asli(r.zip))));
-        tulisBerkas(jalurVbs(r), pembaruan::utf16Bom(pembaruan::teksPeluncur(pembaruan::perintahPeluncur(ps1))));
+        tulisBerkas(ps1, pembaruan::utf8Bom(pembaruan::skripPemasang(asli(r.exe), r.pid, asli(r.folder), asli(r.zip), r.argumen)));
+        tulisBerkas(jalurVbs(r), pembaruan::teksPeluncur(pembaruan::perintahPeluncur(ps1)).toLatin1());
     }
 
     void jalankan(const RencanaPasang &r) const override

@@ -11,6 +11,15 @@
 
 #include <stdexcept>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <string>
+#endif
+
 namespace localstore {
 
 namespace {
@@ -37,8 +46,43 @@ void setDirektoriData(const QString &dir)
 
 namespace {
 
-// The folder holds customers' identity numbers, phone numbers and addresses: on Linux it is
-// made (and kept) readable by its owner only. Windows' per-user folder already is.
+#ifdef Q_OS_WIN
+// Only this user, the system and administrators, inherited by every file inside and not by
+// anything from above: a folder given with --data-dir, or a profile whose folders let everyone
+// in (as Wine's do), is made private all the same.
+void hanyaPemilik(const QString &dir)
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return;
+    alignas(TOKEN_USER) char buf[256];
+    DWORD n = 0;
+    LPWSTR sid = nullptr;
+    const bool ada = GetTokenInformation(token, TokenUser, buf, sizeof buf, &n)
+                     && ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(buf)->User.Sid, &sid);
+    CloseHandle(token);
+    if (!ada)
+        return;
+    const std::wstring sddl = L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+    LocalFree(sid);
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr))
+        return;
+    BOOL adaDacl = FALSE;
+    BOOL bawaan = FALSE;
+    PACL dacl = nullptr;
+    if (GetSecurityDescriptorDacl(sd, &adaDacl, &dacl, &bawaan) && adaDacl) {
+        std::wstring nama = QDir::toNativeSeparators(dir).toStdWString();
+        SetNamedSecurityInfoW(nama.data(), SE_FILE_OBJECT,
+                              DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              dacl, nullptr);
+    }
+    LocalFree(sd);
+}
+#endif
+
+// The folder holds customers' identity numbers, phone numbers and addresses: it is made (and
+// kept) open to its owner only.
 void siapkanDirektori(const QString &dir)
 {
     static QMutex kunci;
@@ -47,7 +91,9 @@ void siapkanDirektori(const QString &dir)
     if (dir == siap && QFileInfo::exists(dir))
         return;
     QDir().mkpath(dir);
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    hanyaPemilik(dir);
+#else
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 #endif
     siap = dir;

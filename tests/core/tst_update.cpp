@@ -5,6 +5,7 @@
 #include <limits>
 
 using namespace pembaruan;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,11 +35,15 @@ private Q_SLOTS:
     void manifest();
     void pesanUnduhan();
     void skripLengkap();
+    void barisPerintah_data();
+    void barisPerintah();
+    void skripMulaiDenganArgumen();
     void skripKutip_data();
     void skripKutip();
     void bom_data();
     void bom();
     void peluncur();
+    void peluncurTanpaAsciiLain();
     void argumen();
 };
 
@@ -242,6 +247,37 @@ void TstUpdate::skripLengkap()
     QVERIFY(!skrip.contains(u'\r'));
 }
 
+void TstUpdate::barisPerintah_data()
+{
+    QTest::addColumn<QStringList>("argumen");
+    QTest::addColumn<QString>("baris");
+
+    QTest::newRow("polos") << QStringList {u"--api-url"_s, u"http://127.0.0.1:8080/api"_s}
+                           << u"--api-url http://127.0.0.1:8080/api"_s;
+    QTest::newRow("spasi") << QStringList {u"--data-dir"_s, u"C:\\Data Saya"_s} << u"--data-dir \"C:\\Data Saya\""_s;
+    QTest::newRow("kosong") << QStringList {u""_s, u"x"_s} << u"\"\" x"_s;
+    QTest::newRow("garis miring di akhir") << QStringList {u"C:\\Data Saya\\"_s} << u"\"C:\\Data Saya\\\\\""_s;
+    QTest::newRow("kutip ganda") << QStringList {u"a\"b"_s} << u"\"a\\\"b\""_s;
+    QTest::newRow("garis miring sebelum kutip") << QStringList {u"a\\\"b"_s} << u"\"a\\\\\\\"b\""_s;
+    QTest::newRow("garis miring tanpa kutip") << QStringList {u"C:\\a\\b"_s} << u"C:\\a\\b"_s;
+}
+
+void TstUpdate::barisPerintah()
+{
+    QFETCH(QStringList, argumen);
+    QFETCH(QString, baris);
+    QCOMPARE(barisPerintahWindows(argumen), baris);
+}
+
+void TstUpdate::skripMulaiDenganArgumen()
+{
+    // The restarted program keeps the addresses and the data folder it was started with.
+    const QStringList b = skripPemasang(u"e.exe"_s, 1, u"C:\\S"_s, u"z.zip"_s,
+                                        {u"--data-dir"_s, u"C:\\Budi's Data"_s, u"--api-url"_s, u"http://h/api"_s})
+                              .split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(b.last(), u"Start-Process -FilePath $Exe -ArgumentList '--data-dir \"C:\\Budi''s Data\" --api-url http://h/api'"_s);
+}
+
 void TstUpdate::skripKutip_data()
 {
     QTest::addColumn<QString>("folder");
@@ -298,6 +334,16 @@ void TstUpdate::peluncur()
              QStringLiteral("CreateObject(\"WScript.Shell\").Run \"powershell.exe -NoProfile -NonInteractive "
                             "-ExecutionPolicy Bypass -WindowStyle Hidden "
                             "-File \"\"C:\\Temp\\a\"\"b\\salvaro_update.ps1\"\"\", 0, False\r\n"));
+}
+
+void TstUpdate::peluncurTanpaAsciiLain()
+{
+    // A user name outside ASCII (and one outside the BMP) reaches PowerShell through ChrW.
+    const QString teks = teksPeluncur(u"-File \"C:\\Users\\Bud\u00ED\\\U0001F600.ps1\""_s);
+    QCOMPARE(teks, u"CreateObject(\"WScript.Shell\").Run \"-File \"\"C:\\Users\\Bud\" & ChrW(237) & \"\\\" & "
+                   "ChrW(55357) & \"\" & ChrW(56832) & \".ps1\"\"\", 0, False\r\n"_s);
+    for (const QChar c : teks)
+        QVERIFY(c.unicode() < 0x80);
 }
 
 void TstUpdate::argumen()

@@ -153,8 +153,11 @@ void TstSession::loadSession()
 // which the README's test command provides.
 void TstSession::keychainSungguhan()
 {
+#ifndef Q_OS_WIN
+    // Windows has its credential store always; on Linux it lives on the session bus.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         QSKIP("no session bus: run through scripts/test");
+#endif
     CredentialStore *store = CredentialStore::instance();
     const QString nama = QStringLiteral("salvaro-uji-%1").arg(QCoreApplication::applicationPid());
     try {

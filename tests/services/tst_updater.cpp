@@ -465,7 +465,7 @@ void TstUpdater::unduh()
     if (adaProgres)
         QCOMPARE(progres.last(), 1.0);
     if (galat.isEmpty()) {
-        QCOMPARE(hasil, target);
+        QCOMPARE(hasil, QDir::toNativeSeparators(target));
         QCOMPARE(baca(target), isi);
     } else if (galat.startsWith(u"Berkas pembaruan rusak")) {
         QVERIFY(!QFile::exists(target));
@@ -585,6 +585,9 @@ void TstUpdater::pasang_data()
 
 void TstUpdater::pasang()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the Linux installer's script; the Windows launcher chain is tested by tst_windows and wine_pembaruan");
+#endif
     QFETCH(QList<Entri>, entri);
     QFETCH(QByteArray, mentah);
     QFETCH(QString, namaFolder);
@@ -637,6 +640,9 @@ void TstUpdater::pasang()
 
 void TstUpdater::alurLengkap()
 {
+#ifdef Q_OS_WIN
+    QSKIP("ends in the Linux installer's script; on Windows the whole update runs in wine_pembaruan");
+#endif
     const QByteArray arsip = buatZip({{"Salvaro-99.0.0/app.bin", "baru"}, {"Salvaro-99.0.0/lib/modul.so", "modul"}});
     QVERIFY(tulis(QDir(m_web.path()).filePath(QStringLiteral("salvaro-99.0.0.zip")), arsip));
     QVERIFY(tulis(QDir(m_web.path()).filePath(QStringLiteral("version.json")),

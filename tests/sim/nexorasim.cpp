@@ -39,6 +39,56 @@ NexoraSim::~NexoraSim()
         stop();
 }
 
+#ifdef Q_OS_WIN
+bool NexoraSim::start(QString *error)
+{
+    const QJsonObject answer
+        = broker("POST", QStringLiteral("start"), QJsonDocument(QJsonObject {{"args", QJsonArray::fromStringList(m_arguments)}}))
+              .object();
+    m_port = quint16(answer.value(QStringLiteral("port")).toInt());
+    m_brokerId = answer.value(QStringLiteral("id")).toInt(-1);
+    if (m_port == 0 || m_brokerId < 0) {
+        if (error)
+            *error = QStringLiteral("nexora-sim broker: %1").arg(answer.value(QStringLiteral("error")).toString(QStringLiteral("no answer")));
+        return false;
+    }
+    return true;
+}
+
+int NexoraSim::stop()
+{
+    if (m_brokerId < 0)
+        return -1;
+    return broker("POST", QStringLiteral("stop?id=%1").arg(m_brokerId)).object().value(QStringLiteral("exit")).toInt(-1);
+}
+
+bool NexoraSim::isRunning() const
+{
+    if (m_brokerId < 0)
+        return false;
+    return const_cast<NexoraSim *>(this)
+        ->broker("GET", QStringLiteral("running?id=%1").arg(m_brokerId))
+        .object()
+        .value(QStringLiteral("running"))
+        .toBool();
+}
+
+QJsonDocument NexoraSim::broker(const QByteArray &verb, const QString &path, const QJsonDocument &body)
+{
+    const QString alamat = qEnvironmentVariable("SALVARO_SIM_BROKER");
+    if (alamat.isEmpty())
+        return QJsonDocument(QJsonObject {{"error", "SALVARO_SIM_BROKER is not set (run under tests/windows/wine-run)"}});
+    QUrl target(alamat + QLatin1Char('/') + path.section(QLatin1Char('?'), 0, 0));
+    if (path.contains(QLatin1Char('?')))
+        target.setQuery(path.section(QLatin1Char('?'), 1));
+    return send(target, verb, body.isNull() ? QByteArray() : body.toJson(QJsonDocument::Compact), nullptr);
+}
+#else
+bool NexoraSim::isRunning() const
+{
+    return m_process.state() != QProcess::NotRunning;
+}
+
 bool NexoraSim::start(QString *error)
 {
     // A test that crashes must not leave its server running.
@@ -82,6 +132,7 @@ int NexoraSim::stop()
     }
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
 }
+#endif
 
 QUrl NexoraSim::url(const QString &path) const
 {
@@ -108,9 +159,13 @@ QJsonDocument NexoraSim::control(const QByteArray &verb, const QString &path, co
     QUrl target = url(QStringLiteral("/_sim/") + path.section(QLatin1Char('?'), 0, 0));
     if (path.contains(QLatin1Char('?')))
         target.setQuery(path.section(QLatin1Char('?'), 1));
+    return send(target, verb, body.isNull() ? QByteArray() : body.toJson(QJsonDocument::Compact), status);
+}
+
+QJsonDocument NexoraSim::send(const QUrl &target, const QByteArray &verb, const QByteArray &payload, int *status)
+{
     QNetworkRequest request(target);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QByteArray payload = body.isNull() ? QByteArray() : body.toJson(QJsonDocument::Compact);
     QNetworkReply *reply = m_nam.sendCustomRequest(request, verb, payload);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

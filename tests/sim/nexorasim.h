@@ -28,7 +28,7 @@ public:
     bool start(QString *error = nullptr);
     // SIGTERM, then waits; the exit code, or -1 when it crashed or hung.
     int stop();
-    [[nodiscard]] bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    [[nodiscard]] bool isRunning() const;
 
     [[nodiscard]] quint16 port() const { return m_port; }
     [[nodiscard]] QUrl url(const QString &path) const;
@@ -46,6 +46,13 @@ public:
     FormFields exampleBooking(const QString &prjId = {});
 
 private:
+    QJsonDocument send(const QUrl &target, const QByteArray &verb, const QByteArray &payload, int *status);
+#ifdef Q_OS_WIN
+    // The test runner's broker, which starts and stops the Linux simulator for this test.
+    QJsonDocument broker(const QByteArray &verb, const QString &path, const QJsonDocument &body = {});
+    int m_brokerId = -1;
+#endif
+
     QStringList m_arguments;
     QString m_prefix = QStringLiteral("/api");
     QString m_updatePrefix = QStringLiteral("/update");

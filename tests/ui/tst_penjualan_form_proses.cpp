@@ -53,7 +53,11 @@ void TstPenjualanFormProses::dibunuhKapanSaja()
         while (!anak.canReadLine())
             QVERIFY(anak.waitForReadyRead(15000));
         QTest::qSleep(QRandomGenerator::global()->bounded(1, 120));
+#ifdef Q_OS_WIN
+        anak.kill(); // TerminateProcess: no handler runs, as with SIGKILL
+#else
         ::kill(pid_t(anak.processId()), SIGKILL);
+#endif
         QVERIFY(anak.waitForFinished(5000));
 
         bool rusak = true;
