@@ -12,6 +12,29 @@ ApplicationWindow {
     height: 420
     color: Bootstrap.aplikasi ? Tema.tok.bg : Kit.keHitam(Tema.aksen, 0.45)
 
+    // Closing the window first lets the screens save; when a save fails the user is asked.
+    onClosing: (close) => {
+        if (!Navigator.bolehKeluar) {
+            close.accepted = false
+            Navigator.mintaKeluar()
+        }
+    }
+
+    Connections {
+        target: Navigator
+        function onBolehKeluarChanged() { if (Navigator.bolehKeluar) jendela.close() }
+        function onTanyaKeluar() {
+            Dialogs.tampilDialog(dialogKeluar, isi, {
+                selesai: function (tutup) { Navigator.jawabKeluar(tutup === true) }
+            })
+        }
+    }
+
+    Component {
+        id: dialogKeluar
+        DialogKeluar { }
+    }
+
     Loader {
         id: isi
         objectName: "isiJendela"
