@@ -35,6 +35,7 @@ T.TextField {
 
     Text {
         id: placeholderTeks
+        textFormat: Text.PlainText
         x: control.leftPadding
         y: control.topPadding
         height: 56 - control.topPadding - (control.label !== "" ? 8 : 15)
@@ -49,6 +50,7 @@ T.TextField {
 
     Text {
         id: labelTeks
+        textFormat: Text.PlainText
         x: control.kiriIsi
         y: control.mengambang ? 8 : (56 - height) / 2
         text: control.label
@@ -70,6 +72,7 @@ T.TextField {
 
     Text {
         id: awalanTeks
+        textFormat: Text.PlainText
         x: control.kiriIsi
         y: control.topPadding
         height: 56 - control.topPadding - (control.label !== "" ? 8 : 15)
@@ -82,6 +85,7 @@ T.TextField {
 
     Text {
         id: akhiranTeks
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.rightMargin: 14 + (control.ujung ? control.ujung.width + 4 : 0)
         y: control.topPadding
@@ -95,6 +99,7 @@ T.TextField {
 
     Text {
         id: catatan
+        textFormat: Text.PlainText
         x: 14
         y: 56 + 6
         width: control.width - 28
