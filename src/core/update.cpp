@@ -150,6 +150,7 @@ QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, con
         QStringLiteral("  \"[$(Get-Date -Format s)] Berhasil\"") + log,
         QStringLiteral("} catch {"),
         QStringLiteral("  \"[$(Get-Date -Format s)] GAGAL: $_\"") + log,
+        QStringLiteral("  if ($tmp) { Remove-Item -LiteralPath $tmp -Recurse -Force -ErrorAction SilentlyContinue }"),
         QStringLiteral("}"),
         QStringLiteral("Start-Process -FilePath $Exe"),
     };
