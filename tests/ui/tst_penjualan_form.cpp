@@ -389,7 +389,7 @@ void TstPenjualanForm::drafGagalDitulisDicobaLagi()
     localstore::setDirektoriData(penghalang.fileName() + u"/data"_s);
     QCOMPARE(tungguTugas(c->_simpanDraf()), 0);
     QVERIFY(!c->terakhirDisimpan().isValid());
-    QCOMPARE(c->statusSimpanTeks(), u"Draf gagal disimpan — periksa ruang penyimpanan"_s);
+    QCOMPARE(c->statusSimpanTeks(), u"Draf gagal disimpan"_s);
     QCOMPARE(c->statusSimpanWarna(), u"danger"_s);
     QCOMPARE(c->statusSimpanIkon(), u"gagal"_s);
 
@@ -420,7 +420,7 @@ void TstPenjualanForm::folderHanyaBacaTerlihatDanDitanyaSaatTutup()
     QVERIFY(folder.setHanyaBaca(true));
     p->hp()->setText(u"0812"_s);
     QCOMPARE(tungguTugas(c->_simpanDraf()), 0);
-    QCOMPARE(c->statusSimpanTeks(), u"Draf gagal disimpan — periksa ruang penyimpanan"_s);
+    QCOMPARE(c->statusSimpanTeks(), u"Draf gagal disimpan"_s);
     QCOMPARE(c->statusSimpanWarna(), u"danger"_s);
     // Closing the window now would lose the edit: the user is asked, the window stays.
     m_nav->mintaKeluar();

@@ -127,7 +127,7 @@ QString PenjualanFormController::teksPerusahaan() const
 QString PenjualanFormController::statusSimpanTeks() const
 {
     if (m_simpanGagal)
-        return u"Draf gagal disimpan — periksa ruang penyimpanan"_s;
+        return u"Draf gagal disimpan"_s;
     if (const auto t = offlineSejak())
         return u"Offline · data "_s + format::dmy(*t) + u' ' + format::jam(*t);
     if (!m_terakhirDisimpan.isValid())
