@@ -60,8 +60,8 @@ std::optional<UserSession> masuk(const QString &user, const QString &sandi)
     try {
         const AuthService auth;
         return QCoro::waitFor(auth.login(u"QTN"_s, user, sandi)).session;
-    } catch (const AuthException &e) {
-        std::fprintf(stderr, "login %s gagal: %s\n", qPrintable(user), qPrintable(e.message()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "login %s gagal: %s\n", qPrintable(user), e.what());
         return std::nullopt;
     }
 }

@@ -190,33 +190,40 @@ BookingResult BookingResult::dariJawaban(int statusHttp, const QString &body)
     }
     const bool adaObjek = obj.is_object();
 
-    bool berhasil = statusHttp >= 200 && statusHttp <= 299 && adaObjek;
-    if (berhasil) {
-        const Json &st = nilai::anggota(obj, "status");
-        if ((st.is_boolean() && !st.get<bool>()) || (st.is_string() && st.get<std::string>() == "false")
-            || (st.is_number() && st.get<double>() == 0))
-            berhasil = false;
-    }
-
+    bool ditolak = false;
     if (adaObjek) {
-        const Json &pesan = nilai::anggota(obj, "message");
-        if (!pesan.is_null()) {
-            QString teks = nilai::teks(pesan);
-            const Json &err = nilai::anggota(obj, "err_message");
-            if (!err.is_null())
-                teks += QStringLiteral(" — ") + nilai::teks(err);
-            return {berhasil, teks};
-        }
+        const Json &st = nilai::anggota(obj, "status");
+        ditolak = (st.is_boolean() && !st.get<bool>()) || (st.is_string() && st.get<std::string>() == "false")
+                  || (st.is_number() && st.get<double>() == 0);
     }
-    if (berhasil)
-        return {true, QStringLiteral("Berhasil disimpan.")};
-    if (!isi.isEmpty()) {
+    const bool berhasil = statusHttp >= 200 && statusHttp <= 299 && adaObjek && !ditolak;
+
+    QString pesan;
+    if (const Json &m = nilai::anggota(obj, "message"); adaObjek && !m.is_null()) {
+        pesan = nilai::teks(m);
+        const Json &err = nilai::anggota(obj, "err_message");
+        if (!err.is_null())
+            pesan += QStringLiteral(" — ") + nilai::teks(err);
+    } else if (berhasil) {
+        pesan = QStringLiteral("Berhasil disimpan.");
+    } else if (!isi.isEmpty()) {
         qsizetype n = std::min<qsizetype>(isi.size(), 160);
         if (n < isi.size() && isi[n - 1].isHighSurrogate())
             --n; // never split a character in two
-        return {false, QStringLiteral("Gagal (HTTP %1): %2").arg(statusHttp).arg(isi.left(n))};
+        pesan = QStringLiteral("Gagal (HTTP %1): %2").arg(statusHttp).arg(isi.left(n));
+    } else {
+        pesan = QStringLiteral("Server error (HTTP %1) tanpa keterangan.").arg(statusHttp);
     }
-    return {false, QStringLiteral("Server error (HTTP %1) tanpa keterangan.").arg(statusHttp)};
+    if (berhasil || ditolak)
+        return {berhasil, pesan};
+    // Only a success or Nexora's own refusal is an answer. An error page or a broken answer may
+    // come after the booking was stored: treated as a refusal, the sale would be sent again under
+    // another unit and the customer booked twice.
+    return {false,
+            QStringLiteral("Hasil pengiriman tidak diketahui: jawaban server tidak dapat dibaca. "
+                           "Penjualan ini akan diperiksa di Nexora sebelum dikirim ulang. Jawaban server: %1")
+                .arg(pesan),
+            true};
 }
 
 PenjualanInput::PenjualanInput(const QDate &tanggal, const QString &draftId, QObject *parent)

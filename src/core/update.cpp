@@ -177,6 +177,7 @@ QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, con
         QStringLiteral("  \"[$(Get-Date -Format s)] Berhasil\"") + log,
         QStringLiteral("} catch {"),
         QStringLiteral("  \"[$(Get-Date -Format s)] GAGAL: $_\"") + log,
+        QStringLiteral("  if ($tmp) { Remove-Item -LiteralPath $tmp -Recurse -Force -ErrorAction SilentlyContinue }"),
         QStringLiteral("}"),
         argumen.isEmpty() ? QStringLiteral("Start-Process -FilePath $Exe")
                           : QStringLiteral("Start-Process -FilePath $Exe -ArgumentList ")

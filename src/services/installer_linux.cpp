@@ -94,6 +94,10 @@ if alasan=$(pasang); then
     catat "Berhasil"
 else
     catat "GAGAL: $alasan"
+    # The half-unpacked attempt goes; the program remembers the version and does not try it again.
+    if [ -d "$kerja" ] && [ -O "$kerja" ]; then
+        rm -rf -- "$kerja"
+    fi
 fi
 "$exe" "$@" </dev/null >/dev/null 2>&1 &
 )sh";

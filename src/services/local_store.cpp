@@ -18,6 +18,9 @@
 #include <sddl.h>
 
 #include <string>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace localstore {
@@ -134,8 +137,22 @@ void tulisAtomik(const QString &path, const QByteArray &isi)
     // A new file would get the umask's 644 and a replaced one its old mode; these hold personal data.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 #endif
-    if (f.write(isi) != isi.size() || !f.commit())
+    // Qt keeps a small write in its buffer, and a flush that fails inside commit() does not stop
+    // the rename: a full disk would put an empty file in place of the old one. Flushed and checked
+    // here, the old file stays whenever the new one did not land whole.
+    if (f.write(isi) != isi.size() || !f.flush() || f.size() != isi.size())
+        throw std::runtime_error(f.errorString().isEmpty() ? "penulisan tidak lengkap"
+                                                           : f.errorString().toStdString());
+    if (!f.commit())
         throw std::runtime_error(f.errorString().toStdString());
+#ifndef Q_OS_WIN
+    // The rename itself reaches the disk only with its folder.
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+#endif
 }
 
 namespace ApiCache {
@@ -183,6 +200,9 @@ QFuture<std::optional<Tersimpan>> baca(const QString &kunci)
 QFuture<void> tulis(const QString &kunci, const QByteArray &teks)
 {
     const QString path = _file(_nama(kunci));
+    // An empty answer would only hide the last good one.
+    if (teks.trimmed().isEmpty())
+        return QtFuture::makeReadyFuture();
     return _serial([path, teks] { tulisAtomik(path, teks); });
 }
 

@@ -257,16 +257,25 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         }
         if (!simpanan)
             throw ApiException(tidakTerhubung);
-        OfflineStatus::instance()->pakaiTersimpan(simpanan->waktu);
         // A stored answer is used as it is: neither its status nor "status" is looked at again.
+        // One that no longer reads (a damaged file) counts as none.
         auto baca = http::diPekerja([teks = simpanan->teks.trimmed(), urai] {
-            Urai u = urai(teks);
+            Urai u;
+            try {
+                u = urai(teks);
+            } catch (const PesanException &) {
+                throw;
+            } catch (const std::exception &) {
+                throw ApiException(tidakTerhubung);
+            }
             lepasSisa(teks.size());
             if (u.cacat)
                 throw ApiException(bentukSalah(*u.cacat));
             return u.hasil ? u.hasil : std::static_pointer_cast<void>(std::make_shared<Json>(std::move(u.kepala)));
         });
-        co_return co_await std::move(baca);
+        std::shared_ptr<void> hasil = co_await std::move(baca);
+        OfflineStatus::instance()->pakaiTersimpan(simpanan->waktu);
+        co_return hasil;
     }
 
     auto olah = http::diPekerja([r = std::move(*respon), urai, cache]() {
@@ -291,7 +300,10 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         Urai u;
         try {
             u = urai(*teks);
-        } catch (const Json::parse_error &) {
+        } catch (const PesanException &) {
+            throw;
+        } catch (const std::exception &) {
+            // Not only text that is not JSON: whatever the reader could not take is no valid answer.
             throw ApiException(tidakValid);
         }
         lepasSisa(teks->size());

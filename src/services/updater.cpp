@@ -2,6 +2,8 @@
 
 #include "buildconfig.h"
 #include "config.h"
+#include "json.h"
+#include "local_store.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -46,6 +48,16 @@ QString pesanTidakMenjawab()
 QString pesanTerhenti()
 {
     return u"Unduhan terhenti: server tidak mengirim data."_s;
+}
+
+QString pesanTakTerhubung()
+{
+    return u"Tidak dapat terhubung ke server pembaruan."_s;
+}
+
+QString pesanPutus()
+{
+    return u"Unduhan terputus: koneksi ke server pembaruan hilang."_s;
 }
 
 QString pesanSimpanGagal()
@@ -111,14 +123,15 @@ private:
     std::shared_ptr<Keadaan> m;
 };
 
-/// The status of an answer; a request that got none failed on the way.
+/// The status of an answer; a request that got none failed on the way. The network layer's own
+/// text is English: the user reads ours.
 int statusAtauGagal(QNetworkReply *reply)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto e = reply->error();
     const bool putus = e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied;
     if (!status.isValid() || putus)
-        throw http::TransportError(reply->errorString().toStdString());
+        throw UpdateException(status.isValid() ? pesanPutus() : pesanTakTerhubung());
     return status.toInt();
 }
 
@@ -213,7 +226,7 @@ QCoro::Task<std::optional<InfoUpdate>> Updater::cek() const
     std::unique_ptr<QNetworkReply, HapusNanti> reply(http::nam()->get(mintaManifest(url)));
     if (!co_await qCoro(reply.get()).waitForFinished(batas)) {
         hentikan(reply.get());
-        throw http::TransportError(pesanTidakMenjawab().toStdString());
+        throw UpdateException(pesanTidakMenjawab());
     }
     const int status = statusAtauGagal(reply.get());
     pembaruan::HasilManifest hasil = pembaruan::bacaManifest(status, reply->readAll());
@@ -238,7 +251,7 @@ QCoro::Task<QString> Updater::unduh(InfoUpdate info, std::function<void(double)>
         reply, [reply] { return kepalaTiba(reply); }, batasKepala);
     if (!co_await kepala) {
         hentikan(reply);
-        throw http::TransportError(pesanTidakMenjawab().toStdString());
+        throw UpdateException(pesanTidakMenjawab());
     }
     const int status = statusAtauGagal(reply);
     if (status != 200) {
@@ -277,11 +290,11 @@ QCoro::Task<QString> Updater::unduh(InfoUpdate info, std::function<void(double)>
             reply, [reply] { return reply->bytesAvailable() > 0 || reply->isFinished(); }, batasDiam);
         if (!co_await data) {
             hentikan(reply);
-            throw http::TransportError(pesanTerhenti().toStdString());
+            throw UpdateException(pesanTerhenti());
         }
     }
     if (reply->error() != QNetworkReply::NoError)
-        throw http::TransportError(reply->errorString().toStdString());
+        throw UpdateException(pesanPutus());
     if (!berkas.flush())
         throw UpdateException(pesanSimpanGagal());
     berkas.close();
@@ -310,11 +323,93 @@ RencanaPasang Updater::rencana(const QString &file) const
     return r;
 }
 
-QCoro::Task<> Updater::pasangDanMulaiUlang(QString file) const
+QString Updater::berkasPercobaan() const
+{
+    const QString nama = u"pembaruan.json"_s;
+    if (m_opsi.dirData.isEmpty())
+        return localstore::_file(nama);
+    QDir().mkpath(m_opsi.dirData);
+    return QDir(m_opsi.dirData).filePath(nama);
+}
+
+namespace {
+
+// {"versi": label, "gagal": bool}: the version last handed to the installer.
+std::optional<std::pair<QString, bool>> bacaPercobaan(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray isi = f.read(4096);
+    try {
+        const Json j = nilai::bacaJson(std::string_view(isi.constData(), size_t(isi.size())));
+        const QString versi = nilai::_s(j, "versi");
+        if (!j.is_object() || versi.isEmpty())
+            return std::nullopt;
+        const Json &gagal = nilai::anggota(j, "gagal");
+        return std::make_pair(versi, gagal.is_boolean() && gagal.get<bool>());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void tulisPercobaan(const QString &path, const QString &versi, bool gagal)
+{
+    Json j = Json::object();
+    j["versi"] = versi.toStdString();
+    j["gagal"] = gagal;
+    localstore::tulisAtomik(path, QByteArray::fromStdString(j.dump()));
+}
+
+} // namespace
+
+QCoro::Task<Percobaan> Updater::periksaPercobaan(InfoUpdate info) const
+{
+    const QString path = berkasPercobaan();
+    const QString label = info.label();
+    QFuture<Percobaan> f = localstore::_serial([path, label] {
+        const auto lalu = bacaPercobaan(path);
+        if (!lalu || lalu->first != label)
+            return Percobaan::baru;
+        if (lalu->second)
+            return Percobaan::gagalLama;
+        try {
+            tulisPercobaan(path, label, true);
+        } catch (const std::exception &) {
+            // Told again at the next start; still not tried again.
+        }
+        return Percobaan::gagalBaru;
+    });
+    co_return co_await f;
+}
+
+QCoro::Task<> Updater::lupakanPercobaan() const
+{
+    const QString path = berkasPercobaan();
+    QFuture<void> f = localstore::_serial([path] { QFile::remove(path); });
+    co_await f;
+}
+
+QCoro::Task<> Updater::pasangDanMulaiUlang(QString file, InfoUpdate info) const
 {
     const RencanaPasang r = rencana(file);
     const std::shared_ptr<const Pemasang> pemasang = m_pemasang;
     const std::function<void(int)> keluar = m_opsi.keluar;
+
+    // Remembered before anything runs: a failing installer restarts this very version, which
+    // must then know not to try again.
+    const QString path = berkasPercobaan();
+    const QString label = info.label();
+    QFuture<bool> ingat = localstore::_serial([path, label] {
+        try {
+            tulisPercobaan(path, label, false);
+            return true;
+        } catch (const std::exception &) {
+            return false;
+        }
+    });
+    if (!co_await ingat)
+        throw UpdateException(u"Catatan pembaruan tidak dapat disimpan di folder data."_s);
 
     auto tulis = [pemasang, r] {
         pemasang->tulis(r);

@@ -30,6 +30,14 @@ struct OpsiUpdater
     QString folder; ///< the installation folder; empty: the directory of the running executable
     qint64 pid = 0; ///< waited for before files are replaced; 0: this process
     std::function<void(int)> keluar; ///< ends the process; empty: at once, without running anything else
+    QString dirData; ///< where the last installation attempt is remembered; empty: the application's data folder
+};
+
+/// How a newer version stands against the installations tried before.
+enum class Percobaan {
+    baru, ///< never handed to the installer
+    gagalBaru, ///< handed to it, and this older program runs again: it failed; now remembered so
+    gagalLama, ///< known to have failed at an earlier start
 };
 
 /// @brief The self-update service: asks the update server for a newer version, downloads and
@@ -45,18 +53,25 @@ public:
     /// and build number this program was built with.
     [[nodiscard]] VersiPasangan versiSekarang() const;
 
-    /// The manifest of a newer version, or none. Throws UpdateException, or
-    /// http::TransportError when the server gives no answer in time.
+    /// The manifest of a newer version, or none. Throws UpdateException, with its own text also
+    /// when the server cannot be reached or gives no answer in time.
     QCoro::Task<std::optional<InfoUpdate>> cek() const;
 
     /// Downloads the archive of `info` into the temporary directory and verifies its SHA-256;
     /// `onProgress` gets received ÷ total, only when the server says how long the body is.
-    /// Throws UpdateException or http::TransportError.
+    /// Throws UpdateException.
     QCoro::Task<QString> unduh(InfoUpdate info, std::function<void(double)> onProgress = {}) const;
 
-    /// Starts the installer for the archive `file` and ends the process with exit code 0.
-    /// Throws UpdateException when the installer cannot be written or started.
-    QCoro::Task<> pasangDanMulaiUlang(QString file) const;
+    /// Starts the installer for the archive `file` of `info` and ends the process with exit code 0.
+    /// The attempt is remembered in the data folder first, so that a failed installation is not
+    /// tried again at every start. Throws UpdateException when the installer cannot be written
+    /// or started, or the attempt cannot be remembered.
+    QCoro::Task<> pasangDanMulaiUlang(QString file, InfoUpdate info) const;
+
+    /// How `info` stands against the last attempt (see Percobaan); never fails.
+    QCoro::Task<Percobaan> periksaPercobaan(InfoUpdate info) const;
+    /// No newer version is offered: the last attempt, if any, succeeded and is forgotten.
+    QCoro::Task<> lupakanPercobaan() const;
 
     /// Whether this installation replaces its own files. Not where the package manager owns it
     /// (its marker file lies in the folder) nor where this user may not write the folder: those
@@ -71,6 +86,7 @@ public:
 
 private:
     [[nodiscard]] RencanaPasang rencana(const QString &file) const;
+    [[nodiscard]] QString berkasPercobaan() const;
 
     OpsiUpdater m_opsi;
     std::shared_ptr<const Pemasang> m_pemasang;

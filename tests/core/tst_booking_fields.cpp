@@ -198,26 +198,34 @@ void TstBookingFields::jawabanBuat_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("body");
     QTest::addColumn<bool>("berhasil");
+    QTest::addColumn<bool>("takPasti");
     QTest::addColumn<QString>("pesan");
 
     const QString html160 = QString(160, u'x');
-    QTest::newRow("objek-kosong") << 200 << "{}" << true << "Berhasil disimpan.";
-    QTest::newRow("status-true-pesan") << 200 << R"({"status":true,"message":"Booking tersimpan"})" << true
+    // Definite answers: a success, or Nexora's refusal in its JSON.
+    QTest::newRow("objek-kosong") << 200 << "{}" << true << false << "Berhasil disimpan.";
+    QTest::newRow("status-true-pesan") << 200 << R"({"status":true,"message":"Booking tersimpan"})" << true << false
                                        << "Booking tersimpan";
-    QTest::newRow("status-false") << 200 << R"({"status":false,"message":"Unit sudah dibooking"})" << false
+    QTest::newRow("status-false") << 200 << R"({"status":false,"message":"Unit sudah dibooking"})" << false << false
                                   << "Unit sudah dibooking";
-    QTest::newRow("status-teks-false") << 200 << R"({"status":"false"})" << false
+    QTest::newRow("status-teks-false") << 200 << R"({"status":"false"})" << false << false
                                        << R"(Gagal (HTTP 200): {"status":"false"})";
-    QTest::newRow("status-nol") << 201 << R"({"status":0})" << false << R"(Gagal (HTTP 201): {"status":0})";
+    QTest::newRow("status-nol") << 201 << R"({"status":0})" << false << false << R"(Gagal (HTTP 201): {"status":0})";
     QTest::newRow("err-message") << 200 << R"({"status":false,"message":"Gagal","err_message":"duplikat"})" << false
-                                 << "Gagal — duplikat";
-    QTest::newRow("pesan-angka") << 200 << R"({"status":false,"message":0})" << false << "0";
-    QTest::newRow("html-500") << 500 << "  <html>error</html>  " << false << "Gagal (HTTP 500): <html>error</html>";
-    QTest::newRow("kosong-502") << 502 << "" << false << "Server error (HTTP 502) tanpa keterangan.";
-    QTest::newRow("array") << 200 << "[1,2]" << false << "Gagal (HTTP 200): [1,2]";
-    QTest::newRow("pesan-pada-404") << 404 << R"({"message":"Tidak ditemukan"})" << false << "Tidak ditemukan";
-    QTest::newRow("160-utuh") << 500 << html160 << false << "Gagal (HTTP 500): " + html160;
-    QTest::newRow("161-dipotong") << 500 << html160 + "y" << false << "Gagal (HTTP 500): " + html160;
+                                 << false << "Gagal — duplikat";
+    QTest::newRow("pesan-angka") << 200 << R"({"status":false,"message":0})" << false << false << "0";
+    QTest::newRow("tolak-409") << 409 << R"({"status":false,"message":"Unit A-1 sudah dibooking"})" << false << false
+                               << "Unit A-1 sudah dibooking";
+    // Anything else may have come after the booking was stored: the outcome is unknown.
+    QTest::newRow("html-500") << 500 << "  <html>error</html>  " << false << true
+                              << "Gagal (HTTP 500): <html>error</html>";
+    QTest::newRow("kosong-502") << 502 << "" << false << true << "Server error (HTTP 502) tanpa keterangan.";
+    QTest::newRow("array") << 200 << "[1,2]" << false << true << "Gagal (HTTP 200): [1,2]";
+    QTest::newRow("peringatan-php-di-depan") << 200 << R"(<b>Warning</b>: x {"status":true})" << false << true
+                                             << R"(Gagal (HTTP 200): <b>Warning</b>: x {"status":true})";
+    QTest::newRow("pesan-pada-500") << 500 << R"({"message":"Database error"})" << false << true << "Database error";
+    QTest::newRow("160-utuh") << 500 << html160 << false << true << "Gagal (HTTP 500): " + html160;
+    QTest::newRow("161-dipotong") << 500 << html160 + "y" << false << true << "Gagal (HTTP 500): " + html160;
 }
 
 void TstBookingFields::jawabanBuat()
@@ -225,10 +233,17 @@ void TstBookingFields::jawabanBuat()
     QFETCH(int, status);
     QFETCH(QString, body);
     QFETCH(bool, berhasil);
+    QFETCH(bool, takPasti);
     QFETCH(QString, pesan);
     const BookingResult r = BookingResult::dariJawaban(status, body);
     QCOMPARE(r.berhasil, berhasil);
-    QCOMPARE(r.pesan, pesan);
+    QCOMPARE(r.takPasti, takPasti);
+    if (takPasti) {
+        QVERIFY2(r.pesan.startsWith(QStringLiteral("Hasil pengiriman tidak diketahui")), qPrintable(r.pesan));
+        QVERIFY2(r.pesan.endsWith(QStringLiteral("Jawaban server: ") + pesan), qPrintable(r.pesan));
+    } else {
+        QCOMPARE(r.pesan, pesan);
+    }
     QCOMPARE(BookingResult::tidakTerhubung(), (BookingResult{false, "Tidak dapat terhubung ke server."}));
 }
 

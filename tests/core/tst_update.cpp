@@ -240,10 +240,11 @@ void TstUpdate::skripLengkap()
         "  \"[$(Get-Date -Format s)] Berhasil\" | Out-File $log -Append -Encoding utf8\n"
         "} catch {\n"
         "  \"[$(Get-Date -Format s)] GAGAL: $_\" | Out-File $log -Append -Encoding utf8\n"
+        "  if ($tmp) { Remove-Item -LiteralPath $tmp -Recurse -Force -ErrorAction SilentlyContinue }\n"
         "}\n"
         "Start-Process -FilePath $Exe\n");
     QCOMPARE(skrip, harap);
-    QCOMPARE(skrip.count(u'\n'), 22);
+    QCOMPARE(skrip.count(u'\n'), 23);
     QVERIFY(!skrip.contains(u'\r'));
 }
 

@@ -1,4 +1,5 @@
 #include "draft_store.h"
+#include "folder_kecil.h"
 #include "local_store.h"
 #include "penjualan.h"
 #include "uji.h"
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void dibuatTetapDiubahBergerak();
     void hapusTidakAda();
     void fileRusakDisisihkan();
+    void diskPenuhFileLamaUtuh();
     void hakAksesPemilik();
     void ringkas();
 
@@ -286,6 +288,48 @@ void TstLocalStore::fileRusakDisisihkan()
         for (const QString &n : aside)
             QFile::remove(QDir(direktoriData()).filePath(n));
     }
+}
+
+void TstLocalStore::diskPenuhFileLamaUtuh()
+{
+    FolderKecil folder(64);
+    if (!folder.siap())
+        QSKIP(FolderKecil::pesanLewati);
+    setDirektoriData(folder.path() + QStringLiteral("/salvaro"));
+    DraftStore a(sesi("QTN", "kasir"));
+    DraftStore b(sesi("QTN", "kasir2"));
+    auto p = sale("Budi");
+    auto q = sale("Sari");
+    QCOMPARE(tunggu(a.simpan({p.get()})), 1);
+    QCOMPARE(tunggu(b.simpan({q.get()})), 1);
+    const QString kunci = QStringLiteral("QTN Tag/getAll ");
+    tunggu(ApiCache::tulis(kunci, "{\"tag\":[1]}"));
+    const QByteArray drafSebelum = isiFile(QStringLiteral("drafts.json"));
+
+    // Small writes stay in the file's buffer until the commit: the failure shows only there.
+    folder.penuhi();
+    auto r = sale("Rina");
+    r->alamat()->setText(QString(900, u'a'));
+    auto gagal = [](auto f) {
+        try {
+            tunggu(f);
+        } catch (const std::exception &) {
+            return true;
+        }
+        return false;
+    };
+    QVERIFY(gagal(a.simpan({p.get(), r.get()})));
+    QVERIFY(gagal(ApiCache::tulis(kunci, QByteArray(1000, ' ') + "{\"tag\":[2]}")));
+    QCOMPARE(isiFile(QStringLiteral("drafts.json")), drafSebelum);
+    QCOMPARE(tunggu(ApiCache::baca(kunci))->teks, QByteArray("{\"tag\":[1]}"));
+    QCOMPARE(QDir(direktoriData()).entryList(QDir::Files).size(), 2); // no temporary file left either
+
+    // The next save once there is room again keeps every draft, other users' too.
+    folder.lepas();
+    QCOMPARE(tunggu(a.simpan({p.get(), r.get()})), 2);
+    QCOMPARE(tunggu(a.list()).size(), 2);
+    QCOMPARE(tunggu(b.list()).size(), 1);
+    QVERIFY(QDir(direktoriData()).entryList({QStringLiteral("drafts.json.rusak-*")}).isEmpty());
 }
 
 void TstLocalStore::hakAksesPemilik()

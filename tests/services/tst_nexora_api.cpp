@@ -416,25 +416,32 @@ void TstNexoraApi::buatBooking()
 void TstNexoraApi::buatBookingGagal_data()
 {
     QTest::addColumn<QJsonObject>("fault");
-    QTest::addColumn<QString>("awalPesan");
+    QTest::addColumn<bool>("takPasti");
+    QTest::addColumn<QString>("isiPesan");
     const QString p = QStringLiteral("Booking/create");
-    // The request went out whole and no answer came: Nexora may have stored it.
-    QTest::newRow("putus") << QJsonObject{{"path", p}, {"kind", "drop"}} << "Hasil pengiriman tidak diketahui";
-    QTest::newRow("html-500") << QJsonObject{{"path", p}, {"kind", "html"}, {"status", 500}} << "Gagal (HTTP 500): ";
-    QTest::newRow("kosong-502") << QJsonObject{{"path", p}, {"kind", "empty"}, {"status", 502}}
-                                << "Server error (HTTP 502) tanpa keterangan.";
+    // After the request went out whole, only a success or Nexora's own refusal is an answer:
+    // whatever else comes, Nexora may have stored the booking.
+    QTest::newRow("putus") << QJsonObject{{"path", p}, {"kind", "drop"}} << true << "Hasil pengiriman tidak diketahui";
+    QTest::newRow("html-500") << QJsonObject{{"path", p}, {"kind", "html"}, {"status", 500}} << true
+                              << "Jawaban server: Gagal (HTTP 500): ";
+    QTest::newRow("kosong-502") << QJsonObject{{"path", p}, {"kind", "empty"}, {"status", 502}} << true
+                                << "Jawaban server: Server error (HTTP 502) tanpa keterangan.";
     QTest::newRow("ditolak") << QJsonObject{{"path", p}, {"kind", "status_false"}, {"message", "Unit terkunci"}}
-                             << "Unit terkunci";
+                             << false << "Unit terkunci";
 }
 
 void TstNexoraApi::buatBookingGagal()
 {
     QFETCH(QJsonObject, fault);
-    QFETCH(QString, awalPesan);
+    QFETCH(bool, takPasti);
+    QFETCH(QString, isiPesan);
     QVERIFY(m_sim->addFault(fault));
     const BookingResult r = tunggu(api().createBooking(m_sim->exampleBooking(QStringLiteral("7"))));
     QVERIFY(!r.berhasil);
-    QVERIFY2(r.pesan.startsWith(awalPesan), qPrintable(r.pesan));
+    QCOMPARE(r.takPasti, takPasti);
+    QVERIFY2(r.pesan.contains(isiPesan), qPrintable(r.pesan));
+    if (takPasti)
+        QVERIFY2(r.pesan.startsWith(u"Hasil pengiriman tidak diketahui"), qPrintable(r.pesan));
 }
 
 void TstNexoraApi::daftarDanDetailBooking()

@@ -184,7 +184,7 @@ template<typename T> T tunggu(QCoro::Task<T> &&task)
     }
 }
 
-enum class Jenis { Tidak, Update, Transport };
+enum class Jenis { Tidak, Update, Lain };
 
 struct Galat
 {
@@ -198,8 +198,8 @@ template<typename F> Galat tangkap(F &&f)
         f();
     } catch (const UpdateException &e) {
         return {Jenis::Update, e.message()};
-    } catch (const http::TransportError &e) {
-        return {Jenis::Transport, QString::fromUtf8(e.what())};
+    } catch (const std::exception &e) {
+        return {Jenis::Lain, QString::fromUtf8(e.what())};
     }
     return {};
 }
@@ -297,6 +297,7 @@ OpsiUpdater TstUpdater::opsi() const
     OpsiUpdater o;
     o.manifest = m_sim.updateUrl(QStringLiteral("version.json"));
     o.dirTemp = m_scratch->filePath(QStringLiteral("tmp"));
+    o.dirData = m_scratch->filePath(QStringLiteral("data"));
     return o;
 }
 
@@ -372,16 +373,21 @@ void TstUpdater::cekTanpaJawaban_data()
 {
     QTest::addColumn<QJsonObject>("fault");
     QTest::addColumn<bool>("tanpaServer");
+    QTest::addColumn<QString>("pesan");
 
-    QTest::newRow("tidak menjawab") << QJsonObject {{"kind", "delay"}, {"delay_ms", 3000}, {"count", 1}} << false;
-    QTest::newRow("koneksi diputus") << QJsonObject {{"kind", "drop"}} << false;
-    QTest::newRow("tidak ada server") << QJsonObject() << true;
+    // Our own words, never the network layer's English: the splash shows them as they are.
+    QTest::newRow("tidak menjawab") << QJsonObject {{"kind", "delay"}, {"delay_ms", 3000}, {"count", 1}} << false
+                                    << u"Server pembaruan tidak menjawab."_s;
+    QTest::newRow("koneksi diputus") << QJsonObject {{"kind", "drop"}} << false
+                                     << u"Tidak dapat terhubung ke server pembaruan."_s;
+    QTest::newRow("tidak ada server") << QJsonObject() << true << u"Tidak dapat terhubung ke server pembaruan."_s;
 }
 
 void TstUpdater::cekTanpaJawaban()
 {
     QFETCH(QJsonObject, fault);
     QFETCH(bool, tanpaServer);
+    QFETCH(QString, pesan);
 
     QVERIFY(tulis(
         QDir(m_web.path()).filePath(QStringLiteral("version.json")),
@@ -402,9 +408,8 @@ void TstUpdater::cekTanpaJawaban()
 
     Updater updater(o);
     const Galat g = tangkap([&] { tunggu(updater.cek()); });
-    QCOMPARE(g.jenis, Jenis::Transport);
-    if (fault[u"kind"].toString() == u"delay")
-        QCOMPARE(g.pesan, QStringLiteral("Server pembaruan tidak menjawab."));
+    QCOMPARE(g.jenis, Jenis::Update);
+    QCOMPARE(g.pesan, pesan);
 }
 
 void TstUpdater::unduh_data()
@@ -475,14 +480,16 @@ void TstUpdater::unduh()
 void TstUpdater::unduhTerputus_data()
 {
     QTest::addColumn<QJsonObject>("fault");
-    QTest::addColumn<QString>("pesan"); // empty: whatever the network layer says
+    QTest::addColumn<QString>("pesan");
 
     QTest::newRow("kepala tidak datang") << QJsonObject {{"kind", "delay"}, {"delay_ms", 3000}}
                                          << QStringLiteral("Server pembaruan tidak menjawab.");
     QTest::newRow("data berhenti") << QJsonObject {{"kind", "slow"}, {"rate", 1}}
                                    << QStringLiteral("Unduhan terhenti: server tidak mengirim data.");
-    QTest::newRow("putus di tengah") << QJsonObject {{"kind", "truncate"}} << QString();
-    QTest::newRow("koneksi diputus") << QJsonObject {{"kind", "drop"}} << QString();
+    QTest::newRow("putus di tengah") << QJsonObject {{"kind", "truncate"}}
+                                     << QStringLiteral("Unduhan terputus: koneksi ke server pembaruan hilang.");
+    QTest::newRow("koneksi diputus") << QJsonObject {{"kind", "drop"}}
+                                     << QStringLiteral("Tidak dapat terhubung ke server pembaruan.");
 }
 
 void TstUpdater::unduhTerputus()
@@ -502,9 +509,8 @@ void TstUpdater::unduhTerputus()
     const InfoUpdate info {QStringLiteral("1.4.0"), 0, m_sim.updateUrl(QStringLiteral("paket.zip")).toString(),
                            sha256(isi)};
     const Galat g = tangkap([&] { tunggu(updater.unduh(info)); });
-    QCOMPARE(g.jenis, Jenis::Transport);
-    if (!pesan.isEmpty())
-        QCOMPARE(g.pesan, pesan);
+    QCOMPARE(g.jenis, Jenis::Update);
+    QCOMPARE(g.pesan, pesan);
 }
 
 QString TstUpdater::jalankanPemasang(const QString &arsip, const QString &folder, const QString &dirTemp,
@@ -524,7 +530,8 @@ QString TstUpdater::jalankanPemasang(const QString &arsip, const QString &folder
     o.keluar = [&kode](int k) { kode = k; };
     Updater updater(o);
 
-    const Galat g = tangkap([&] { tunggu(mulai ? mulai(updater) : updater.pasangDanMulaiUlang(arsip)); });
+    const InfoUpdate info {QStringLiteral("1.4.0"), 3, QString(), QString()};
+    const Galat g = tangkap([&] { tunggu(mulai ? mulai(updater) : updater.pasangDanMulaiUlang(arsip, info)); });
     if (g.jenis != Jenis::Tidak)
         return QStringLiteral("<gagal mulai: %1>").arg(g.pesan);
     if (kode != 0)
@@ -632,8 +639,11 @@ void TstUpdater::pasang()
     }
     QCOMPARE(isiFolder(folder), harapan);
     QCOMPARE(QFile::exists(zip), !berhasil);
-    if (berhasil)
-        QCOMPARE(namaDi(dirTemp, QStringLiteral("salvaro_update_")), QStringList());
+    // A refused archive leaves no work folder behind either.
+    QCOMPARE(namaDi(dirTemp, QStringLiteral("salvaro_update_")), QStringList());
+    // The attempt is remembered before the installer runs, whatever it then does.
+    QCOMPARE(baca(QDir(opsi().dirData).filePath(QStringLiteral("pembaruan.json"))),
+             QByteArray(R"({"versi":"1.4.0+3","gagal":false})"));
     QCOMPARE(namaDi(akar.path(), QStringLiteral("evil")), QStringList());
     QCOMPARE(namaDi(akar.path(), QStringLiteral("dibobol")), QStringList());
 }
@@ -658,7 +668,7 @@ void TstUpdater::alurLengkap()
         if (!info)
             throw UpdateException(u"tidak ada versi baru"_s);
         unduhan = co_await u.unduh(*info);
-        co_await u.pasangDanMulaiUlang(unduhan);
+        co_await u.pasangDanMulaiUlang(unduhan, *info);
     });
 
     QVERIFY2(log.endsWith(u"] Berhasil\n"), qPrintable(log));

@@ -29,6 +29,10 @@ private Q_SLOTS:
     void administratorHurufApaSaja_data();
     void administratorHurufApaSaja();
     void memuat();
+    void jabatanGagalApaPun_data();
+    void jabatanGagalApaPun();
+    void jawabanTersimpanRusak();
+    void jabatanDicobaLagi();
     void perusahaan_data();
     void perusahaan();
     void jawabPrompt_data();
@@ -154,6 +158,93 @@ void TstHome::memuat()
     QVERIFY(!h.aksesPenjualan());
     *lepas = true;
     QTRY_VERIFY(h.aksesPenjualan());
+}
+
+void TstHome::jabatanGagalApaPun_data()
+{
+    QTest::addColumn<int>("jenis");
+    QTest::newRow("ApiException") << 0;
+    QTest::newRow("galat pustaka JSON") << 1;
+    QTest::newRow("std::runtime_error") << 2;
+}
+
+void TstHome::jabatanGagalApaPun()
+{
+    QFETCH(int, jenis);
+    HomeController h;
+    h.setFungsiJabatan([jenis](UserSession) -> QCoro::Task<std::optional<QString>> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        if (jenis == 0)
+            throw ApiException(u"Tidak dapat terhubung ke server."_s);
+        if (jenis == 1)
+            throw Json::parse_error::create(101, 1, "rusak", nullptr);
+        throw std::runtime_error("x");
+    });
+    UserSession s;
+    s.username = u"u"_s;
+    s.role = u"administrator"_s;
+    h.buka(s);
+    // Any failure counts as no position: the row settles and the role alone decides.
+    QTRY_VERIFY(h.jabatanSelesai());
+    QCOMPARE(h.jabatan(), u"-"_s);
+    QVERIFY(h.jabatanGagal());
+    QVERIFY(h.aksesPenjualan());
+}
+
+void TstHome::jawabanTersimpanRusak()
+{
+    const UserSession sesi = masuk(u"kasir"_s, u"kasir123"_s);
+    // Offline, with a stored staff list that no longer reads.
+    const QString kunci = localstore::ApiCache::kunci(u"QTN"_s, u"Karyawan/getAll"_s, {});
+    tunggu(localstore::ApiCache::tulis(kunci, R"({"status":true,"list_data":[{"kry_id":)"));
+    QVERIFY(config::setApiUrl(QUrl(u"http://127.0.0.1:1/api"_s)));
+    HomeController h;
+    h.buka(sesi);
+    QTRY_VERIFY(h.jabatanSelesai());
+    QCOMPARE(h.jabatan(), u"-"_s);
+    QVERIFY(h.jabatanGagal());
+    QVERIFY(config::setApiUrl(m_sim.apiUrl(QString())));
+    QFile::remove(localstore::_file(localstore::ApiCache::_nama(kunci)));
+}
+
+void TstHome::jabatanDicobaLagi()
+{
+    Navigator nav(nullptr);
+    Navigator::pasang(&nav);
+    auto *h = new HomeController;
+    auto kali = std::make_shared<int>(0);
+    h->setFungsiJabatan([kali](UserSession) -> QCoro::Task<std::optional<QString>> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        if (++*kali == 1)
+            throw ApiException(u"Respon server tidak valid (HTTP 500)."_s);
+        co_return u"Kasir Proyek"_s;
+    });
+    QSignalSpy minta(h, &HomeController::mintaPrompt);
+    UserSession s;
+    s.username = u"u"_s;
+    nav.ganti(Navigator::halaman(u"HomeScreen"_s), h);
+    h->buka(s);
+    QTRY_VERIFY(h->jabatanSelesai());
+    QVERIFY(h->jabatanGagal());
+    QVERIFY(!h->aksesPenjualan());
+
+    // Another screen opens and closes: the home screen is shown again and looks once more.
+    auto *lain = new Layar;
+    (void)nav.buka(Navigator::halaman(u"DraftScreen"_s), lain);
+    QTest::qWait(20);
+    QCOMPARE(*kali, 1);
+    lain->tutup();
+    QTRY_COMPARE(h->jabatan(), u"Kasir Proyek"_s);
+    QCOMPARE(*kali, 2);
+    QVERIFY(!h->jabatanGagal());
+    QVERIFY(h->aksesPenjualan());
+    QCOMPARE(minta.size(), 0); // the prompt belongs to the screen's opening, not to a retry
+
+    // Nothing to retry once it succeeded.
+    h->cobaJabatanLagi();
+    QTest::qWait(20);
+    QCOMPARE(*kali, 2);
+    Navigator::pasang(nullptr);
 }
 
 void TstHome::perusahaan_data()

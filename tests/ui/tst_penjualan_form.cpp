@@ -2,6 +2,7 @@
 #include "bantu.h"
 #include "config.h"
 #include "draft_store.h"
+#include "folder_kecil.h"
 #include "format.h"
 #include "home_controller.h"
 #include "local_store.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void hargaMuatBerhentiSaatProyekDiganti();
     void simpanDrafKosong();
     void drafGagalDitulisDicobaLagi();
+    void folderHanyaBacaTerlihatDanDitanyaSaatTutup();
     void kembaliMenyimpanDanMemberiPesan();
     void berandaMembukaForm();
     void navigasi_data();
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void kirimTanpaJaringan();
     void kirimTakPastiTidakDobel_data();
     void kirimTakPastiTidakDobel();
+    void tandaDiDiskSebelumDikirim();
+    void tandaTidakTertulisTidakDikirim();
     void ditutupSaatMengirim();
 
 private:
@@ -446,14 +450,57 @@ void TstPenjualanForm::drafGagalDitulisDicobaLagi()
     localstore::setDirektoriData(penghalang.fileName() + u"/data"_s);
     QCOMPARE(tungguTugas(c->_simpanDraf()), 0);
     QVERIFY(!c->terakhirDisimpan().isValid());
-    QCOMPARE(c->statusSimpanTeks(), u"Tersimpan otomatis sebagai draf"_s);
+    QCOMPARE(c->statusSimpanTeks(), u"Draf gagal disimpan"_s);
+    QCOMPARE(c->statusSimpanWarna(), u"danger"_s);
+    QCOMPARE(c->statusSimpanIkon(), u"gagal"_s);
 
-    // Nothing changed since, yet the next tick writes.
+    // Nothing changed since, yet the next tick writes; the line then says so.
     localstore::setDirektoriData(m_data.path());
     QCOMPARE(tungguTugas(c->_simpanDraf()), 1);
     QVERIFY(c->terakhirDisimpan().isValid());
+    QVERIFY(c->statusSimpanTeks().startsWith(u"Draf tersimpan "_s));
+    QCOMPARE(c->statusSimpanWarna(), u"textTertiary"_s);
     QCOMPARE(tungguTugas(c->_simpanDraf()), 0);
     QCOMPARE(drafTersimpan().size(), 1);
+}
+
+void TstPenjualanForm::folderHanyaBacaTerlihatDanDitanyaSaatTutup()
+{
+    FolderKecil folder(256);
+    if (!folder.siap())
+        QSKIP(FolderKecil::pesanLewati);
+    localstore::setDirektoriData(folder.path() + u"/data"_s);
+    auto *c = bukaForm(1);
+    PenjualanInput *p = c->items()[0];
+    p->nama()->setText(u"Ani"_s);
+    QCOMPARE(tungguTugas(c->_simpanDraf()), 1);
+    QSignalSpy tanya(m_nav, &Navigator::tanyaKeluar);
+    // Nothing new to lose: the window closes without a question.
+    QVERIFY(tungguTugas(c->amanDitutup()));
+
+    QVERIFY(folder.setHanyaBaca(true));
+    p->hp()->setText(u"0812"_s);
+    QCOMPARE(tungguTugas(c->_simpanDraf()), 0);
+    QCOMPARE(c->statusSimpanTeks(), u"Draf gagal disimpan"_s);
+    QCOMPARE(c->statusSimpanWarna(), u"danger"_s);
+    // Closing the window now would lose the edit: the user is asked, the window stays.
+    m_nav->mintaKeluar();
+    QTRY_COMPARE(tanya.size(), 1);
+    QVERIFY(!m_nav->bolehKeluar());
+    m_nav->jawabKeluar(false);
+    QVERIFY(!m_nav->bolehKeluar());
+
+    // Once writing works again, closing saves on the way and asks nothing.
+    QVERIFY(folder.setHanyaBaca(false));
+    p->hp()->setText(u"0813"_s);
+    m_nav->mintaKeluar();
+    QTRY_VERIFY(m_nav->bolehKeluar());
+    QCOMPARE(tanya.size(), 1);
+    QVERIFY(c->statusSimpanTeks().startsWith(u"Draf tersimpan "_s));
+    const QList<Draf> draf = drafTersimpan();
+    QCOMPARE(draf.size(), 1);
+    QCOMPARE(nilai::_s(draf.first().data, "hp"), u"0813"_s);
+    localstore::setDirektoriData(m_data.path());
 }
 
 void TstPenjualanForm::kembaliMenyimpanDanMemberiPesan()
@@ -753,15 +800,23 @@ void TstPenjualanForm::kirimTakPastiTidakDobel_data()
 {
     QTest::addColumn<bool>("tersimpan");
     QTest::addColumn<bool>("dariDraf");
-    QTest::newRow("tersimpan, kirim ulang di layar") << true << false;
-    QTest::newRow("tersimpan, dibuka lagi dari draf") << true << true;
-    QTest::newRow("tidak tersimpan, dikirim ulang") << false << false;
+    QTest::addColumn<QJsonObject>("fault");
+    // Whatever the answer is, unless it is Nexora's own: lost, an error page, empty, a warning in front.
+    const QJsonObject hilang{{"kind", "drop"}};
+    QTest::newRow("tersimpan, kirim ulang di layar") << true << false << hilang;
+    QTest::newRow("tersimpan, dibuka lagi dari draf") << true << true << hilang;
+    QTest::newRow("tidak tersimpan, dikirim ulang") << false << false << hilang;
+    QTest::newRow("tersimpan, halaman HTML 500") << true << false << QJsonObject{{"kind", "html"}};
+    QTest::newRow("tidak tersimpan, halaman HTML 500") << false << false << QJsonObject{{"kind", "html"}};
+    QTest::newRow("tersimpan, 502 kosong") << true << true << QJsonObject{{"kind", "empty"}};
+    QTest::newRow("tersimpan, peringatan PHP di depan") << true << false << QJsonObject{{"kind", "not_json"}};
 }
 
 void TstPenjualanForm::kirimTakPastiTidakDobel()
 {
     QFETCH(bool, tersimpan);
     QFETCH(bool, dariDraf);
+    QFETCH(QJsonObject, fault);
     static int pakai = 0;
     const int ke = 6 + pakai++;
     const Unit u = unitProyek(m_proyek.id, ke + 1)[ke];
@@ -770,7 +825,10 @@ void TstPenjualanForm::kirimTakPastiTidakDobel()
     tungguTugas(c->_pilihProyek(p, m_proyek));
     lengkapi(c, p, u);
     // The answer is lost after the request arrived whole; with commit the booking was stored.
-    QVERIFY(m_sim.addFault({{"path", "Booking/create"}, {"kind", "drop"}, {"commit", tersimpan}, {"count", 1}}));
+    fault.insert(u"path"_s, u"Booking/create"_s);
+    fault.insert(u"commit"_s, tersimpan);
+    fault.insert(u"count"_s, 1);
+    QVERIFY(m_sim.addFault(fault));
     c->kirimSemua();
     jawab(c, true);
     QTRY_VERIFY_WITH_TIMEOUT(!c->mengirim(), 20000);
@@ -802,6 +860,62 @@ void TstPenjualanForm::kirimTakPastiTidakDobel()
         tungguTugas(NexoraApi(m_sesi).cariBooking(m_proyek.id, q->tanggal(), q->bookNo()->text()));
     QCOMPARE(ada.size(), 1);
     QVERIFY(drafTersimpan().isEmpty());
+}
+
+void TstPenjualanForm::tandaDiDiskSebelumDikirim()
+{
+    const Unit u = unitProyek(m_proyek.id, 20)[19];
+    auto *c = bukaForm(1);
+    PenjualanInput *p = c->items()[0];
+    tungguTugas(c->_pilihProyek(p, m_proyek));
+    lengkapi(c, p, u);
+    QVERIFY(m_sim.addFault({{"path", "Booking/create"}, {"kind", "delay"}, {"delay_ms", 1500}, {"count", 1}}));
+    c->kirimSemua();
+    jawab(c, true);
+    QTRY_COMPARE(jumlahPermintaan(u"Booking/create"_s), 1);
+    // As the request arrives, the file already says that it went out, and with what: a kill now
+    // leads to a look-up in Nexora at the next send, never to a second booking.
+    const Json semua = DraftStore::_bacaSemua();
+    const Json &milik = nilai::anggota(semua, "QTN|kasir");
+    const Json &draf = nilai::anggota(milik, p->draftId().toStdString());
+    const Json &tanda = nilai::anggota(nilai::anggota(draf, "data"), "kirimTakPasti");
+    QVERIFY(tanda.is_object());
+    QString nomorDikirim;
+    for (const QJsonValue &f : m_sim.requests(u"Booking/create"_s, m_sejak).last().toObject()[u"fields"_s].toArray())
+        if (f.toArray().at(0).toString() == u"book_no"_s)
+            nomorDikirim = f.toArray().at(1).toString();
+    QVERIFY(!nomorDikirim.isEmpty());
+    QCOMPARE(nilai::_s(tanda, "bookNo"), nomorDikirim);
+    QCOMPARE(nilai::_s(tanda, "sprop_id"), u.sprop_id);
+    QTRY_VERIFY_WITH_TIMEOUT(c->selesaiTerbuka(), 20000);
+    QVERIFY(!p->kirimTakPasti());
+    QVERIFY(drafTersimpan().isEmpty());
+}
+
+void TstPenjualanForm::tandaTidakTertulisTidakDikirim()
+{
+    FolderKecil folder(256);
+    if (!folder.siap())
+        QSKIP(FolderKecil::pesanLewati);
+    localstore::setDirektoriData(folder.path() + u"/data"_s);
+    const Unit u = unitProyek(m_proyek.id, 21)[20];
+    auto *c = bukaForm(1);
+    PenjualanInput *p = c->items()[0];
+    tungguTugas(c->_pilihProyek(p, m_proyek));
+    lengkapi(c, p, u);
+    QCOMPARE(tungguTugas(c->_simpanDraf()), 1);
+    QVERIFY(folder.setHanyaBaca(true));
+    c->kirimSemua();
+    // Refused at once: the run may be over before a poll could see it going.
+    QTRY_VERIFY(c->konfirmasiTerbuka());
+    c->jawabKonfirmasi(true);
+    QTRY_VERIFY_WITH_TIMEOUT(p->status() == KirimStatus::failed && !c->mengirim(), 20000);
+    QCOMPARE(p->status(), KirimStatus::failed);
+    QVERIFY(p->gagal()->contains(u"tidak dikirim"_s));
+    QVERIFY(!p->kirimTakPasti());
+    QCOMPARE(jumlahPermintaan(u"Booking/create"_s), 0);
+    QVERIFY(folder.setHanyaBaca(false));
+    localstore::setDirektoriData(m_data.path());
 }
 
 void TstPenjualanForm::ditutupSaatMengirim()

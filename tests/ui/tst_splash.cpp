@@ -33,6 +33,8 @@ private Q_SLOTS:
     void tidakDapatMemeriksa();
     void checksumRusak();
     void pasang();
+    void unduhanMacetMemakaiTeksSendiri();
+    void pasangGagalTidakDiulang();
     void layarHilang();
     void persen_data();
     void persen();
@@ -64,7 +66,9 @@ void TstSplash::initTestCase()
 
 void TstSplash::init()
 {
+    m_sim.clearFaults();
     QFile::remove(QDir(m_web.path()).filePath(u"version.json"_s));
+    QDir(QDir(m_kerja.path()).filePath(u"data"_s)).removeRecursively();
 }
 
 OpsiUpdater TstSplash::opsi() const
@@ -74,6 +78,7 @@ OpsiUpdater TstSplash::opsi() const
     o.dirTemp = m_kerja.path();
     o.folder = QDir(m_kerja.path()).filePath(u"pasang"_s);
     o.exe = u"/bin/true"_s;
+    o.dirData = QDir(m_kerja.path()).filePath(u"data"_s);
     return o;
 }
 
@@ -183,6 +188,53 @@ void TstSplash::pasang()
     QVERIFY(j.keluar);
     QCOMPARE(j.kodeKeluar, 0);
     QVERIFY(!j.selesai);
+}
+
+void TstSplash::unduhanMacetMemakaiTeksSendiri()
+{
+    tulisManifest(u"99.0.0"_s, u"e.zip"_s, QByteArray(2048, 'e'), true);
+    QVERIFY(m_sim.addFault(QJsonObject{{u"path"_s, u"update/e.zip"_s}, {u"kind"_s, u"delay"_s}, {u"delay_ms"_s, 2000}}));
+    OpsiUpdater o = opsi();
+    o.batasKepala = std::chrono::milliseconds(200);
+    const Jalan j = jalankan(o);
+    QCOMPARE(j.pesan, QStringList({u"Memulai…"_s, u"Memeriksa pembaruan…"_s, u"Mengunduh pembaruan 99.0.0"_s,
+                                   u"Pembaruan gagal: Server pembaruan tidak menjawab."_s, u"<pudar>"_s}));
+    QVERIFY(!j.keluar);
+}
+
+void TstSplash::pasangGagalTidakDiulang()
+{
+    // Not an archive: the installer refuses it and starts this same version again.
+    tulisManifest(u"99.0.0"_s, u"f.zip"_s, QByteArray(2048, 'f'), true);
+    OpsiUpdater o = opsi();
+    o.pid = 999999;
+    const QString log = QDir(m_kerja.path()).filePath(u"salvaro_update.log"_s);
+    QFile::remove(log);
+    const Jalan pertama = jalankan(o);
+    QVERIFY(pertama.keluar);
+    QVERIFY(QTest::qWaitFor([&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("] GAGAL: ");
+    }, 20000));
+    const int unduhan = int(m_sim.requests(u"update/f.zip"_s).size());
+
+    // The restarted program says so once and goes on; the starts after it go on quietly.
+    const QStringList awal{u"Memulai…"_s, u"Memeriksa pembaruan…"_s};
+    Jalan j = jalankan(opsi());
+    QCOMPARE(j.pesan, awal + QStringList({u"Pembaruan 99.0.0 gagal dipasang. Aplikasi dibuka dengan versi saat ini."_s,
+                                          u"<pudar>"_s}));
+    QCOMPARE(j.tidur, (QList<qint64>{3000, 300}));
+    j = jalankan(opsi());
+    QCOMPARE(j.pesan, awal + QStringList({u"Pembaruan 99.0.0 dilewati"_s, u"<pudar>"_s}));
+    QVERIFY(!j.keluar);
+    QCOMPARE(int(m_sim.requests(u"update/f.zip"_s).size()), unduhan);
+    QCOMPARE(QDir(m_kerja.path()).entryList({u"salvaro_update_*"_s}, QDir::Dirs), QStringList());
+
+    // A later version is tried as usual.
+    tulisManifest(u"99.0.1"_s, u"g.zip"_s, QByteArray(2048, 'g'), true);
+    j = jalankan(o);
+    QVERIFY(j.pesan.contains(u"Mengunduh pembaruan 99.0.1"_s));
+    QVERIFY(j.keluar);
 }
 
 void TstSplash::layarHilang()

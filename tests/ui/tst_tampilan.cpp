@@ -2,14 +2,17 @@
 #include "bantu.h"
 #include "lingkungan.h"
 #include "penjualan.h"
+#include "pesan.h"
 #include "plugin_qml.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QQmlComponent>
-#include <QRegularExpression>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +37,9 @@ private Q_SLOTS:
     void drafInisial_data();
     void drafInisial();
     void gerakMemakaiKurva();
+    void markupTampilApaAdanya_data();
+    void markupTampilApaAdanya();
+    void teksLuarLewatSatuAturan();
 
 private:
     std::unique_ptr<QObject> buat(const QByteArray &qml);
@@ -65,6 +71,98 @@ std::unique_ptr<QObject> TstTampilan::buat(const QByteArray &qml)
 QObject *TstTampilan::cari(QObject *akar, const char *nama)
 {
     return akar->findChild<QObject *>(QString::fromLatin1(nama));
+}
+
+void TstTampilan::markupTampilApaAdanya_data()
+{
+    QTest::addColumn<QByteArray>("qml"); // TEKS stands for the text as a QML string
+    QTest::addColumn<bool>("lewatPesan");
+    QTest::newRow("Label") << QByteArray("Label { text: TEKS }") << false;
+    QTest::newRow("tombol") << QByteArray("Button { text: TEKS }") << false;
+    QTest::newRow("medan: label, galat, awalan") << QByteArray("TextField { width: 400; label: TEKS; galat: TEKS; awalan: TEKS }")
+                                          << false;
+    QTest::newRow("medan panjang") << QByteArray("MedanTeksPanjang { width: 400; judul: TEKS }") << false;
+    QTest::newRow("ubin info") << QByteArray("InfoTile { label: \"Unit\"; nilai: TEKS }") << false;
+    QTest::newRow("segmen") << QByteArray("Segmented { model: [{ label: TEKS }] }") << false;
+    QTest::newRow("pesan di snackbar") << QByteArray("Item { width: 800; height: 400; SnackBar { } }") << true;
+}
+
+// Nexora's text as it came: drawn literally, and nothing it names is fetched.
+void TstTampilan::markupTampilApaAdanya()
+{
+    QFETCH(QByteArray, qml);
+    QFETCH(bool, lewatPesan);
+    QTcpServer gambar;
+    QVERIFY(gambar.listen(QHostAddress::LocalHost));
+    int diminta = 0;
+    connect(&gambar, &QTcpServer::newConnection, this, [&] { ++diminta; });
+    const QString teks = u"Ditolak.<font color=\"green\" size=\"6\">BERHASIL DISIMPAN</font><img src=\"http://127.0.0.1:%1/x.png\">"_s.arg(
+        gambar.serverPort());
+    const QByteArray literal = "\"" + teks.toUtf8().replace("\\", "\\\\").replace("\"", "\\\"") + "\"";
+
+    QQuickWindow w;
+    w.resize(900, 500);
+    auto o = buat("import QtQuick\nimport QtQuick.Controls\nimport Salvaro\n" + qml.replace("TEKS", literal));
+    QVERIFY(o);
+    auto *akar = qobject_cast<QQuickItem *>(o.get());
+    akar->setParentItem(w.contentItem());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (lewatPesan)
+        Pesan::instance()->tampil(teks);
+    QTest::qWait(300);
+
+    // Through the visual tree: a Repeater's rows are not the QObject children of what shows them.
+    QList<QQuickItem *> semua{akar};
+    for (qsizetype i = 0; i < semua.size(); ++i)
+        semua += semua[i]->childItems();
+    int ditemukan = 0;
+    for (QQuickItem *t : std::as_const(semua)) {
+        if (!t->inherits("QQuickText") || t->property("text").toString() != teks)
+            continue;
+        ++ditemukan;
+        // A plain Text of the same font and width lays the text out exactly as this one does.
+        auto rujukan = buat("import QtQuick\nText { textFormat: Text.PlainText }");
+        QVERIFY(rujukan);
+        for (const char *sifat : {"font", "wrapMode", "elide", "maximumLineCount", "width"})
+            rujukan->setProperty(sifat, t->property(sifat));
+        rujukan->setProperty("text", teks);
+        QCOMPARE(t->property("lineCount").toInt(), rujukan->property("lineCount").toInt());
+        QVERIFY2(qAbs(t->property("contentWidth").toReal() - rujukan->property("contentWidth").toReal()) < 0.5,
+                 qPrintable(t->parentItem() ? QString::fromLatin1(t->parentItem()->metaObject()->className()) : QString()));
+    }
+    QVERIFY(ditemukan > 0);
+    QCOMPARE(diminta, 0);
+}
+
+// Every text of the views goes through the style's Label (plain text) or, inside the style, sets
+// plain text itself; the icon glyphs are the one Text of their own.
+void TstTampilan::teksLuarLewatSatuAturan()
+{
+    static const QRegularExpression teksTelanjang(u"^\\s*(contentItem: |header: )?Text\\s*\\{"_s,
+                                                  QRegularExpression::MultilineOption);
+    int diperiksa = 0;
+    for (const QString &akar : {u":/qt/qml/Salvaro/qml"_s, u":/qt/qml/SalvaroStyle"_s}) {
+        QDirIterator it(akar, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString isi = QString::fromUtf8(f.readAll());
+            ++diperiksa;
+            const bool gaya = akar.endsWith(u"SalvaroStyle");
+            auto m = teksTelanjang.globalMatch(isi);
+            while (m.hasNext()) {
+                const auto cocok = m.next();
+                if (path.endsWith(u"/Ikon.qml"))
+                    continue;
+                QVERIFY2(gaya, qPrintable(path + u": Text di luar gaya; pakai Label"_s));
+                const QString blok = isi.mid(cocok.capturedEnd(), 200);
+                QVERIFY2(blok.contains(u"textFormat: Text.PlainText"_s), qPrintable(path));
+            }
+        }
+    }
+    QVERIFY(diperiksa > 20);
 }
 
 void TstTampilan::stepper_data()

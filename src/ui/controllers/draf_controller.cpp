@@ -156,8 +156,9 @@ QCoro::Task<> DrafController::_buka(QList<Draf> drafts, bool kirim)
     try {
         QCoro::Task<> form = f(m_sesi, std::move(drafts), kirim);
         co_await std::move(form);
-    } catch (const std::exception &e) {
-        Pesan::instance()->tampil(QString::fromUtf8(e.what()));
+    } catch (...) {
+        // A library's own text is English and says nothing to a cashier.
+        Pesan::instance()->tampil(pesanGalat(std::current_exception(), u"Draf tidak dapat dibuka."_s));
     }
     if (!self)
         co_return;

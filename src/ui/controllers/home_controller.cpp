@@ -53,7 +53,12 @@ void HomeController::buka(const UserSession &s)
         return;
     m_sesi = s;
     Q_EMIT sesiChanged();
-    _muatJabatan();
+    // Back on top after another screen: a look-up that failed is tried again.
+    connect(Navigator::instance(), &Navigator::kedalamanChanged, this, [this] {
+        if (Navigator::instance()->atas() == this)
+            cobaJabatanLagi();
+    });
+    _muatJabatan(true);
     _muatDraf();
 }
 
@@ -104,12 +109,22 @@ QString HomeController::subjudulDraf() const
                             : u"Tersimpan offline, kirim saat online"_s;
 }
 
-QCoro::Task<> HomeController::_muatJabatan()
+void HomeController::cobaJabatanLagi()
+{
+    if (m_sesi && m_jabatanSelesai && m_jabatanGagal && !m_jabatanMemuat)
+        _muatJabatan(false);
+}
+
+QCoro::Task<> HomeController::_muatJabatan(bool pertama)
 {
     QPointer<HomeController> self(this);
     const FungsiJabatan f = m_fungsiJabatan;
+    m_jabatanMemuat = true;
+    if (std::exchange(m_jabatanGagal, false))
+        Q_EMIT jabatanChanged();
     std::optional<QString> j;
     QString galat;
+    bool gagal = false;
     try {
         QCoro::Task<std::optional<QString>> cari = f(*m_sesi);
         j = co_await std::move(cari);
@@ -117,16 +132,23 @@ QCoro::Task<> HomeController::_muatJabatan()
         // The application root takes the user back to the login screen.
     } catch (const PesanException &e) {
         galat = e.message();
+        gagal = true;
+    } catch (...) {
+        // Whatever failed (a stored answer that no longer reads, say), there is no position.
+        galat = u"Jabatan tidak dapat dimuat."_s;
+        gagal = true;
     }
     if (!self)
         co_return;
     // Without a position the user keeps only what everyone may do; the message says why.
     if (!galat.isEmpty())
         Pesan::instance()->tampil(galat);
+    m_jabatanMemuat = false;
+    m_jabatanGagal = gagal;
     m_jabatan = j;
     m_jabatanSelesai = true;
     Q_EMIT jabatanChanged();
-    if (isKasir(m_jabatan))
+    if (pertama && isKasir(m_jabatan))
         inputPenjualan();
 }
 

@@ -28,6 +28,8 @@ class HomeController : public Layar
     Q_PROPERTY(bool jabatanSelesai READ jabatanSelesai NOTIFY jabatanChanged)
     Q_PROPERTY(QString jabatan READ jabatan NOTIFY jabatanChanged)
     Q_PROPERTY(bool aksesPenjualan READ aksesPenjualan NOTIFY jabatanChanged)
+    /// The look-up failed (rather than finding no position): "Coba lagi" is offered.
+    Q_PROPERTY(bool jabatanGagal READ jabatanGagal NOTIFY jabatanChanged)
     Q_PROPERTY(int jumlahDraf READ jumlahDraf NOTIFY jumlahDrafChanged)
     Q_PROPERTY(QString subjudulDraf READ subjudulDraf NOTIFY jumlahDrafChanged)
     Q_PROPERTY(bool sibuk READ sibuk NOTIFY sibukChanged)
@@ -55,6 +57,9 @@ public:
     [[nodiscard]] bool jabatanSelesai() const { return m_jabatanSelesai; }
     [[nodiscard]] QString jabatan() const;
     [[nodiscard]] bool aksesPenjualan() const;
+    [[nodiscard]] bool jabatanGagal() const { return m_jabatanGagal; }
+    /// Looks the position up again after a failure; also run when the screen is shown again.
+    Q_INVOKABLE void cobaJabatanLagi();
     [[nodiscard]] int jumlahDraf() const { return m_jumlahDraf; }
     [[nodiscard]] QString subjudulDraf() const;
     [[nodiscard]] bool sibuk() const { return m_keluar; }
@@ -84,7 +89,7 @@ Q_SIGNALS:
     void keluar();
 
 private:
-    QCoro::Task<> _muatJabatan();
+    QCoro::Task<> _muatJabatan(bool pertama);
     QCoro::Task<> _muatDraf();
 
     FungsiJabatan m_fungsiJabatan;
@@ -92,6 +97,8 @@ private:
     std::optional<UserSession> m_sesi;
     bool m_jabatanSelesai = false;
     std::optional<QString> m_jabatan;
+    bool m_jabatanGagal = false;
+    bool m_jabatanMemuat = false;
     int m_jumlahDraf = 0;
     quint64 m_urutDraf = 0;
     bool m_promptTerbuka = false;

@@ -23,6 +23,11 @@ void Layar::tutup(const QVariant &hasil)
     Navigator::instance()->tutup(this, hasil);
 }
 
+QCoro::Task<bool> Layar::amanDitutup()
+{
+    co_return true;
+}
+
 Navigator::Navigator(QObject *parent)
     : QObject(parent)
 {
@@ -72,6 +77,60 @@ Layar *Navigator::di(int i) const
 QUrl Navigator::halamanDi(int i) const
 {
     return i >= 0 && i < kedalaman() ? m_tumpukan[size_t(i)].halaman : QUrl();
+}
+
+void Navigator::mintaKeluar()
+{
+    _mintaKeluar();
+}
+
+QCoro::Task<> Navigator::_mintaKeluar(std::chrono::milliseconds batas)
+{
+    if (m_bolehKeluar || m_memintaKeluar)
+        co_return;
+    m_memintaKeluar = true;
+    QPointer<Navigator> self(this);
+    auto janji = std::make_shared<QPromise<bool>>();
+    janji->start();
+    QFuture<bool> f = janji->future();
+    QTimer::singleShot(batas, this, [janji] {
+        if (!janji->future().isFinished()) {
+            janji->addResult(false);
+            janji->finish();
+        }
+    });
+    std::vector<QPointer<Layar>> layar;
+    for (auto k = m_tumpukan.rbegin(); k != m_tumpukan.rend(); ++k)
+        layar.emplace_back(k->ctrl);
+    [](std::vector<QPointer<Layar>> layar, std::shared_ptr<QPromise<bool>> janji) -> QCoro::Task<> {
+        bool aman = true;
+        for (const QPointer<Layar> &l : layar) {
+            if (!l)
+                continue;
+            auto t = l->amanDitutup();
+            aman = co_await std::move(t) && aman;
+        }
+        if (!janji->future().isFinished()) {
+            janji->addResult(aman);
+            janji->finish();
+        }
+    }(std::move(layar), janji);
+    const bool aman = co_await f;
+    if (!self)
+        co_return;
+    m_memintaKeluar = false;
+    if (aman)
+        jawabKeluar(true);
+    else
+        Q_EMIT tanyaKeluar();
+}
+
+void Navigator::jawabKeluar(bool tutup)
+{
+    if (!tutup || m_bolehKeluar)
+        return;
+    m_bolehKeluar = true;
+    Q_EMIT bolehKeluarChanged();
 }
 
 QVariantList Navigator::isi() const

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     /// Runs once when the screen leaves the stack by any way (back, replace, window closing),
     /// before it is destroyed. Work that must outlive the screen is started here.
     virtual void ditutup() { }
+
+    /// Whether the window may close now without losing work: a screen holding unsaved work
+    /// saves it first and answers false when that fails.
+    virtual QCoro::Task<bool> amanDitutup();
 };
 
 /// @brief The one owner of navigation: a stack of screens, each a page with its controller.
@@ -42,6 +47,8 @@ class Navigator : public QObject
     QML_SINGLETON
     Q_PROPERTY(int kedalaman READ kedalaman NOTIFY kedalamanChanged)
     Q_PROPERTY(Layar *atas READ atas NOTIFY kedalamanChanged)
+    /// The window may close: every screen said so, or the user chose to close anyway.
+    Q_PROPERTY(bool bolehKeluar READ bolehKeluar NOTIFY bolehKeluarChanged)
 
 public:
     // No default argument: a default-constructible singleton would be built anew by QML instead
@@ -72,6 +79,15 @@ public:
     [[nodiscard]] Layar *di(int i) const;
     [[nodiscard]] QUrl halamanDi(int i) const;
 
+    [[nodiscard]] bool bolehKeluar() const { return m_bolehKeluar; }
+    /// The window is asked to close: the screens save what they hold; then bolehKeluar turns
+    /// true, or `tanyaKeluar` asks the user first. A save that takes longer than `batas` counts
+    /// as failed, so a stuck disk never keeps the window open without a word.
+    Q_INVOKABLE void mintaKeluar();
+    QCoro::Task<> _mintaKeluar(std::chrono::milliseconds batas = std::chrono::seconds(4));
+    /// The user's answer to tanyaKeluar: close anyway, or keep the window open.
+    Q_INVOKABLE void jawabKeluar(bool tutup);
+
     /// The view asks for what it must show when it is (re)built: one entry per screen.
     Q_INVOKABLE [[nodiscard]] QVariantList isi() const;
 
@@ -83,6 +99,9 @@ Q_SIGNALS:
     void diganti(const QUrl &halaman, Layar *ctrl);
     /// Pop the StackView down to `jumlah` pages.
     void dikeluarkan(int jumlah);
+    void bolehKeluarChanged();
+    /// Some work could not be saved: the view asks whether to close anyway.
+    void tanyaKeluar();
 
 private:
     struct Entri
@@ -94,4 +113,6 @@ private:
     void _lepas(Entri &e, const QVariant &hasil);
 
     std::vector<Entri> m_tumpukan;
+    bool m_bolehKeluar = false;
+    bool m_memintaKeluar = false;
 };

@@ -16,6 +16,9 @@ const QString kunciSidebar = u"ui.sidebarCollapsed"_s;
 const QString pesanNomorGagal = u"Nomor otomatis gagal dimuat — isi manual atau coba lagi"_s;
 const QString pesanNomorKirimGagal =
     u"Nomor booking tidak bisa diambil — periksa koneksi internet. Data tetap tersimpan di Draf."_s;
+const QString pesanTandaGagal =
+    u"Penjualan ini tidak dikirim: draf tidak dapat disimpan sebelum pengiriman. "
+    u"Periksa ruang penyimpanan lalu coba lagi."_s;
 const QString pesanPeriksaGagal =
     u"Hasil pengiriman sebelumnya belum bisa diperiksa di Nexora — periksa koneksi internet. "
     u"Penjualan ini tidak dikirim ulang agar tidak tercatat dua kali."_s;
@@ -77,6 +80,7 @@ PenjualanFormController::PenjualanFormController(UserSession sesi, int jumlah, Q
     // the numbers of the sales that have a project, the project list.
     _bacaPreferensi();
     m_jejakTerakhir = _jejak();
+    m_jejakTersimpan = m_jejakTerakhir;
     m_timer.setInterval(intervalSimpanMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { _simpanDraf(); });
     m_timer.start();
@@ -122,6 +126,8 @@ QString PenjualanFormController::teksPerusahaan() const
 
 QString PenjualanFormController::statusSimpanTeks() const
 {
+    if (m_simpanGagal)
+        return u"Draf gagal disimpan"_s;
     if (const auto t = offlineSejak())
         return u"Offline · data "_s + format::dmy(*t) + u' ' + format::jam(*t);
     if (!m_terakhirDisimpan.isValid())
@@ -131,6 +137,8 @@ QString PenjualanFormController::statusSimpanTeks() const
 
 QString PenjualanFormController::statusSimpanIkon() const
 {
+    if (m_simpanGagal)
+        return u"gagal"_s;
     if (offlineSejak())
         return u"offline"_s;
     return m_terakhirDisimpan.isValid() ? u"tersimpan"_s : u"simpan"_s;
@@ -138,6 +146,8 @@ QString PenjualanFormController::statusSimpanIkon() const
 
 QString PenjualanFormController::statusSimpanWarna() const
 {
+    if (m_simpanGagal)
+        return u"danger"_s;
     return offlineSejak() ? u"warning"_s : u"textTertiary"_s;
 }
 
@@ -383,6 +393,15 @@ void PenjualanFormController::ditutup()
         disconnect(p, nullptr, this, nullptr);
 }
 
+QCoro::Task<bool> PenjualanFormController::amanDitutup()
+{
+    if (m_tertutup || _jejak() == m_jejakTersimpan)
+        co_return true;
+    auto t = _simpanDrafHasil(true);
+    const std::optional<int> n = co_await std::move(t);
+    co_return n.has_value();
+}
+
 // Preferences and projects.
 
 QCoro::Task<> PenjualanFormController::_bacaPreferensi()
@@ -469,6 +488,7 @@ QCoro::Task<std::optional<int>> PenjualanFormController::_simpanDrafHasil(bool p
     if (!paksa && j == m_jejakTerakhir)
         co_return 0;
     m_jejakTerakhir = j;
+    std::string ditulis = j;
 
     // The drafts' JSON was made for the fingerprint; the store takes it as it is.
     QStringList hapus;
@@ -485,14 +505,19 @@ QCoro::Task<std::optional<int>> PenjualanFormController::_simpanDrafHasil(bool p
         QFuture<int> f = m_draf.simpanData(hapus, std::move(tulis));
         const int n = co_await f;
         if (self && !self->m_tertutup) {
+            self->m_jejakTersimpan = std::move(ditulis);
+            self->m_simpanGagal = false;
             self->m_terakhirDisimpan = QDateTime::currentDateTime();
             Q_EMIT self->statusSimpanChanged();
         }
         co_return n;
     } catch (...) {
-        // Retried at the next tick.
-        if (self)
-            self->m_jejakTerakhir.clear();
+    }
+    // Retried at the next tick; the save line says so until a save succeeds.
+    if (self) {
+        self->m_jejakTerakhir.clear();
+        if (!self->m_tertutup && !std::exchange(self->m_simpanGagal, true))
+            Q_EMIT self->statusSimpanChanged();
     }
     co_return std::nullopt;
 }
@@ -880,8 +905,8 @@ QCoro::Task<> PenjualanFormController::_kirimSemua()
             continue;
         }
 
-        // Marked before the request goes out, so a close or a crash meanwhile leaves the mark in
-        // the draft and the next attempt looks in Nexora first.
+        // Marked on disk before the request goes out, so a close or a crash meanwhile leaves the
+        // mark in the draft and the next attempt looks in Nexora first.
         KirimTakPasti tanda;
         tanda.bookNo = sale->bookNo()->text().trimmed();
         tanda.prjId = sale->proyek()->id;
@@ -889,6 +914,17 @@ QCoro::Task<> PenjualanFormController::_kirimSemua()
         tanda.spropId = sale->unit() ? sale->unit()->sprop_id : QString();
         tanda.blok = sale->unit() ? sale->unit()->sprop_blok : QString();
         sale->setKirimTakPasti(tanda);
+        auto simpanTanda = _simpanDrafHasil(true);
+        const std::optional<int> tandaDitulis = co_await std::move(simpanTanda);
+        if (!self || self->m_tertutup)
+            co_return;
+        if (!tandaDitulis) {
+            // Without the mark on disk a crash during the request could lead to a second booking.
+            sale->setKirimTakPasti(std::nullopt);
+            sale->setStatus(KirimStatus::failed);
+            sale->setGagal(pesanTandaGagal);
+            continue;
+        }
 
         const FormFields fields = sale->toBookingFields(m_sesi.company);
         auto kirim = m_api.createBooking(fields);

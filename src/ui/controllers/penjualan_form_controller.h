@@ -105,7 +105,7 @@ public:
     [[nodiscard]] QString tanggalHariIni() const;
     [[nodiscard]] QString teksPerusahaan() const;
     [[nodiscard]] QString statusSimpanTeks() const;
-    /// "offline", "simpan" (nothing saved yet) or "tersimpan".
+    /// "gagal" (the last save failed), "offline", "simpan" (nothing saved yet) or "tersimpan".
     [[nodiscard]] QString statusSimpanIkon() const;
     [[nodiscard]] QString statusSimpanWarna() const;
     [[nodiscard]] QDateTime terakhirDisimpan() const { return m_terakhirDisimpan; }
@@ -148,6 +148,7 @@ public:
     Q_INVOKABLE void tutupSelesai();
 
     void ditutup() override;
+    QCoro::Task<bool> amanDitutup() override;
 
     // The form's operations, awaitable (tests await them; the view goes through FormCtx).
     QCoro::Task<int> _simpanDraf(bool paksa = false);
@@ -240,6 +241,9 @@ private:
     bool m_tertutup = false;
     QDateTime m_terakhirDisimpan;
     std::string m_jejakTerakhir;
+    /// What the last successful save wrote: what differs from it would be lost on closing.
+    std::string m_jejakTersimpan;
+    bool m_simpanGagal = false;
     std::string m_jejakKini;
     quint64 m_versi = 1;
     quint64 m_versiJejak = 0;

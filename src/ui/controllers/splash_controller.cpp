@@ -143,6 +143,10 @@ QCoro::Task<> SplashController::_jalan()
         co_return;
     }
     if (!info) {
+        auto lupakan = updater->lupakanPercobaan();
+        co_await std::move(lupakan);
+        if (!self)
+            co_return;
         _set(u"Versi terbaru"_s);
         co_await minimal(awal, 1100);
         if (self)
@@ -154,6 +158,24 @@ QCoro::Task<> SplashController::_jalan()
     if (!updater->bisaMemasangSendiri()) {
         _set(u"Versi "_s + info->label() + u" tersedia lewat pengelola paket"_s);
         co_await jam.tidur(std::chrono::milliseconds(3000));
+        if (self)
+            co_await self->_selesai();
+        co_return;
+    }
+
+    // An installation that failed is not tried again at every start: the user hears of it once.
+    auto periksa = updater->periksaPercobaan(*info);
+    const Percobaan percobaan = co_await std::move(periksa);
+    if (!self)
+        co_return;
+    if (percobaan != Percobaan::baru) {
+        const bool baruTahu = percobaan == Percobaan::gagalBaru;
+        _set(baruTahu ? u"Pembaruan "_s + info->label() + u" gagal dipasang. Aplikasi dibuka dengan versi saat ini."_s
+                      : u"Pembaruan "_s + info->label() + u" dilewati"_s);
+        if (baruTahu)
+            co_await jam.tidur(std::chrono::milliseconds(3000));
+        else
+            co_await minimal(awal, 1100);
         if (self)
             co_await self->_selesai();
         co_return;
@@ -177,7 +199,8 @@ QCoro::Task<> SplashController::_jalan()
         co_await jam.tidur(std::chrono::milliseconds(500));
         if (!self)
             co_return;
-        QCoro::Task<> pemasangan = updater->pasangDanMulaiUlang(file);
+        InfoUpdate dipasang = *info;
+        QCoro::Task<> pemasangan = updater->pasangDanMulaiUlang(file, std::move(dipasang));
         co_await std::move(pemasangan);
         co_return;
     } catch (...) {

@@ -12,6 +12,30 @@ ApplicationWindow {
     height: 420
     color: Bootstrap.aplikasi ? Tema.tok.bg : Kit.keHitam(Tema.aksen, 0.45)
 
+    // Closing the window first lets the screens save; when a save fails the user is asked.
+    // Nothing to save answers at once; otherwise the window closes once the screens have saved.
+    onClosing: (close) => {
+        if (!Navigator.bolehKeluar)
+            Navigator.mintaKeluar()
+        close.accepted = Navigator.bolehKeluar
+    }
+
+    Connections {
+        target: Navigator
+        // Later, not inside a closing that is still being answered: that one would ignore it.
+        function onBolehKeluarChanged() { if (Navigator.bolehKeluar) Qt.callLater(jendela.close) }
+        function onTanyaKeluar() {
+            Dialogs.tampilDialog(dialogKeluar, isi, {
+                selesai: function (tutup) { Navigator.jawabKeluar(tutup === true) }
+            })
+        }
+    }
+
+    Component {
+        id: dialogKeluar
+        DialogKeluar { }
+    }
+
     Loader {
         id: isi
         objectName: "isiJendela"

@@ -64,7 +64,7 @@ FocusScope {
         HoverHandler { id: hover; cursorShape: Qt.IBeamCursor }
         TapHandler { onTapped: area.forceActiveFocus(Qt.MouseFocusReason) }
 
-        Text {
+        Label {
             objectName: "labelMedan"
             x: medan.kiriIsi
             // Aligned with the first line at rest, floating above it once there is focus or text.
@@ -84,7 +84,7 @@ FocusScope {
             ukuran: 19
             color: Tema.tok.textTertiary
         }
-        Text {
+        Label {
             x: medan.kiriIsi
             y: medan.atasIsi
             width: gulir.width
@@ -120,6 +120,7 @@ FocusScope {
                 objectName: "areaTeks"
                 Accessible.name: medan.label
                 Accessible.role: Accessible.EditableText
+                textFormat: TextEdit.PlainText
                 width: gulir.width
                 focus: true
                 wrapMode: TextEdit.Wrap
@@ -156,7 +157,7 @@ FocusScope {
         }
     }
 
-    Text {
+    Label {
         id: catatan
         x: 14
         y: kotak.height + 6

@@ -57,7 +57,7 @@ Rectangle {
                         ukuran: 16
                         color: tombol.checked ? Tema.tok.text : Tema.tok.textSecondary
                     }
-                    Text {
+                    Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: tombol.modelData.label
                         font: tombol.checked ? Tema.teks.segmenPilih : Tema.teks.segmen

@@ -35,7 +35,7 @@ AbstractButton {
                 ukuran: 18
                 color: tombol.enabled ? Tema.tok.accentText : Tema.tok.textTertiary
             }
-            Text {
+            Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: tombol.text
                 font: Tema.teks.button

@@ -146,7 +146,7 @@ Item {
                             ukuran: 18
                             color: Tema.tok.danger
                         }
-                        Text {
+                        Label {
                             anchors.verticalCenter: parent.verticalCenter
                             text: tombolHapus.text
                             font: tombolHapus.font

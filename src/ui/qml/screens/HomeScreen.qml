@@ -104,7 +104,15 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 0
-                    BarisInfo { ikon: "badge"; label: "Jabatan"; nilai: ctrl.jabatan; tegas: true; objectName: "barisJabatan" }
+                    BarisInfo {
+                        objectName: "barisJabatan"
+                        ikon: "badge"
+                        label: "Jabatan"
+                        nilai: ctrl.jabatan
+                        tegas: true
+                        cobaLagi: ctrl.jabatanGagal
+                        onCoba: ctrl.cobaJabatanLagi()
+                    }
                     BarisInfo { ikon: "admin_panel_settings"; label: "Role Akses"; nilai: ctrl.role }
                     BarisInfo { ikon: "apartment"; label: "Perusahaan"; nilai: ctrl.perusahaan }
                     BarisInfo { ikon: "person"; label: "Username"; nilai: ctrl.username; terakhir: true }
@@ -155,6 +163,8 @@ Item {
         property string nilai
         property bool tegas: false
         property bool terakhir: false
+        property bool cobaLagi: false
+        signal coba()
         Layout.fillWidth: true
         implicitHeight: 52
 
@@ -178,6 +188,14 @@ Item {
                 elide: Text.ElideRight
                 font: barisInfo.tegas ? Tema.teks.infoTegas : Tema.teks.bodyLarge
                 color: barisInfo.tegas ? Tema.tok.accentText : Tema.tok.text
+            }
+            Button {
+                objectName: "tombolCobaLagi"
+                visible: barisInfo.cobaLagi
+                flat: true
+                text: "Coba lagi"
+                implicitHeight: 36
+                onClicked: barisInfo.coba()
             }
         }
         Rectangle {

@@ -56,13 +56,13 @@ FocusScope {
                         sumber: "qrc:/assets/images/logo-corvane.jpg"
                     }
                     Item { width: 1; height: 28 }
-                    Text {
+                    Label {
                         text: "Salvaro."
                         color: "#ffffff"
                         font: Tema.teks.merek
                     }
                     Item { width: 1; height: 12 }
-                    Text {
+                    Label {
                         width: parent.width
                         text: "Catat penjualan harian dengan cepat,\nlangsung tersimpan ke Nexora."
                         color: Qt.rgba(1, 1, 1, 0.72)
@@ -72,7 +72,7 @@ FocusScope {
                     }
                 }
 
-                Text {
+                Label {
                     id: bawah
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom

@@ -63,7 +63,7 @@ Item {
                     }
                 }
                 Item { width: 1; height: 26 }
-                Text {
+                Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Salvaro"
                     color: "#ffffff"
@@ -99,14 +99,14 @@ Item {
                             implicitHeight: pesanA.implicitHeight
                             width: implicitWidth
                             height: implicitHeight
-                            Text {
+                            Label {
                                 id: pesanA
                                 anchors.centerIn: parent
                                 text: ctrl.pesan
                                 color: Qt.rgba(1, 1, 1, 0.78)
                                 font: Tema.teks.splashStatus
                             }
-                            Text {
+                            Label {
                                 id: pesanB
                                 anchors.centerIn: parent
                                 opacity: 0
@@ -114,7 +114,7 @@ Item {
                                 font: Tema.teks.splashStatus
                             }
                         }
-                        Text {
+                        Label {
                             visible: ctrl.adaProgres
                             text: " · " + ctrl.persen
                             color: Qt.rgba(1, 1, 1, 0.78)
@@ -140,7 +140,7 @@ Item {
                 }
             }
 
-            Text {
+            Label {
                 objectName: "versi"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom

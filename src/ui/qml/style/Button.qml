@@ -51,6 +51,7 @@ T.Button {
             color: control.warnaIsi
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: control.text !== ""
             text: control.text

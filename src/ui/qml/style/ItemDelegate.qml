@@ -15,6 +15,7 @@ T.ItemDelegate {
     font: Tema.teks.bodyLarge
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: control.enabled ? Tema.tok.text : Tema.tok.textTertiary

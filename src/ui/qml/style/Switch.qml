@@ -37,6 +37,7 @@ T.Switch {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         leftPadding: control.indicator && !control.mirrored ? control.indicator.width + control.spacing : 0
         rightPadding: control.indicator && control.mirrored ? control.indicator.width + control.spacing : 0
         text: control.text

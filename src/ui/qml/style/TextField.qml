@@ -40,6 +40,7 @@ T.TextField {
 
     Text {
         id: placeholderTeks
+        textFormat: Text.PlainText
         x: control.leftPadding
         y: control.topPadding
         height: control.tinggiKotak - control.topPadding - (control.label !== "" ? 8 : 15)
@@ -55,6 +56,7 @@ T.TextField {
     Text {
         id: labelTeks
         objectName: "labelMedan"
+        textFormat: Text.PlainText
         x: control.kiriIsi
         y: control.mengambang ? 8 : (control.tinggiKotak - height) / 2
         text: control.label
@@ -76,6 +78,7 @@ T.TextField {
 
     Text {
         id: awalanTeks
+        textFormat: Text.PlainText
         x: control.kiriIsi
         y: control.topPadding
         height: control.tinggiKotak - control.topPadding - (control.label !== "" ? 8 : 15)
@@ -88,6 +91,7 @@ T.TextField {
 
     Text {
         id: akhiranTeks
+        textFormat: Text.PlainText
         anchors.right: parent.right
         anchors.rightMargin: 14 + (control.ujung ? control.ujung.width + 4 : 0)
         y: control.topPadding
@@ -102,6 +106,7 @@ T.TextField {
     Text {
         id: catatan
         objectName: "catatanMedan"
+        textFormat: Text.PlainText
         x: 14
         y: control.tinggiKotak + 6
         width: control.width - 28

@@ -38,6 +38,7 @@ T.ToolButton {
             opacity: control.enabled ? 1 : 0.4
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: control.text !== "" && control.display !== T.AbstractButton.IconOnly
             text: control.text

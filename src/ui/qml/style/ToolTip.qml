@@ -20,6 +20,7 @@ T.ToolTip {
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnReleaseOutsideParent
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: Tema.teks.bodySmall
         color: "#ffffff"

@@ -339,7 +339,7 @@ Rectangle {
         }
     }
 
-    // `_StatusSimpan`: offline since, not saved yet, or the time of the last save; changes cross-fade.
+    // `_StatusSimpan`: a failed save, offline since, not saved yet, or the time of the last save; changes cross-fade.
     component StatusSimpan: Item {
         id: status
         property PenjualanFormController ctrl
@@ -354,6 +354,8 @@ Rectangle {
             baris.warna = ctrl ? Tema.tok[ctrl.statusSimpanWarna] : Tema.tok.textTertiary
         }
         function ikonDari(j) {
+            if (j === "gagal")
+                return "\ue000"
             return j === "offline" ? "\ue2c1" : (j === "tersimpan" ? "\ue2bf" : "\ue161")
         }
         onTeksChanged: {
