@@ -332,7 +332,9 @@ void TstTab::konsumenGagalDitanyaLagi()
     QVERIFY(k != daftar.cend());
     const qsizetype sebelum = m_sim.requests(rute).size();
 
-    QVERIFY(m_sim.addFault(QJsonObject{{u"path"_s, rute}, {u"kind"_s, u"html"_s}, {u"status"_s, 500}, {u"count"_s, 1}}));
+    // Every ask fails until the fault is lifted: the form may ask for the list on its own when the
+    // project is chosen, before the tab does.
+    QVERIFY(m_sim.addFault(QJsonObject{{u"path"_s, rute}, {u"kind"_s, u"html"_s}, {u"status"_s, 500}}));
     pilihProyek(ctx());
     TabKonsumenController t;
     t.setCtx(ctx());
@@ -342,6 +344,7 @@ void TstTab::konsumenGagalDitanyaLagi()
     QTest::qWait(300);
     QCOMPARE(t.nikTerdaftar(), QString());
     QVERIFY(t.saranProfesi().isEmpty());
+    m_sim.clearFaults();
 
     ctx()->input()->nik()->setText(k->cus_identitas + u" "_s);
     QTRY_VERIFY_WITH_TIMEOUT(!t.nikTerdaftar().isEmpty(), 10000);
