@@ -204,6 +204,9 @@ void TstSplash::unduhanMacetMemakaiTeksSendiri()
 
 void TstSplash::pasangGagalTidakDiulang()
 {
+#ifdef Q_OS_WIN
+    QSKIP("runs the Linux installer's script; on Windows the whole update runs in wine_pembaruan");
+#endif
     // Not an archive: the installer refuses it and starts this same version again.
     tulisManifest(u"99.0.0"_s, u"f.zip"_s, QByteArray(2048, 'f'), true);
     OpsiUpdater o = opsi();
