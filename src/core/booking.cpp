@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QThreadPool>
+#include <QThreadStorage>
 
 #include <algorithm>
 #include <atomic>
@@ -94,7 +95,10 @@ std::optional<QDateTime> tanggalCepat(const QString &t)
 {
     if (t.isEmpty())
         return std::nullopt;
-    thread_local QHash<QString, std::optional<QDateTime>> ingat;
+    // Not thread_local: MinGW frees a thread_local's storage before running its destructor, so
+    // every worker thread that read dates corrupted the heap when it ended. Qt frees this itself.
+    static QThreadStorage<QHash<QString, std::optional<QDateTime>>> simpanan;
+    QHash<QString, std::optional<QDateTime>> &ingat = simpanan.localData();
     if (const auto it = ingat.constFind(t); it != ingat.cend())
         return *it;
     std::optional<QDateTime> v = bacaTanggal(t);

@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <thread>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace daftarBooking;
 
@@ -182,6 +185,7 @@ private Q_SLOTS:
     void penyaringSamaAturan();
     void penyaringDaftarBaru_data();
     void penyaringDaftarBaru();
+    void tanggalDiThreadYangBerakhir();
     void csvPersis();
     void csvDibacaSpreadsheet();
 };
@@ -397,6 +401,30 @@ void TstBookingDaftar::penyaringDaftarBaru()
     QCOMPARE(idKami, idAturan);
     QCOMPARE(h.chip.semua, t.chip.semua);
     QCOMPARE(h.ringkasan, t.ringkasan);
+}
+
+// The reader converts on threads that end after each list; what a thread kept of the dates it
+// read must be freed once, when it ends, without touching memory freed before it.
+void TstBookingDaftar::tanggalDiThreadYangBerakhir()
+{
+    for (int putaran = 0; putaran < 40; ++putaran) {
+        std::vector<std::thread> pekerja;
+        for (int t = 0; t < 4; ++t)
+            pekerja.emplace_back([t] {
+                for (int i = 0; i < 64; ++i) {
+                    const Json j = {{"book_id", "1"},
+                                    {"book_tgl", QStringLiteral("2025-%1-%2").arg(1 + i % 12, 2, 10, QChar(u'0')).arg(10 + t).toStdString()}};
+                    (void)BookingRingkas::fromJson(j);
+                }
+            });
+        for (std::thread &t : pekerja)
+            t.join();
+        std::vector<QByteArray> isi(256, QByteArray(48, 'x'));
+        QCOMPARE(isi.back().size(), 48);
+    }
+    const BookingRingkas b = BookingRingkas::fromJson(Json{{"book_tgl", "2025-03-10"}});
+    QVERIFY(b.tanggal().has_value());
+    QCOMPARE(b.tanggal()->date(), QDate(2025, 3, 10));
 }
 
 void TstBookingDaftar::csvPersis()
