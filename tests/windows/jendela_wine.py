@@ -124,8 +124,8 @@ def perjalanan(e):
     if not any((r.get("checks") or {}).get("token") == "valid" for r in e.permintaan() if r["seq"] > e.seq_mulai):
         raise Gagal("sesi tidak dipulihkan dari penyimpanan kredensial Windows")
     e.tombol("shift+Tab", "Return")         # "Tidak Ada"
-    # As in the Linux journey C: "Keluar", settings, then the cards; the third is "Data Booking".
-    e.tombol("Tab", "Tab", "Tab", "Tab", "Tab")
+    # From the prompt's answer three Tabs reach the third card, "Data Booking".
+    e.tombol("Tab", "Tab", "Tab")
     e.shot("w3-home-data-booking")
     e.tombol("Return")
     tunggu(lambda: any(r["status"] == 200 for r in e.permintaan("Booking/getAll")), 60, "daftar booking dimuat")
