@@ -20,6 +20,18 @@
 
 using namespace Qt::StringLiterals;
 
+// The text expected for a failed request on this platform. Wine reports a dropped connection only
+// after the 300 ms limit has run out: the updater then says, in its own words too, that the server
+// did not answer.
+static QString pesanDiSini(const QString &pesan, [[maybe_unused]] const QString &didapat)
+{
+#ifdef Q_OS_WIN
+    if (pesan == u"Tidak dapat terhubung ke server pembaruan."_s && didapat == u"Server pembaruan tidak menjawab."_s)
+        return didapat;
+#endif
+    return pesan;
+}
+
 namespace {
 
 struct Entri
@@ -409,13 +421,7 @@ void TstUpdater::cekTanpaJawaban()
     Updater updater(o);
     const Galat g = tangkap([&] { tunggu(updater.cek()); });
     QCOMPARE(g.jenis, Jenis::Update);
-#ifdef Q_OS_WIN
-    // Wine reports a dropped connection only after the 300 ms limit has run out: the updater then
-    // says, in its own words too, that the server did not answer.
-    if (pesan == u"Tidak dapat terhubung ke server pembaruan."_s && g.pesan == u"Server pembaruan tidak menjawab."_s)
-        return;
-#endif
-    QCOMPARE(g.pesan, pesan);
+    QCOMPARE(g.pesan, pesanDiSini(pesan, g.pesan));
 }
 
 void TstUpdater::unduh_data()
@@ -516,13 +522,7 @@ void TstUpdater::unduhTerputus()
                            sha256(isi)};
     const Galat g = tangkap([&] { tunggu(updater.unduh(info)); });
     QCOMPARE(g.jenis, Jenis::Update);
-#ifdef Q_OS_WIN
-    // Wine reports a dropped connection only after the 300 ms limit has run out: the updater then
-    // says, in its own words too, that the server did not answer.
-    if (pesan == u"Tidak dapat terhubung ke server pembaruan."_s && g.pesan == u"Server pembaruan tidak menjawab."_s)
-        return;
-#endif
-    QCOMPARE(g.pesan, pesan);
+    QCOMPARE(g.pesan, pesanDiSini(pesan, g.pesan));
 }
 
 QString TstUpdater::jalankanPemasang(const QString &arsip, const QString &folder, const QString &dirTemp,
