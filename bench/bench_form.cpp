@@ -1,6 +1,7 @@
 // The sales form's work on the UI thread for a full batch: 50 complete sales of 120 instalments.
 // One keystroke in a money field until the figures, the schedule, the problems and the sidebar
 // total are current; the autosave tick with nothing changed and with one change.
+#include "hasil.h"
 #include "preferensi_memori.h"
 #include "config.h"
 #include "format.h"
@@ -116,8 +117,11 @@ int main(int argc, char *argv[])
                 k.median, k.p90);
     std::printf("  autosave tanpa perubahan: median %.3f ms, p90 %.3f ms (batas 1 ms)\n", d.median, d.p90);
     std::printf("  autosave dengan perubahan: median %.3f ms, p90 %.3f ms (batas 2 ms)\n", u.median, u.p90);
+    hasil::catat(u"ketikan -> angka dan jadwal (median)"_s, hasil::ms(k.median), {}, u"<= 1 ms"_s, k.median <= 1.0);
+    hasil::catat(u"autosave tanpa perubahan (median)"_s, hasil::ms(d.median), {}, u"<= 1 ms"_s, d.median <= 1.0);
+    hasil::catat(u"autosave dengan perubahan (median)"_s, hasil::ms(u.median), {}, u"<= 2 ms"_s, u.median <= 2.0);
     c->ditutup();
     delete c;
     localstore::tungguAntrian(std::chrono::seconds(10));
-    return k.median <= 1.0 && d.median <= 1.0 && u.median <= 2.0 ? 0 : 1;
+    return hasil::kode();
 }

@@ -1,5 +1,6 @@
 // Switching the sales form to another sale until its page is drawn, offscreen, for a batch of
 // 50 complete sales with 120 instalments each. Target: median ≤ 50 ms.
+#include "hasil.h"
 #include "preferensi_memori.h"
 #include "kredensial_memori.h"
 #include "aplikasi.h"
@@ -101,7 +102,7 @@ int main(int argc, char *argv[])
     layar->setParentItem(w.contentItem());
     layar->setSize(QSizeF(1280, 800));
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    (void)QTest::qWaitForWindowExposed(&w);
     QTest::qWait(1500); // numbers and projects arrive, first frames settle
 
     // Each switch: the controller moves, the new page is built and one frame is rendered.
@@ -117,16 +118,28 @@ int main(int argc, char *argv[])
             return 1;
         QTest::qWait(350); // let the slide finish so the next switch starts from rest
     }
+    // The same frame with nothing changed: what drawing alone costs on this machine now.
+    QList<double> diam;
+    for (int k = 0; k < 20; ++k) {
+        t.start();
+        const QImage g = w.grabWindow();
+        diam.append(double(t.nsecsElapsed()) / 1e6);
+        QTest::qWait(20);
+    }
+    std::sort(diam.begin(), diam.end());
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     std::printf("ganti penjualan sampai tergambar (50 penjualan x 120 angsuran, %lld kali): "
-                "median %.1f ms, p90 %.1f ms, maks %.1f ms (target <= 50 ms)\n",
-                qlonglong(ms.size()), median, ms[ms.size() * 9 / 10], ms.last());
+                "median %.1f ms, p90 %.1f ms, maks %.1f ms (target <= 33 ms); "
+                "bingkai tanpa perubahan: median %.1f ms\n",
+                qlonglong(ms.size()), median, ms[ms.size() * 9 / 10], ms.last(), diam[diam.size() / 2]);
+    hasil::catat(u"ganti penjualan sampai tergambar (median)"_s, hasil::ms(median),
+                 u"bingkai tanpa perubahan "_s + hasil::ms(diam[diam.size() / 2]), u"<= 33 ms"_s, median <= 33.0);
 
     ctrl->ditutup();
     layar.reset();
     delete ctrl;
     CredentialStore::setInstance(nullptr);
     SettingsScope::pasang(nullptr);
-    return median <= 50.0 ? 0 : 2;
+    return hasil::kode();
 }

@@ -1,6 +1,9 @@
-// Picker figures against nexora-sim (default --scale 25): one keystroke of the customer search
-// and of the unit picker's search and filters on the UI thread, the first frame of either dialog
-// on an already loaded list, and the memory the open customer picker adds.
+// Picker figures against nexora-sim (default --scale 25): a keystroke into the search field of
+// the customer and the unit picker until the window has drawn its result, a filter change of the
+// unit picker on the UI thread, the first frame of either dialog on an already loaded list, and
+// the memory the open customer picker adds.
+#include "bingkai.h"
+#include "hasil.h"
 #include "preferensi_memori.h"
 #include "kredensial_memori.h"
 #include "aplikasi.h"
@@ -20,6 +23,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QStyleHints>
 #include <QTest>
 
 #include <QCoroTask>
@@ -54,17 +58,13 @@ T tunggu(QFuture<T> f)
     return f.result();
 }
 
-struct Ringkas
-{
-    double median = 0, p90 = 0, maks = 0;
-};
+using bingkai::Ringkas;
+using bingkai::ringkas;
 
-Ringkas ringkas(std::vector<double> ms)
+void fokusAwal(QQuickItem *dialog)
 {
-    std::sort(ms.begin(), ms.end());
-    if (ms.empty())
-        return {};
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)], ms.back()};
+    if (auto *f = dialog->property("fokusAwal").value<QQuickItem *>())
+        f->forceActiveFocus();
 }
 
 // Time of one change, including the view's reaction to the model's signals.
@@ -108,7 +108,8 @@ double bukaDialog(QQmlEngine &engine, QQuickWindow *w, const QString &berkas, QO
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QGuiApplication app(argc, argv);
     Aplikasi::siapkanProses();
     const double skala = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 25.0;
@@ -132,6 +133,8 @@ int main(int argc, char *argv[])
     if (!aplikasi.muat())
         return 1;
     QQuickWindow *w = aplikasi.window();
+    // A blinking cursor would draw frames of its own.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     w->resize(1280, 800);
     w->show();
     QTest::qWait(300);
@@ -179,25 +182,24 @@ int main(int argc, char *argv[])
             const QStringList kata = contoh.cus_nm.split(u' ', Qt::SkipEmptyParts);
             const QString ketik = kata.value(kata.size() - 1).toLower() + u' ' + kata.value(0).toLower() + u' '
                 + contoh.cus_identitas.left(6);
-            std::vector<double> kaliKetik;
-            QString q;
-            for (const QChar c : ketik) {
-                q += c;
-                kaliKetik.push_back(ukur([&] { pk->setQuery(q); }));
-                QCoreApplication::processEvents();
-            }
-            while (!q.isEmpty()) {
-                q.chop(1);
-                kaliKetik.push_back(ukur([&] { pk->setQuery(q); }));
-                QCoreApplication::processEvents();
+            fokusAwal(dlg);
+            if (kali == 2 && judul.startsWith(u"proyek"))
+                std::printf("  bingkai tanpa ketikan dalam 500 ms: %d\n", bingkai::bingkaiSelama(w, 500));
+            const std::vector<double> kaliKetik = bingkai::ketikDanHapus(w, ketik);
+            if (!pk->query().isEmpty()) {
+                std::fprintf(stderr, "ketikan tidak sampai ke kolom cari pemilih konsumen\n");
+                std::exit(1);
             }
             const Ringkas rk = ringkas(kaliKetik);
             const qint64 rssSetelah = rssKb();
             std::printf("pemilih konsumen, %s (%d baris):\n", qPrintable(judul), pk->jumlah());
             std::printf("  buka sampai bingkai pertama: pertama %.1f ms, berikutnya %.1f ms dan %.1f ms\n", buka[0],
                         buka[1], buka[2]);
-            std::printf("  ketukan (%zu): median %.2f ms, p90 %.2f ms, maks %.2f ms\n", kaliKetik.size(), rk.median,
-                        rk.p90, rk.maks);
+            std::printf("  ketukan sampai tergambar (%zu): median %.2f ms, p95 %.2f ms, maks %.2f ms\n",
+                        kaliKetik.size(), rk.median, rk.p95, rk.maks);
+            hasil::catat(u"pemilih konsumen, %1: ketukan sampai tergambar (median / p95)"_s.arg(judul),
+                         hasil::ms(rk.median) + u" / "_s + hasil::ms(rk.p95), {}, u"<= 16 / 33 ms"_s,
+                         rk.median <= 16.0 && rk.p95 <= 33.0);
             std::printf("  memori di atas formulir: %.1f MB saat terbuka, %.1f MB setelah mengetik\n",
                         (rssBuka - rssForm) / 1024.0, (rssSetelah - rssForm) / 1024.0);
             delete dlg;
@@ -219,18 +221,12 @@ int main(int argc, char *argv[])
         bukaUnit.push_back(bukaDialog(aplikasi.engine(), w, u"UnitPicker.qml"_s, pu, &dlgUnit));
     }
     QTest::qWait(100);
-    std::vector<double> kaliUnit;
-    QString qu;
     const Unit &u0 = pu->unitTampil(pu->jumlah() / 2);
-    for (const QChar c : u0.sprop_cluster.toLower().left(5) + u' ' + u0.sprop_blok.toLower()) {
-        qu += c;
-        kaliUnit.push_back(ukur([&] { pu->setQuery(qu); }));
-        QCoreApplication::processEvents();
-    }
-    while (!qu.isEmpty()) {
-        qu.chop(1);
-        kaliUnit.push_back(ukur([&] { pu->setQuery(qu); }));
-        QCoreApplication::processEvents();
+    fokusAwal(dlgUnit);
+    const std::vector<double> kaliUnit = bingkai::ketikDanHapus(w, u0.sprop_cluster.toLower().left(5) + u' ' + u0.sprop_blok.toLower());
+    if (!pu->query().isEmpty()) {
+        std::fprintf(stderr, "ketikan tidak sampai ke kolom cari pemilih unit\n");
+        return 1;
     }
     std::vector<double> kaliFilter;
     for (int putaran = 0; putaran < 5; ++putaran) {
@@ -252,11 +248,16 @@ int main(int argc, char *argv[])
     std::printf("pemilih unit (%d unit proyek):\n", pu->total());
     std::printf("  buka sampai bingkai pertama: pertama %.1f ms, berikutnya %.1f ms dan %.1f ms\n", bukaUnit[0],
                 bukaUnit[1], bukaUnit[2]);
-    std::printf("  ketukan cari (%zu): median %.2f ms, maks %.2f ms\n", kaliUnit.size(), ru.median, ru.maks);
+    std::printf("  ketukan cari sampai tergambar (%zu): median %.2f ms, p95 %.2f ms, maks %.2f ms\n", kaliUnit.size(),
+                ru.median, ru.p95, ru.maks);
+    hasil::catat(u"pemilih unit: ketukan sampai tergambar (median / p95)"_s,
+                 hasil::ms(ru.median) + u" / "_s + hasil::ms(ru.p95), {}, u"<= 16 / 33 ms"_s,
+                 ru.median <= 16.0 && ru.p95 <= 33.0);
+    hasil::catat(u"pemilih unit: ganti filter (median)"_s, hasil::ms(rf.median), {}, u"<= 16 ms"_s, rf.median <= 16.0);
     std::printf("  ganti filter (%zu): median %.2f ms, maks %.2f ms\n", kaliFilter.size(), rf.median, rf.maks);
     delete dlgUnit;
     delete pu;
 
     CredentialStore::setInstance(nullptr);
-    return 0;
+    return hasil::kode();
 }

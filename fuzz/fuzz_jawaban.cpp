@@ -1,8 +1,10 @@
-// Nexora's answers as the client reads them: the streamed list readers with every record kind,
-// the whole-object readers, the login answer and the answer to a booking.
+// Nexora's answers as the client reads them: the streamed list readers with every record kind (the
+// fast reader held to the reference reader's result for every list it reads), the whole-object
+// readers, the login answer and the answer to a booking.
 #include "booking.h"
 #include "master.h"
 #include "nexora_api.h"
+#include "pembaca_daftar.h"
 #include "penjualan.h"
 #include "session.h"
 
@@ -30,7 +32,7 @@ const Daftar daftar[] = {
     {"list_booking", rekam<BookingRingkas>},
 };
 
-bool sama(const BookingRingkas &a, const BookingRingkas &b)
+bool setara(const BookingRingkas &a, const BookingRingkas &b)
 {
     return a.id() == b.id() && a.nomor() == b.nomor() && a.tanggal() == b.tanggal() && a.jatuhTempo() == b.jatuhTempo()
         && a.blok() == b.blok() && a.cluster() == b.cluster() && a.tipe() == b.tipe() && a.kategori() == b.kategori()
@@ -40,8 +42,25 @@ bool sama(const BookingRingkas &a, const BookingRingkas &b)
         && a.statusLabel() == b.statusLabel() && a.statusWarna() == b.statusWarna() && a.teksCari() == b.teksCari();
 }
 
-// The booking list's fast reader must give what the reference reader gives, failures included.
-void bandingkanDaftarBooking(const QByteArray &teks)
+bool setara(const Konsumen &a, const Konsumen &b)
+{
+    return a == b;
+}
+
+bool setara(const Unit &a, const Unit &b)
+{
+    return a == b;
+}
+
+bool setara(const MarketingItem &a, const MarketingItem &b)
+{
+    return a == b;
+}
+
+// The fast reader of a big list must give what the reference reader gives: the same records, the
+// same top-level object and the same fault, or fail the same way.
+template<typename T>
+void bandingkanPembaca(const QByteArray &teks, const char *kunci)
 {
     auto jenis = [](auto &&f) -> int {
         try {
@@ -55,22 +74,25 @@ void bandingkanDaftarBooking(const QByteArray &teks)
         }
         return 0;
     };
-    QList<BookingRingkas> rujukan;
+    QList<T> rujukan;
     Json kepalaRujukan;
+    std::string cacatRujukan;
     const int gagalRujukan = jenis([&] {
-        kepalaRujukan = uraiDaftar(teks, "list_booking", [&](const Json &e) { rujukan.append(BookingRingkas::fromJson(e)); });
+        kepalaRujukan =
+            uraiDaftar(teks, kunci, [&](const Json &e) { rujukan.append(T::fromJson(e)); }, &cacatRujukan);
     });
-    NexoraApi::Urai cepat;
-    const int gagalCepat = jenis([&] { cepat = uraiDaftarBooking(teks); });
+    UraiJawaban cepat;
+    const int gagalCepat = jenis([&] { cepat = uraiDaftarCepat<T>(teks, kunci); });
     if (gagalRujukan != gagalCepat)
         __builtin_trap();
     if (gagalRujukan != 0)
         return;
-    const auto &daftarCepat = *std::static_pointer_cast<QList<BookingRingkas>>(cepat.hasil);
-    if (daftarCepat.size() != rujukan.size() || cepat.kepala != kepalaRujukan)
+    const auto &daftarCepat = *std::static_pointer_cast<QList<T>>(cepat.hasil);
+    if (cepat.cacat.value_or(std::string()) != cacatRujukan || daftarCepat.size() != rujukan.size()
+        || cepat.kepala != kepalaRujukan)
         __builtin_trap();
     for (qsizetype i = 0; i < rujukan.size(); ++i)
-        if (!sama(daftarCepat[i], rujukan[i]))
+        if (!setara(daftarCepat[i], rujukan[i]))
             __builtin_trap();
 }
 
@@ -89,8 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)uraiDaftar(teks, d.kunci, d.peta, &cacat);
     } catch (const Json::parse_error &) {
     }
-    if (std::string_view(d.kunci) == "list_booking")
-        bandingkanDaftarBooking(teks);
+    const std::string_view kunci(d.kunci);
+    if (kunci == "list_booking")
+        bandingkanPembaca<BookingRingkas>(teks, d.kunci);
+    else if (kunci == "daftarcustomer")
+        bandingkanPembaca<Konsumen>(teks, d.kunci);
+    else if (kunci == "daftarView")
+        bandingkanPembaca<Unit>(teks, d.kunci);
+    else if (kunci == "daftarMarketing")
+        bandingkanPembaca<MarketingItem>(teks, d.kunci);
 
     try {
         const Json j = nilai::bacaJson(std::string_view(teks.constData(), size_t(teks.size())));

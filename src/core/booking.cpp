@@ -5,6 +5,10 @@
 #include <QThreadPool>
 #include <QThreadStorage>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -441,6 +445,13 @@ Susunan::Susunan()
 
 namespace {
 
+void lepasMemoriBebas()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // Wall-clock order of a local date-time; a missing date sorts before every real one.
 qint64 kunciTanggal(const std::optional<QDateTime> &t)
 {
@@ -459,7 +470,12 @@ Susunan::Susunan(QList<BookingRingkas> list)
         if (x->daftar.size() < 4096 || !QCoreApplication::instance())
             delete x;
         else
-            QThreadPool::globalInstance()->start([x] { delete x; });
+            QThreadPool::globalInstance()->start([x] {
+                delete x;
+                // The allocator would keep the freed pages for itself; the next list is built
+                // on other threads' heaps, so they are given back to the system.
+                lepasMemoriBebas();
+            });
     });
     d->generasi = generasiBaru();
     d->daftar = std::move(list);

@@ -26,6 +26,16 @@ const Json &daftarObjek(const Json &j, std::string_view key)
     return v;
 }
 
+// Each named member's text as `_s` reads it.
+template<typename T>
+typename T::Teks teksDari(const Json &j)
+{
+    typename T::Teks t;
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = _s(j, T::namaMedan()[i]);
+    return t;
+}
+
 } // namespace
 
 Proyek Proyek::fromJson(const Json &j)
@@ -48,28 +58,44 @@ Json UnitTag::toJson() const
     return {{"tag_id", ss(tag_id)}, {"tag_title", ss(tag_title)}, {"tag_color", ss(tag_color)}};
 }
 
+const std::array<std::string_view, Unit::jumlahMedan> &Unit::namaMedan()
+{
+    static constexpr std::array<std::string_view, jumlahMedan> nama{
+        "sprop_id",      "prj_id",     "prj_nm",       "spjns_id",     "pjns_nm",          "tp_id",        "sprop_type",
+        "sprop_cluster", "sprop_blok", "sprop_luas_b", "sprop_luas_t", "subkategori_nama", "prop_hrg_std", "tags_list",
+    };
+    return nama;
+}
+
 Unit Unit::fromJson(const Json &j)
 {
+    return dariTeks(teksDari<Unit>(j), j);
+}
+
+Unit Unit::dariTeks(const Teks &t, const Json &utuh)
+{
+    auto m = [&t](Medan medan) -> const QString & { return t[size_t(medan)]; };
     Unit u;
-    u.sprop_id = _s(j, "sprop_id");
-    u.prj_id = _s(j, "prj_id");
-    u.prj_nm = _s(j, "prj_nm");
-    u.spjns_id = _s(j, "spjns_id");
-    u.pjns_nm = _s(j, "pjns_nm");
-    u.tp_id = _s(j, "tp_id");
-    u.sprop_type = _s(j, "sprop_type");
-    u.sprop_cluster = _s(j, "sprop_cluster");
-    u.sprop_blok = _s(j, "sprop_blok");
-    u.sprop_luas_b = _s(j, "sprop_luas_b");
-    u.sprop_luas_t = _s(j, "sprop_luas_t");
-    u.subkategori_nama = _s(j, "subkategori_nama");
+    u.sprop_id = m(Medan::sprop_id);
+    u.prj_id = m(Medan::prj_id);
+    u.prj_nm = m(Medan::prj_nm);
+    u.spjns_id = m(Medan::spjns_id);
+    u.pjns_nm = m(Medan::pjns_nm);
+    u.tp_id = m(Medan::tp_id);
+    u.sprop_type = m(Medan::sprop_type);
+    u.sprop_cluster = m(Medan::sprop_cluster);
+    u.sprop_blok = m(Medan::sprop_blok);
+    u.sprop_luas_b = m(Medan::sprop_luas_b);
+    u.sprop_luas_t = m(Medan::sprop_luas_t);
+    u.subkategori_nama = m(Medan::subkategori_nama);
     if (u.subkategori_nama == u"-")
         u.subkategori_nama.clear();
-    u.prop_hrg_std = _i(j, "prop_hrg_std");
-    for (const Json &e : daftarObjek(j, "tags_list")) {
-        UnitTag t = UnitTag::fromJson(e);
-        if (t.tag_id != u"0" && t.tag_title != u"-")
-            u.tags.append(std::move(t));
+    const auto harga = format::bacaDesimal(m(Medan::prop_hrg_std));
+    u.prop_hrg_std = harga ? format::bulat(*harga) : 0;
+    for (const Json &e : daftarObjek(utuh, "tags_list")) {
+        UnitTag tag = UnitTag::fromJson(e);
+        if (tag.tag_id != u"0" && tag.tag_title != u"-")
+            u.tags.append(std::move(tag));
     }
     return u;
 }
@@ -151,9 +177,21 @@ Json HargaUnit::toJson() const
             {"bookingfee", bookingfee}, {"ppn", std::move(ppnJson)},  {"prop_nom_tb", prop_nom_tb}};
 }
 
+const std::array<std::string_view, MarketingItem::jumlahMedan> &MarketingItem::namaMedan()
+{
+    static constexpr std::array<std::string_view, jumlahMedan> nama{"kry_id", "kry_nm", "kry_group", "kry_atasan",
+                                                                   "atasan_nm"};
+    return nama;
+}
+
 MarketingItem MarketingItem::fromJson(const Json &j)
 {
-    return {_s(j, "kry_id"), _s(j, "kry_nm"), _s(j, "kry_group"), _s(j, "kry_atasan"), _s(j, "atasan_nm")};
+    return dariTeks(teksDari<MarketingItem>(j));
+}
+
+MarketingItem MarketingItem::dariTeks(const Teks &t)
+{
+    return {t[0], t[1], t[2], t[3], t[4]};
 }
 
 Json MarketingItem::toJson() const
@@ -175,21 +213,34 @@ Json Koordinator::toJson() const
     return {{"id", ss(id)}, {"nama", ss(nama)}};
 }
 
+const std::array<std::string_view, Konsumen::jumlahMedan> &Konsumen::namaMedan()
+{
+    static constexpr std::array<std::string_view, jumlahMedan> nama{
+        "cus_id",   "cus_kd",  "cus_nm",   "cus_identitas", "cus_hp",           "cus_telp",
+        "cus_mail", "cus_alm", "cus_npwp", "cus_profesi",   "cus_profesi_desc", "cus_alm_surat",
+    };
+    return nama;
+}
+
 Konsumen Konsumen::fromJson(const Json &j)
 {
+    return dariTeks(teksDari<Konsumen>(j));
+}
+
+Konsumen Konsumen::dariTeks(const Teks &t)
+{
+    auto m = [&t](Medan medan) -> const QString & { return t[size_t(medan)]; };
     Konsumen k;
-    k.cus_id = _s(j, "cus_id");
-    k.cus_kd = _s(j, "cus_kd");
-    k.cus_nm = _s(j, "cus_nm");
-    k.cus_identitas = _s(j, "cus_identitas");
-    k.cus_hp = _s(j, "cus_hp");
-    if (k.cus_hp.isEmpty())
-        k.cus_hp = _s(j, "cus_telp");
-    k.cus_mail = _s(j, "cus_mail");
-    k.cus_alm = _s(j, "cus_alm");
-    k.cus_npwp = _s(j, "cus_npwp");
-    k.cus_profesi = _s(j, "cus_profesi");
-    k.cus_profesi_desc = _s(j, "cus_profesi_desc");
-    k.cus_alm_surat = _s(j, "cus_alm_surat");
+    k.cus_id = m(Medan::cus_id);
+    k.cus_kd = m(Medan::cus_kd);
+    k.cus_nm = m(Medan::cus_nm);
+    k.cus_identitas = m(Medan::cus_identitas);
+    k.cus_hp = m(Medan::cus_hp).isEmpty() ? m(Medan::cus_telp) : m(Medan::cus_hp);
+    k.cus_mail = m(Medan::cus_mail);
+    k.cus_alm = m(Medan::cus_alm);
+    k.cus_npwp = m(Medan::cus_npwp);
+    k.cus_profesi = m(Medan::cus_profesi);
+    k.cus_profesi_desc = m(Medan::cus_profesi_desc);
+    k.cus_alm_surat = m(Medan::cus_alm_surat);
     return k;
 }

@@ -6,8 +6,15 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
+#include <string_view>
+
 // Master records from Nexora. Plain immutable values: fromJson reads leniently (nilai::_s and
 // nilai::_i), toJson gives the form that drafts embed.
+//
+// The records of the big lists also name the members they are made of (`Medan`, `namaMedan()`)
+// and are built from those members' texts (`dariTeks`), so that a reader other than nlohmann's
+// builds exactly what fromJson builds.
 
 /// @brief A project; derived from the available units rather than fetched.
 struct Proyek
@@ -55,6 +62,18 @@ struct Unit
 
     /// Throws Json::type_error when "tags_list" or one of its elements has the wrong type.
     [[nodiscard]] static Unit fromJson(const Json &j);
+
+    enum class Medan {
+        sprop_id, prj_id, prj_nm, spjns_id, pjns_nm, tp_id, sprop_type, sprop_cluster, sprop_blok,
+        sprop_luas_b, sprop_luas_t, subkategori_nama, prop_hrg_std, tags_list,
+    };
+    static constexpr int jumlahMedan = int(Medan::tags_list) + 1;
+    using Teks = std::array<QString, jumlahMedan>;
+    [[nodiscard]] static const std::array<std::string_view, jumlahMedan> &namaMedan();
+    /// Members whose whole JSON value the record needs, not only its text.
+    static constexpr std::array<Medan, 1> medanUtuh{Medan::tags_list};
+    /// As `fromJson`; `utuh` holds at least the members of `medanUtuh` (the element itself will do).
+    [[nodiscard]] static Unit dariTeks(const Teks &teks, const Json &utuh);
     [[nodiscard]] Json toJson() const;
     bool operator==(const Unit &) const = default;
 };
@@ -100,6 +119,12 @@ struct MarketingItem
     QString atasan_nm;
 
     [[nodiscard]] static MarketingItem fromJson(const Json &j);
+
+    enum class Medan { kry_id, kry_nm, kry_group, kry_atasan, atasan_nm };
+    static constexpr int jumlahMedan = int(Medan::atasan_nm) + 1;
+    using Teks = std::array<QString, jumlahMedan>;
+    [[nodiscard]] static const std::array<std::string_view, jumlahMedan> &namaMedan();
+    [[nodiscard]] static MarketingItem dariTeks(const Teks &teks);
     [[nodiscard]] Json toJson() const;
     bool operator==(const MarketingItem &) const = default;
 };
@@ -136,5 +161,14 @@ struct Konsumen
     QString cus_alm_surat;
 
     [[nodiscard]] static Konsumen fromJson(const Json &j);
+
+    enum class Medan {
+        cus_id, cus_kd, cus_nm, cus_identitas, cus_hp, cus_telp, cus_mail, cus_alm, cus_npwp,
+        cus_profesi, cus_profesi_desc, cus_alm_surat,
+    };
+    static constexpr int jumlahMedan = int(Medan::cus_alm_surat) + 1;
+    using Teks = std::array<QString, jumlahMedan>;
+    [[nodiscard]] static const std::array<std::string_view, jumlahMedan> &namaMedan();
+    [[nodiscard]] static Konsumen dariTeks(const Teks &teks);
     bool operator==(const Konsumen &) const = default;
 };

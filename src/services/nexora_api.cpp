@@ -3,23 +3,16 @@
 #include "auth_service.h"
 #include "config.h"
 #include "local_store.h"
+#include "pembaca_daftar.h"
 
 #include <QNetworkRequest>
 #include <QThread>
-
-#include <simdjson.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include <algorithm>
-#include <condition_variable>
-#include <cstring>
-#include <iterator>
-#include <mutex>
-#include <thread>
-#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 using nilai::anggota;
@@ -57,12 +50,10 @@ std::function<std::optional<T>(const Json &)> rekam()
 }
 
 // Names are sorted by plain character codes, as the back-office shows them.
-template<typename T, typename Kunci>
-std::function<void(QList<T> &)> urutMenurut(Kunci kunci)
+template<typename T>
+std::function<void(QList<T> &)> urutMenurut(QString T::*kunci)
 {
-    return [kunci](QList<T> &l) {
-        std::stable_sort(l.begin(), l.end(), [kunci](const T &a, const T &b) { return a.*kunci < b.*kunci; });
-    };
+    return [kunci](QList<T> &l) { urutTeks(l, kunci); };
 }
 
 // GCC 12 mishandles temporaries inside coroutine bodies: braced lists do not compile and a
@@ -146,484 +137,30 @@ NexoraApi::Params paramBooking(const QString &proyekId, const std::optional<QDat
             {u"isHttpStatus"_s, u"true"_s}};
 }
 
-QCoro::Task<QList<BookingRingkas>> daftarBookingDari(QCoro::Task<std::shared_ptr<void>> permintaan)
+template<typename T>
+QCoro::Task<QList<T>> daftarDari(QCoro::Task<std::shared_ptr<void>> permintaan)
 {
     const std::shared_ptr<void> hasil = co_await std::move(permintaan);
-    co_return std::move(*std::static_pointer_cast<QList<BookingRingkas>>(hasil));
+    co_return std::move(*std::static_pointer_cast<QList<T>>(hasil));
 }
 
-// The fast reader gives up; the answer is read again by the reference reader.
-struct Mundur
+// A big list through the fast reader, finished by `akhir` (on the worker) once it is read whole.
+template<typename T>
+NexoraApi::Pengurai penguraiCepat(std::string key, std::function<void(QList<T> &)> akhir = {})
 {
-};
-
-// Whether any byte is below 0x20: JSON allows none unescaped in a text, and outside texts only
-// white space. Fixed-size steps without early exit, so the compiler vectorises it.
-bool adaKendali(const char *p, size_t n)
-{
-    unsigned char ada = 0;
-    size_t i = 0;
-    for (; i + 64 <= n; i += 64) {
-        unsigned char blok = 0;
-        for (size_t j = 0; j < 64; ++j)
-            blok |= static_cast<unsigned char>(static_cast<unsigned char>(p[i + j]) < 0x20);
-        ada |= blok;
-    }
-    for (; i < n; ++i)
-        ada |= static_cast<unsigned char>(static_cast<unsigned char>(p[i]) < 0x20);
-    return ada != 0;
-}
-
-bool adaKendali(std::string_view s)
-{
-    return adaKendali(s.data(), s.size());
-}
-
-bool adaGaris(std::string_view s)
-{
-    return std::memchr(s.data(), '\\', s.size()) != nullptr;
-}
-
-// A raw token without the white space the reader leaves after it.
-std::string_view tanpaSpasiAkhir(std::string_view t)
-{
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r' || t.back() == '\t'))
-        t.remove_suffix(1);
-    return t;
-}
-
-// A text value as it stands in the answer, quotes included, not yet passed over. The reader
-// checks what follows a value it has passed, not always what follows one it was only shown, so
-// every text is passed over once it is read.
-std::string_view tokenTeks(simdjson::ondemand::value &v)
-{
-    const std::string_view tok = tanpaSpasiAkhir(v.raw_json_token());
-    if (tok.size() < 2 || tok.front() != '"' || tok.back() != '"')
-        throw Mundur{};
-    return tok;
-}
-
-// A key as it stands in the answer. Keys with escapes or control bytes are left to the reference
-// reader: no answer has them.
-std::string_view kunciMentah(simdjson::ondemand::field &f, const char *ujung)
-{
-    const char *k = f.key().raw();
-    const auto *tutup = static_cast<const char *>(std::memchr(k, '"', size_t(ujung - k)));
-    if (!tutup)
-        throw Mundur{};
-    const std::string_view kunci(k, size_t(tutup - k));
-    if (adaKendali(kunci) || adaGaris(kunci))
-        throw Mundur{};
-    return kunci;
-}
-
-// A text with escapes. Most are the simple ones (a slash, a quote), which this reader unescapes
-// into its own buffer; one with a \u escape goes through the reference reader, whose rules for
-// surrogate pairs are the ones that count. Either way the text is passed over.
-enum class Lolos { sederhana, unicode };
-Lolos jenisLolos(std::string_view isi)
-{
-    for (size_t i = 0; i + 1 < isi.size(); ++i)
-        if (isi[i] == '\\' && isi[++i] == 'u')
-            return Lolos::unicode;
-    return Lolos::sederhana;
-}
-
-// A member value as `nilai::teks` gives it, untrimmed, read as the reference reader reads it;
-// objects and lists are left to that reader.
-Json skalar(simdjson::ondemand::value v)
-{
-    using simdjson::ondemand::json_type;
-    const json_type jenis = v.type();
-    switch (jenis) {
-    case json_type::string: {
-        const std::string_view tok = tokenTeks(v);
-        (void)v.get_raw_json_string();
-        if (adaKendali(tok))
-            throw Mundur{};
-        if (adaGaris(tok))
-            return Json::parse(tok.begin(), tok.end());
-        return Json(std::string(tok.substr(1, tok.size() - 2)));
-    }
-    case json_type::number: {
-        const std::string_view t = tanpaSpasiAkhir(v.raw_json_token());
-        // The reference reader stops at a NUL byte; this one would read the number before it.
-        if (adaKendali(t))
-            throw Mundur{};
-        return Json::parse(t.begin(), t.end());
-    }
-    case json_type::boolean:
-        return Json(bool(v.get_bool()));
-    case json_type::null:
-        if (!v.is_null())
-            throw Mundur{};
-        return Json();
-    default:
-        throw Mundur{};
-    }
-}
-
-// One element of "list_booking" as the fast reader leaves it: the member texts still in the
-// answer (or the parser's buffer), and the few other values already converted.
-struct BarisMentah
-{
-    std::array<std::string_view, BookingRingkas::jumlahMedan> teks{};
-    std::vector<std::pair<int, QString>> lain;
-};
-
-// Texts of members with few distinct values, converted once and shared (less memory, fewer
-// conversions); keyed by where they stand in the answer.
-using Kolam = std::unordered_map<std::string_view, QString>;
-
-// Turns raw elements into bookings at `keluar`.
-void petakan(const std::vector<BarisMentah> &mentah, BookingRingkas *keluar, Kolam &kolam)
-{
-    using Medan = BookingRingkas::Medan;
-    static const std::array<bool, BookingRingkas::jumlahMedan> bersama = [] {
-        std::array<bool, BookingRingkas::jumlahMedan> b{};
-        for (Medan m : {Medan::book_tgl, Medan::book_jthtempo, Medan::sprop_cluster, Medan::tp_nm, Medan::sprop_type,
-                        Medan::subkategori_nama, Medan::tags_title, Medan::mrk_nm, Medan::comrk_nm, Medan::crbyr_nama,
-                        Medan::cara_bayar, Medan::book_cancel, Medan::status_label, Medan::book_status,
-                        Medan::status_warna})
-            b[size_t(m)] = true;
-        return b;
-    }();
-    BookingRingkas::Teks t;
-    for (const BarisMentah &b : mentah) {
-        for (size_t m = 0; m < b.teks.size(); ++m) {
-            const std::string_view v = b.teks[m];
-            if (v.data() == nullptr) {
-                t[m].clear();
-            } else if (bersama[m]) {
-                auto [pos, baru] = kolam.try_emplace(v);
-                if (baru)
-                    pos->second = QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed();
-                t[m] = pos->second;
-            } else {
-                t[m] = QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed();
-            }
-        }
-        for (const auto &[m, nilaiLain] : b.lain)
-            t[size_t(m)] = nilaiLain;
-        *keluar++ = BookingRingkas::dariTeks(t);
-    }
-}
-
-// Maps raw elements block by block on helper threads while the caller is still reading the
-// structure; the caller maps what is left once it is done. Small lists start no thread. The
-// bookings are written where they end up in the list, which is reserved for the size the answer
-// suggests; only elements beyond that are mapped aside and moved in at the end.
-class Pemeta
-{
-public:
-    explicit Pemeta(qsizetype perkiraan)
-    {
-        m_daftar.reserve(perkiraan);
-        m_basis = m_daftar.data();
-    }
-    Pemeta(const Pemeta &) = delete;
-    Pemeta &operator=(const Pemeta &) = delete;
-    // Left early (the reader gave up): blocks not yet taken are dropped.
-    ~Pemeta()
-    {
-        {
-            const std::lock_guard kunci(m_mutex);
-            m_batal = true;
-        }
-        hentikan();
-    }
-
-    /// A new raw element; it stays where it is until its block is mapped.
-    BarisMentah &baru()
-    {
-        if (!m_isi || m_isi->mentah.size() == besarBlok)
-            serahkan();
-        return m_isi->mentah.emplace_back();
-    }
-
-    /// Every element mapped, in the order read.
-    QList<BookingRingkas> selesai()
-    {
-        if (m_isi && !m_isi->mentah.empty())
-            serahkan();
-        {
-            const std::lock_guard kunci(m_mutex);
-            m_habis = true;
-        }
-        m_ada.notify_all();
-        kerjakan();
-        hentikan();
-        if (m_galat)
-            std::rethrow_exception(m_galat);
-        for (const auto &b : m_blok)
-            std::move(b->lebih.begin(), b->lebih.end(), std::back_inserter(m_daftar));
-        return std::move(m_daftar);
-    }
-
-private:
-    static constexpr size_t besarBlok = 4096;
-    struct Blok
-    {
-        std::vector<BarisMentah> mentah;
-        BookingRingkas *keluar = nullptr; // in the list, or none: into `lebih`
-        std::vector<BookingRingkas> lebih;
+    return [key = std::move(key), akhir = std::move(akhir)](const QByteArray &teks) {
+        UraiJawaban u = uraiDaftarCepat<T>(teks, key);
+        if (akhir && !u.cacat)
+            akhir(*std::static_pointer_cast<QList<T>>(u.hasil));
+        return u;
     };
-
-    void serahkan()
-    {
-        if (m_isi) {
-            {
-                const std::lock_guard kunci(m_mutex);
-                m_blok.push_back(std::move(m_isi));
-            }
-            m_ada.notify_one();
-            if (!m_mulai) {
-                m_mulai = true;
-                for (int i = 1; i < QThread::idealThreadCount(); ++i)
-                    m_pembantu.emplace_back([this] {
-                        http::prioritasPekerja();
-                        kerjakan();
-                    });
-            }
-        }
-        m_isi = std::make_unique<Blok>();
-        {
-            // A mapped block's element storage is used again: fewer fresh pages to fault in.
-            const std::lock_guard kunci(m_mutex);
-            if (!m_bekas.empty()) {
-                m_isi->mentah = std::move(m_bekas.back());
-                m_bekas.pop_back();
-            }
-        }
-        m_isi->mentah.reserve(besarBlok);
-    }
-
-    // Maps handed-over blocks until none is left and no more will come.
-    void kerjakan()
-    {
-        Kolam kolam;
-        for (;;) {
-            Blok *b = nullptr;
-            {
-                std::unique_lock kunci(m_mutex);
-                m_ada.wait(kunci, [this] { return m_diambil < m_blok.size() || m_habis || m_batal; });
-                if (m_batal || m_diambil == m_blok.size())
-                    return;
-                b = m_blok[m_diambil++].get();
-                // Blocks are taken in order, so they take their places in order. The places are
-                // made here rather than by the reader, which has enough to do; within the reserve
-                // nothing moves under the other threads' feet.
-                const qsizetype n = qsizetype(b->mentah.size());
-                if (!m_penuh && m_daftar.size() + n <= m_daftar.capacity()) {
-                    b->keluar = m_basis + m_daftar.size();
-                    m_daftar.resize(m_daftar.size() + n);
-                    Q_ASSERT(m_daftar.constData() == m_basis);
-                } else {
-                    m_penuh = true;
-                }
-            }
-            try {
-                if (!b->keluar) {
-                    b->lebih.resize(b->mentah.size());
-                    b->keluar = b->lebih.data();
-                }
-                petakan(b->mentah, b->keluar, kolam);
-            } catch (...) {
-                const std::lock_guard kunci(m_mutex);
-                if (!m_galat)
-                    m_galat = std::current_exception();
-            }
-            b->mentah.clear();
-            const std::lock_guard kunci(m_mutex);
-            m_bekas.push_back(std::move(b->mentah));
-        }
-    }
-
-    void hentikan()
-    {
-        {
-            const std::lock_guard kunci(m_mutex);
-            m_habis = true;
-        }
-        m_ada.notify_all();
-        for (std::thread &t : m_pembantu)
-            t.join();
-        m_pembantu.clear();
-    }
-
-    QList<BookingRingkas> m_daftar; // grown under m_mutex
-    BookingRingkas *m_basis = nullptr;
-    bool m_penuh = false; // guarded by m_mutex
-    std::unique_ptr<Blok> m_isi;
-    std::mutex m_mutex;
-    std::condition_variable m_ada;
-    std::vector<std::unique_ptr<Blok>> m_blok;     // guarded by m_mutex
-    std::vector<std::vector<BarisMentah>> m_bekas; // guarded by m_mutex
-    size_t m_diambil = 0;                          // guarded by m_mutex
-    bool m_habis = false;                          // guarded by m_mutex
-    bool m_batal = false;                          // guarded by m_mutex
-    bool m_mulai = false;
-    std::vector<std::thread> m_pembantu;
-    std::exception_ptr m_galat;
-};
-
-QList<BookingRingkas> bacaCepat(const QByteArray &teks, Json &kepala)
-{
-    using simdjson::ondemand::json_type;
-    static const std::unordered_map<std::string_view, int> indeks = [] {
-        std::unordered_map<std::string_view, int> m;
-        for (int i = 0; i < BookingRingkas::jumlahMedan; ++i)
-            m.emplace(BookingRingkas::namaMedan()[size_t(i)], i);
-        return m;
-    }();
-
-    // The reader looks a little past the end; a buffer with room to spare is read where it is.
-    const bool cukup = size_t(teks.capacity() - teks.size()) >= simdjson::SIMDJSON_PADDING;
-    std::unique_ptr<simdjson::padded_string> salinan;
-    if (!cukup)
-        salinan = std::make_unique<simdjson::padded_string>(teks.constData(), size_t(teks.size()));
-    const simdjson::padded_string_view isi =
-        cukup ? simdjson::padded_string_view(teks.constData(), size_t(teks.size()), size_t(teks.capacity()))
-              : static_cast<simdjson::padded_string_view>(*salinan);
-    const char *const ujung = isi.data() + isi.length();
-    // An answer without control bytes (the usual, compact one) needs no look for them per text.
-    const bool kendali = adaKendali(teks.constData(), size_t(teks.size()));
-
-    // Members come in the same order in every element: the key at a position is first compared
-    // with the one the previous element had there, as it stands in the answer.
-    struct Tebakan
-    {
-        std::string_view kunci;
-        int medan = -1;
-    };
-    std::vector<Tebakan> tebakan;
-    const auto cariMedan = [&](simdjson::ondemand::field &f, size_t posisi) -> int {
-        const char *k = f.key().raw();
-        if (posisi < tebakan.size()) {
-            const Tebakan &t = tebakan[posisi];
-            // The byte after a matching key is its closing quote.
-            if (t.kunci.size() < size_t(ujung - k) && std::memcmp(k, t.kunci.data(), t.kunci.size()) == 0
-                && k[t.kunci.size()] == '"')
-                return t.medan;
-        }
-        const std::string_view kunci = kunciMentah(f, ujung);
-        const auto it = indeks.find(kunci);
-        const int medan = it == indeks.end() ? -1 : it->second;
-        if (posisi >= tebakan.size())
-            tebakan.resize(posisi + 1);
-        tebakan[posisi] = {kunci, medan};
-        return medan;
-    };
-    simdjson::ondemand::parser parser;
-    simdjson::ondemand::document doc = parser.iterate(isi);
-    simdjson::ondemand::object atas = doc.get_object();
-    // The structure is read on this thread: texts stay where they stand in the answer, or where
-    // the parser unescaped them (valid while `parser` lives). Converting them is the costly part;
-    // `pemeta` does it on the other cores meanwhile, block by block.
-    // Every booking takes several hundred bytes of the answer; the rare answer with smaller
-    // ones only costs a move of the rest at the end.
-    Pemeta pemeta(qsizetype(teks.size() / 400 + 16));
-    bool adaDaftar = false;
-    kepala = Json::object();
-    for (simdjson::ondemand::field f : atas) {
-        const std::string_view kunci = kunciMentah(f, ujung);
-        simdjson::ondemand::value v = f.value();
-        if (kunci != "list_booking") {
-            kepala[std::string(kunci)] = skalar(v);
-            continue;
-        }
-        const json_type jenisDaftar = v.type();
-        if (jenisDaftar == json_type::null) {
-            if (adaDaftar || !v.is_null())
-                throw Mundur{};
-            kepala[std::string(kunci)] = Json();
-            continue;
-        }
-        if (jenisDaftar != json_type::array)
-            throw Mundur{};
-        kepala[std::string(kunci)] = Json::array();
-        // A second list is left to the reference reader.
-        if (std::exchange(adaDaftar, true))
-            throw Mundur{};
-        for (simdjson::ondemand::value e : v.get_array()) {
-            if (const json_type j = e.type(); j != json_type::object)
-                throw Mundur{};
-            BarisMentah &b = pemeta.baru();
-            size_t posisi = 0;
-            for (simdjson::ondemand::field ef : e.get_object()) {
-                const int medan = cariMedan(ef, posisi++);
-                simdjson::ondemand::value ev = ef.value();
-                const json_type jenis = ev.type();
-                if (jenis != json_type::string) {
-                    if (medan < 0) {
-                        // Not used, but it must still be a value the reference reader takes.
-                        (void)skalar(ev);
-                        continue;
-                    }
-                    // A later duplicate member wins, as in the reference reader.
-                    const size_t m = size_t(medan);
-                    b.teks[m] = {};
-                    std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
-                    b.lain.emplace_back(int(m), nilai::_s(skalar(ev)));
-                    continue;
-                }
-                const std::string_view tok = tokenTeks(ev);
-                std::string_view isi = tok.substr(1, tok.size() - 2);
-                if (kendali && adaKendali(isi))
-                    throw Mundur{};
-                std::optional<QString> dibaca;
-                if (!adaGaris(isi)) {
-                    (void)ev.get_raw_json_string();
-                } else if (jenisLolos(isi) == Lolos::sederhana) {
-                    isi = ev.get_string();
-                } else {
-                    (void)ev.get_raw_json_string();
-                    const Json j = Json::parse(tok.begin(), tok.end());
-                    if (medan >= 0)
-                        dibaca = nilai::_s(j);
-                }
-                if (medan < 0)
-                    continue;
-                const size_t m = size_t(medan);
-                if (!b.lain.empty())
-                    std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
-                if (dibaca) {
-                    b.teks[m] = {};
-                    b.lain.emplace_back(int(m), std::move(*dibaca));
-                } else {
-                    // An empty text still points somewhere, so it differs from a missing member.
-                    b.teks[m] = isi.data() ? isi : std::string_view("", 0);
-                }
-            }
-        }
-    }
-    // Read to its end, nothing may follow.
-    if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
-        throw Mundur{};
-
-    return pemeta.selesai();
 }
 
 } // namespace
 
 NexoraApi::Urai uraiDaftarBooking(const QByteArray &teks)
 {
-    auto daftar = std::make_shared<QList<BookingRingkas>>();
-    NexoraApi::Urai u;
-    bool cepat = false;
-    try {
-        *daftar = bacaCepat(teks, u.kepala);
-        cepat = true;
-    } catch (const Mundur &) {
-    } catch (const simdjson::simdjson_error &) {
-    } catch (const Json::exception &) {
-    }
-    if (!cepat) {
-        daftar->clear();
-        u.kepala = uraiDaftar(teks, "list_booking", [&](const Json &e) { daftar->append(BookingRingkas::fromJson(e)); });
-    }
-    u.hasil = std::move(daftar);
-    return u;
+    return uraiDaftarCepat<BookingRingkas>(teks, "list_booking");
 }
 
 SesiStatus *SesiStatus::instance()
@@ -654,56 +191,6 @@ void OfflineStatus::daring()
     Q_EMIT sejakChanged();
 }
 
-Json uraiDaftar(const QByteArray &teks, const std::string &key, const std::function<void(const Json &)> &perElemen,
-                std::string *cacat)
-{
-    std::string kunciKini;
-    bool diDaftar = false;
-    // With `cacat` the first fault of the list is noted and reading goes on: a refusal further
-    // on must still be seen as one.
-    auto salah = [&](const Json &e, const std::string &apa) {
-        if (!cacat)
-            throw Json::type_error::create(302, "\"" + key + "\" " + apa, &e);
-        if (cacat->empty())
-            *cacat = "\"" + key + "\" " + apa;
-    };
-    auto lihat = [&](int depth, Json::parse_event_t ev, Json &parsed) -> bool {
-        using E = Json::parse_event_t;
-        if (depth == 1) {
-            if (ev == E::key)
-                kunciKini = parsed.get<std::string>();
-            else if (ev == E::array_start)
-                diDaftar = kunciKini == key;
-            else if (ev == E::array_end)
-                diDaftar = false;
-            return true;
-        }
-        if (depth == 2 && diDaftar) {
-            if (ev == E::object_end) {
-                if (!cacat) {
-                    perElemen(parsed);
-                } else if (cacat->empty()) {
-                    try {
-                        perElemen(parsed);
-                    } catch (const Json::exception &) {
-                        salah(parsed, "berisi data yang tidak dapat dibaca");
-                    }
-                }
-                return false; // read and mapped: not kept
-            }
-            if (ev == E::value || ev == E::array_end) {
-                salah(parsed, "berisi nilai yang bukan objek");
-                return false;
-            }
-        }
-        return true;
-    };
-    Json j = nilai::bacaJson(std::string_view(teks.constData(), size_t(teks.size())), lihat);
-    const Json &v = nilai::anggota(j, key);
-    if (!v.is_null() && !v.is_array())
-        salah(v, "bukan daftar");
-    return j;
-}
 
 NexoraApi::NexoraApi(UserSession session)
     : m_session(std::move(session))
@@ -871,14 +358,10 @@ QCoro::Task<QList<CaraBayar>> NexoraApi::fetchCaraBayar() const
 
 QCoro::Task<QList<MarketingItem>> NexoraApi::fetchMarketing(const QString &proyekId) const
 {
-    return _listPeta<MarketingItem>(
-        u"Ctrl_11800_list/list_marketing"_s,
-        {{u"prj_id"_s, proyekId},
-         {u"nama"_s, QString()},
-         {u"group"_s, QString()},
-         {u"alamat"_s, QString()}},
-        u"daftarMarketing"_s, 30,
-        rekam<MarketingItem>(), urutMenurut<MarketingItem>(&MarketingItem::kry_nm));
+    const Params params{{u"prj_id"_s, proyekId}, {u"nama"_s, QString()}, {u"group"_s, QString()}, {u"alamat"_s, QString()}};
+    return daftarDari<MarketingItem>(_jsonPeta(u"Ctrl_11800_list/list_marketing"_s, params, true, 30,
+                                               penguraiCepat<MarketingItem>(
+                                                   "daftarMarketing", urutMenurut<MarketingItem>(&MarketingItem::kry_nm))));
 }
 
 QCoro::Task<QStringList> NexoraApi::fetchGrupMarketing() const
@@ -894,11 +377,10 @@ QCoro::Task<QStringList> NexoraApi::fetchGrupMarketing() const
 
 QCoro::Task<QList<Konsumen>> NexoraApi::fetchKonsumen(const QString &proyekId) const
 {
-    return _listPeta<Konsumen>(
-        u"Ctrl_11800_list/list_customer"_s,
-        {{u"prj_id"_s, proyekId}, {u"nama"_s, QString()}, {u"alamat"_s, QString()}},
-        u"daftarcustomer"_s, 90,
-        rekam<Konsumen>(), urutMenurut<Konsumen>(&Konsumen::cus_nm));
+    const Params params{{u"prj_id"_s, proyekId}, {u"nama"_s, QString()}, {u"alamat"_s, QString()}};
+    return daftarDari<Konsumen>(_jsonPeta(u"Ctrl_11800_list/list_customer"_s, params, true, 90,
+                                          penguraiCepat<Konsumen>("daftarcustomer",
+                                                                  urutMenurut<Konsumen>(&Konsumen::cus_nm))));
 }
 
 QCoro::Task<QList<UnitTag>> NexoraApi::fetchTagUnit() const
@@ -915,16 +397,11 @@ QCoro::Task<QList<UnitTag>> NexoraApi::fetchTagUnit() const
 
 QCoro::Task<QList<Unit>> NexoraApi::fetchUnitTersedia(const QString &proyekId) const
 {
-    return _listPeta<Unit>(u"Ctrl_11800_list/list_unit_persediaan_tersedia"_s,
-                           {{u"idprj"_s, proyekId},
-                            {u"idpjns"_s, QString()},
-                            {u"tipe"_s, QString()},
-                            {u"cluster"_s, QString()},
-                            {u"nomor"_s, QString()},
-                            {u"sumber"_s, u"5005"_s},
-                            {u"subkategori_id"_s, QString()},
-                            {u"tag"_s, QString()}},
-                           u"daftarView"_s, 90, rekam<Unit>());
+    const Params params{{u"idprj"_s, proyekId},         {u"idpjns"_s, QString()}, {u"tipe"_s, QString()},
+                        {u"cluster"_s, QString()},        {u"nomor"_s, QString()},  {u"sumber"_s, u"5005"_s},
+                        {u"subkategori_id"_s, QString()}, {u"tag"_s, QString()}};
+    return daftarDari<Unit>(_jsonPeta(u"Ctrl_11800_list/list_unit_persediaan_tersedia"_s, params, true, 90,
+                                      penguraiCepat<Unit>("daftarView")));
 }
 
 QCoro::Task<HargaUnit> NexoraApi::fetchHargaUnit(const QString &caraBayarId, const QString &proyekId,
@@ -994,8 +471,8 @@ QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) co
 QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyekId, const std::optional<QDate> &awal,
                                                            const std::optional<QDate> &akhir) const
 {
-    return daftarBookingDari(_jsonPeta(u"Booking/getAll"_s, paramBooking(proyekId, awal, akhir), true, 90,
-                                       Pengurai(&uraiDaftarBooking)));
+    return daftarDari<BookingRingkas>(_jsonPeta(u"Booking/getAll"_s, paramBooking(proyekId, awal, akhir), true, 90,
+                                                Pengurai(&uraiDaftarBooking)));
 }
 
 QCoro::Task<QList<BookingRingkas>> NexoraApi::cariBooking(const QString &proyekId, const QDate &tanggal,
@@ -1007,7 +484,7 @@ QCoro::Task<QList<BookingRingkas>> NexoraApi::cariBooking(const QString &proyekI
             v = bookNo;
     // Never from the stored answers: an old list would hide a booking that exists.
     auto permintaan = _jsonPeta(u"Booking/getAll"_s, std::move(params), false, 60, Pengurai(&uraiDaftarBooking));
-    return daftarBookingDari(std::move(permintaan));
+    return daftarDari<BookingRingkas>(std::move(permintaan));
 }
 
 QCoro::Task<BookingDetail> NexoraApi::fetchBookingDetail(const QString &bookingId) const

@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "http.h"
 #include "master.h"
+#include "pembaca_daftar.h"
 #include "penjualan.h"
 #include "session.h"
 
@@ -115,14 +116,7 @@ public:
                                                                  const QString &bookNo) const;
     [[nodiscard]] QCoro::Task<BookingDetail> fetchBookingDetail(const QString &bookingId) const;
 
-    /// An answer as read: its top-level object, and the caller's result when it made one while reading.
-    struct Urai
-    {
-        Json kepala;
-        std::shared_ptr<void> hasil;
-        /// What is wrong with the list, when something is; told only when the answer is no refusal.
-        std::optional<std::string> cacat;
-    };
+    using Urai = UraiJawaban;
     using Pengurai = std::function<Urai(const QByteArray &teks)>;
 
 private:
@@ -132,19 +126,8 @@ private:
     UserSession m_session;
 };
 
-/// Reads an answer, handing each element of the list under `key` to `perElemen` as soon as it is
-/// read and then dropping it; the top-level object comes back without that list's elements.
-/// Throws Json::parse_error for text that is not JSON (the limits of nilai::bacaJson included),
-/// Json::type_error for an element that is not an object or a `key` that holds something other
-/// than a list. With `cacat`, such a fault (or one thrown by `perElemen`) is written there instead
-/// and reading goes on to the end.
-[[nodiscard]] Json uraiDaftar(const QByteArray &teks, const std::string &key,
-                              const std::function<void(const Json &)> &perElemen, std::string *cacat = nullptr);
-
-/// Reads a "Booking/getAll" answer into summaries with simdjson, each element mapped as it is
-/// read. An answer the fast reader does not take as it is (a member that is an object or a list,
-/// text that is not JSON) is read again through uraiDaftar, so both give the same records and the
-/// same errors. `hasil` holds a QList<BookingRingkas>.
+/// Reads a "Booking/getAll" answer into summaries through the fast reader. `hasil` holds a
+/// QList<BookingRingkas>; a fault of the list is in `cacat`.
 [[nodiscard]] NexoraApi::Urai uraiDaftarBooking(const QByteArray &teks);
 
 template<typename T>

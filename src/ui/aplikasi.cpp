@@ -2,6 +2,10 @@
 
 #include "navigator.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QCoroTask>
 
 #include <QDirIterator>
@@ -15,6 +19,12 @@ using namespace Qt::StringLiterals;
 
 void Aplikasi::siapkanProses()
 {
+#ifdef __GLIBC__
+    // Big lists are built on worker threads and replaced whole. With a heap per thread, each
+    // reload leaves the freed list scattered over other heaps than the next one uses, and the
+    // process keeps growing; the workers share one heap beside the UI thread's instead.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     QGuiApplication::setOrganizationName(u"Corvane"_s);
     QGuiApplication::setApplicationName(u"Salvaro"_s);
     QGuiApplication::setApplicationDisplayName(u"Salvaro"_s);

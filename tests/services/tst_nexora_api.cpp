@@ -227,21 +227,45 @@ void TstNexoraApi::daftarSalah_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("pesan");
     const QString tag = QStringLiteral("Tag/getAll");
-    // A refusal is told as Nexora words it, wherever its "status" stands and whatever its list holds.
+    const QString booking = QStringLiteral("Booking/getAll");
+    // A refusal is told as Nexora words it, wherever its "status" stands and whatever its list
+    // holds, on every reader of a list (the big ones go through a reader of their own).
     QTest::newRow("ditolak-daftar-teks") << tag << "tag" << "" << "Sesi habis";
+    QTest::newRow("ditolak-booking-teks") << booking << "list_booking" << "" << "Sesi habis";
+    QTest::newRow("ditolak-konsumen-teks") << "Ctrl_11800_list/list_customer" << "daftarcustomer" << "" << "Sesi habis";
+    QTest::newRow("ditolak-unit-teks") << "Ctrl_11800_list/list_unit_persediaan_tersedia" << "daftarView" << ""
+                                       << "Sesi habis";
+    QTest::newRow("ditolak-marketing-teks") << "Ctrl_11800_list/list_marketing" << "daftarMarketing" << ""
+                                            << "Sesi habis";
     QTest::newRow("ditolak-setelah-daftar") << tag << "tag" << R"({"tag":[1,2],"status":false,"message":"Sesi habis"})"
                                             << "Sesi habis";
+    QTest::newRow("ditolak-setelah-booking")
+        << booking << "list_booking" << R"({"list_booking":[{"book_id":{"x":1}},2],"status":false,"message":"X"})"
+        << "X";
+    QTest::newRow("ditolak-booking-angka") << booking << "list_booking" << R"({"status":false,"list_booking":5})"
+                                           << "Permintaan ditolak server.";
     QTest::newRow("bukan-daftar") << tag << "tag" << R"({"status":true,"tag":""})"
                                   << R"(Respon server tidak valid: "tag" bukan daftar.)";
+    QTest::newRow("booking-bukan-daftar") << booking << "list_booking" << R"({"status":true,"list_booking":""})"
+                                          << R"(Respon server tidak valid: "list_booking" bukan daftar.)";
     QTest::newRow("elemen-bukan-objek") << tag << "tag" << R"({"status":true,"tag":[{"tag_id":"1"},2]})"
                                         << R"(Respon server tidak valid: "tag" berisi nilai yang bukan objek.)";
+    QTest::newRow("booking-elemen-bukan-objek")
+        << booking << "list_booking" << R"({"status":true,"list_booking":[{"book_id":"1"},2]})"
+        << R"(Respon server tidak valid: "list_booking" berisi nilai yang bukan objek.)";
     QTest::newRow("rekaman-rusak") << "Ctrl_237_set_cara_pembayaran/get_list_setting" << "data"
                                    << R"({"status":true,"data":[{"cons_id":"42","detail_data":"semua"}]})"
                                    << R"(Respon server tidak valid: "data" berisi data yang tidak dapat dibaca.)";
+    QTest::newRow("unit-rusak") << "Ctrl_11800_list/list_unit_persediaan_tersedia" << "daftarView"
+                                << R"({"status":true,"daftarView":[{"sprop_id":"1","tags_list":"semua"}]})"
+                                << R"(Respon server tidak valid: "daftarView" berisi data yang tidak dapat dibaca.)";
     QTest::newRow("harga-bukan-daftar") << "Ctrl_11000_master/hargaunit" << "" << R"({"status":true,"harga":"-"})"
                                         << R"(Respon server tidak valid: "harga" bukan daftar.)";
     QTest::newRow("angka-raksasa") << tag << "tag" << R"({"status":true,"tag":[{"tag_id":1e999}]})"
                                    << "Respon server tidak valid (HTTP 200).";
+    QTest::newRow("booking-angka-raksasa") << booking << "list_booking"
+                                           << R"({"status":true,"list_booking":[{"book_id":1e999}]})"
+                                           << "Respon server tidak valid (HTTP 200).";
     QString banyak = QStringLiteral(R"({"status":true,"tag":[{)");
     for (int i = 0; i <= nilai::anggotaMaks; ++i)
         banyak += u"\"k%1\":0,"_s.arg(i);
@@ -263,6 +287,14 @@ void TstNexoraApi::daftarSalah()
         QCOMPARE(pesanGagal(api().fetchHargaUnit(u"42"_s, u"7"_s, u"1"_s)), pesan);
     else if (path == u"Tag/getAll")
         QCOMPARE(pesanGagal(api()._list(path, paramTag, key)), pesan);
+    else if (path == u"Booking/getAll")
+        QCOMPARE(pesanGagal(api().fetchBooking(QString())), pesan);
+    else if (key == u"daftarcustomer")
+        QCOMPARE(pesanGagal(api().fetchKonsumen(QString())), pesan);
+    else if (key == u"daftarView")
+        QCOMPARE(pesanGagal(api().fetchUnitTersedia()), pesan);
+    else if (key == u"daftarMarketing")
+        QCOMPARE(pesanGagal(api().fetchMarketing(QString())), pesan);
     else
         QCOMPARE(pesanGagal(api().fetchCaraBayar()), pesan);
 }

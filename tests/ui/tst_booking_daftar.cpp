@@ -294,9 +294,11 @@ void TstBookingDaftar::pembacaGagalSama_data()
 void TstBookingDaftar::pembacaGagalSama()
 {
     QFETCH(QByteArray, teks);
+    // How a reading ends: the kind of error thrown, or the fault noted for the list.
     auto jenis = [](auto f) -> QString {
         try {
-            f();
+            const std::string cacat = f();
+            return cacat.empty() ? u"tidak gagal"_s : u"cacat: "_s + QString::fromStdString(cacat);
         } catch (const Json::parse_error &) {
             return u"parse_error"_s;
         } catch (const Json::type_error &) {
@@ -304,11 +306,14 @@ void TstBookingDaftar::pembacaGagalSama()
         } catch (...) {
             return u"lain"_s;
         }
-        return u"tidak gagal"_s;
     };
-    const QString rujukan = jenis([&] { (void)lewatNlohmann(teks); });
+    const QString rujukan = jenis([&] {
+        std::string cacat;
+        (void)uraiDaftar(teks, "list_booking", [](const Json &e) { (void)BookingRingkas::fromJson(e); }, &cacat);
+        return cacat;
+    });
     QVERIFY(rujukan != u"tidak gagal"_s);
-    QCOMPARE(jenis([&] { (void)lewatCepat(teks); }), rujukan);
+    QCOMPARE(jenis([&] { return uraiDaftarBooking(teks).cacat.value_or(std::string()); }), rujukan);
 }
 
 void TstBookingDaftar::penyaringSamaAturan()

@@ -1,0 +1,671 @@
+#include "pembaca_daftar.h"
+
+#include "booking.h"
+#include "http.h"
+#include "master.h"
+
+#include <QThread>
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The fast reader gives up; the answer is read again by the reference reader.
+struct Mundur
+{
+};
+
+// Whether any byte is below 0x20: JSON allows none unescaped in a text, and outside texts only
+// white space. Fixed-size steps without early exit, so the compiler vectorises it.
+bool adaKendali(const char *p, size_t n)
+{
+    unsigned char ada = 0;
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        unsigned char blok = 0;
+        for (size_t j = 0; j < 64; ++j)
+            blok |= static_cast<unsigned char>(static_cast<unsigned char>(p[i + j]) < 0x20);
+        ada |= blok;
+    }
+    for (; i < n; ++i)
+        ada |= static_cast<unsigned char>(static_cast<unsigned char>(p[i]) < 0x20);
+    return ada != 0;
+}
+
+bool adaKendali(std::string_view s)
+{
+    return adaKendali(s.data(), s.size());
+}
+
+bool adaGaris(std::string_view s)
+{
+    return std::memchr(s.data(), '\\', s.size()) != nullptr;
+}
+
+// A raw token without the white space the reader leaves after it.
+std::string_view tanpaSpasiAkhir(std::string_view t)
+{
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r' || t.back() == '\t'))
+        t.remove_suffix(1);
+    return t;
+}
+
+// A text value as it stands in the answer, quotes included, not yet passed over. The reader
+// checks what follows a value it has passed, not always what follows one it was only shown, so
+// every text is passed over once it is read.
+std::string_view tokenTeks(simdjson::ondemand::value &v)
+{
+    const std::string_view tok = tanpaSpasiAkhir(v.raw_json_token());
+    if (tok.size() < 2 || tok.front() != '"' || tok.back() != '"')
+        throw Mundur{};
+    return tok;
+}
+
+// A key as it stands in the answer. Keys with escapes or control bytes are left to the reference
+// reader: no answer has them.
+std::string_view kunciMentah(simdjson::ondemand::field &f, const char *ujung)
+{
+    const char *k = f.key().raw();
+    const auto *tutup = static_cast<const char *>(std::memchr(k, '"', size_t(ujung - k)));
+    if (!tutup)
+        throw Mundur{};
+    const std::string_view kunci(k, size_t(tutup - k));
+    if (adaKendali(kunci) || adaGaris(kunci))
+        throw Mundur{};
+    return kunci;
+}
+
+// A text with escapes. Most are the simple ones (a slash, a quote), which this reader unescapes
+// into its own buffer; one with a \u escape goes through the reference reader, whose rules for
+// surrogate pairs are the ones that count. Either way the text is passed over.
+enum class Lolos { sederhana, unicode };
+Lolos jenisLolos(std::string_view isi)
+{
+    for (size_t i = 0; i + 1 < isi.size(); ++i)
+        if (isi[i] == '\\' && isi[++i] == 'u')
+            return Lolos::unicode;
+    return Lolos::sederhana;
+}
+
+// A member value as `nilai::teks` gives it, untrimmed, read as the reference reader reads it;
+// objects and lists are left to that reader.
+Json skalar(simdjson::ondemand::value v)
+{
+    using simdjson::ondemand::json_type;
+    const json_type jenis = v.type();
+    switch (jenis) {
+    case json_type::string: {
+        const std::string_view tok = tokenTeks(v);
+        (void)v.get_raw_json_string();
+        if (adaKendali(tok))
+            throw Mundur{};
+        if (adaGaris(tok))
+            return Json::parse(tok.begin(), tok.end());
+        return Json(std::string(tok.substr(1, tok.size() - 2)));
+    }
+    case json_type::number: {
+        const std::string_view t = tanpaSpasiAkhir(v.raw_json_token());
+        // The reference reader stops at a NUL byte; this one would read the number before it.
+        if (adaKendali(t))
+            throw Mundur{};
+        return Json::parse(t.begin(), t.end());
+    }
+    case json_type::boolean:
+        return Json(bool(v.get_bool()));
+    case json_type::null:
+        if (!v.is_null())
+            throw Mundur{};
+        return Json();
+    default:
+        throw Mundur{};
+    }
+}
+
+// Room for the members of the biggest record read this way.
+constexpr size_t maksMedan = 24;
+
+// One element as the fast reader leaves it: the member texts still in the answer (or the
+// parser's buffer), the few other values already converted, and the whole values of the members
+// a record wants as JSON (an object of them, null while there are none).
+struct BarisMentah
+{
+    std::array<std::string_view, maksMedan> teks{};
+    std::vector<std::pair<int, QString>> lain;
+    Json utuh;
+};
+
+// What the fast reader knows of a record type: its members by name, which of them have few
+// distinct values (converted once and shared), which it wants whole.
+struct Bentuk
+{
+    std::unordered_map<std::string_view, int> indeks;
+    std::array<bool, maksMedan> bersama{};
+    std::array<bool, maksMedan> utuh{};
+    // Answer bytes per element at least, for the first reservation.
+    qsizetype besarElemen = 400;
+};
+
+template<typename T>
+const Bentuk &bentuk();
+
+template<typename T>
+Bentuk bentukDari(std::initializer_list<typename T::Medan> bersama, qsizetype besarElemen)
+{
+    static_assert(size_t(T::jumlahMedan) <= maksMedan);
+    Bentuk b;
+    for (int i = 0; i < T::jumlahMedan; ++i)
+        b.indeks.emplace(T::namaMedan()[size_t(i)], i);
+    for (const auto m : bersama)
+        b.bersama[size_t(m)] = true;
+    if constexpr (requires { T::medanUtuh; })
+        for (const auto m : T::medanUtuh)
+            b.utuh[size_t(m)] = true;
+    b.besarElemen = besarElemen;
+    return b;
+}
+
+template<>
+const Bentuk &bentuk<BookingRingkas>()
+{
+    using M = BookingRingkas::Medan;
+    static const Bentuk b = bentukDari<BookingRingkas>(
+        {M::book_tgl, M::book_jthtempo, M::sprop_cluster, M::tp_nm, M::sprop_type, M::subkategori_nama, M::tags_title,
+         M::mrk_nm, M::comrk_nm, M::crbyr_nama, M::cara_bayar, M::book_cancel, M::status_label, M::book_status,
+         M::status_warna},
+        400);
+    return b;
+}
+
+template<>
+const Bentuk &bentuk<Konsumen>()
+{
+    using M = Konsumen::Medan;
+    static const Bentuk b = bentukDari<Konsumen>({M::cus_profesi, M::cus_profesi_desc}, 200);
+    return b;
+}
+
+template<>
+const Bentuk &bentuk<Unit>()
+{
+    using M = Unit::Medan;
+    static const Bentuk b = bentukDari<Unit>({M::prj_id, M::prj_nm, M::spjns_id, M::pjns_nm, M::tp_id, M::sprop_type,
+                                              M::sprop_cluster, M::sprop_luas_b, M::sprop_luas_t, M::subkategori_nama},
+                                             200);
+    return b;
+}
+
+template<>
+const Bentuk &bentuk<MarketingItem>()
+{
+    using M = MarketingItem::Medan;
+    static const Bentuk b = bentukDari<MarketingItem>({M::kry_group, M::kry_atasan, M::atasan_nm}, 100);
+    return b;
+}
+
+// Texts of members with few distinct values, converted once and shared (less memory, fewer
+// conversions); keyed by where they stand in the answer.
+using Kolam = std::unordered_map<std::string_view, QString>;
+
+// Turns raw elements into records at `keluar`.
+template<typename T>
+void petakan(const std::vector<BarisMentah> &mentah, T *keluar, Kolam &kolam)
+{
+    const Bentuk &bt = bentuk<T>();
+    typename T::Teks t;
+    for (const BarisMentah &b : mentah) {
+        for (size_t m = 0; m < t.size(); ++m) {
+            const std::string_view v = b.teks[m];
+            if (v.data() == nullptr) {
+                t[m].clear();
+            } else if (bt.bersama[m]) {
+                auto [pos, baru] = kolam.try_emplace(v);
+                if (baru)
+                    pos->second = QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed();
+                t[m] = pos->second;
+            } else {
+                t[m] = QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed();
+            }
+        }
+        for (const auto &[m, nilaiLain] : b.lain)
+            t[size_t(m)] = nilaiLain;
+        if constexpr (requires { T::medanUtuh; })
+            *keluar++ = T::dariTeks(t, b.utuh);
+        else
+            *keluar++ = T::dariTeks(t);
+    }
+}
+
+// Maps raw elements block by block on helper threads while the caller is still reading the
+// structure; the caller maps what is left once it is done. Small lists start no thread. The
+// records are written where they end up in the list, which is reserved for the size the answer
+// suggests; only elements beyond that are mapped aside and moved in at the end.
+template<typename T>
+class Pemeta
+{
+public:
+    explicit Pemeta(qsizetype perkiraan)
+    {
+        m_daftar.reserve(perkiraan);
+        m_basis = m_daftar.data();
+    }
+    Pemeta(const Pemeta &) = delete;
+    Pemeta &operator=(const Pemeta &) = delete;
+    // Left early (the reader gave up): blocks not yet taken are dropped.
+    ~Pemeta()
+    {
+        {
+            const std::lock_guard kunci(m_mutex);
+            m_batal = true;
+        }
+        hentikan();
+    }
+
+    /// A new raw element; it stays where it is until its block is mapped.
+    BarisMentah &baru()
+    {
+        if (!m_isi || m_isi->mentah.size() == besarBlok)
+            serahkan();
+        return m_isi->mentah.emplace_back();
+    }
+
+    /// Every element mapped, in the order read.
+    QList<T> selesai()
+    {
+        if (m_isi && !m_isi->mentah.empty())
+            serahkan();
+        {
+            const std::lock_guard kunci(m_mutex);
+            m_habis = true;
+        }
+        m_ada.notify_all();
+        kerjakan();
+        hentikan();
+        if (m_galat)
+            std::rethrow_exception(m_galat);
+        for (const auto &b : m_blok)
+            std::move(b->lebih.begin(), b->lebih.end(), std::back_inserter(m_daftar));
+        return std::move(m_daftar);
+    }
+
+private:
+    static constexpr size_t besarBlok = 4096;
+    struct Blok
+    {
+        std::vector<BarisMentah> mentah;
+        T *keluar = nullptr; // in the list, or none: into `lebih`
+        std::vector<T> lebih;
+    };
+
+    void serahkan()
+    {
+        if (m_isi) {
+            {
+                const std::lock_guard kunci(m_mutex);
+                m_blok.push_back(std::move(m_isi));
+            }
+            m_ada.notify_one();
+            if (!m_mulai) {
+                m_mulai = true;
+                for (int i = 1; i < QThread::idealThreadCount(); ++i)
+                    m_pembantu.emplace_back([this] {
+                        http::prioritasPekerja();
+                        kerjakan();
+                    });
+            }
+        }
+        m_isi = std::make_unique<Blok>();
+        {
+            // A mapped block's element storage is used again: fewer fresh pages to fault in.
+            const std::lock_guard kunci(m_mutex);
+            if (!m_bekas.empty()) {
+                m_isi->mentah = std::move(m_bekas.back());
+                m_bekas.pop_back();
+            }
+        }
+        m_isi->mentah.reserve(besarBlok);
+    }
+
+    // Maps handed-over blocks until none is left and no more will come.
+    void kerjakan()
+    {
+        Kolam kolam;
+        for (;;) {
+            Blok *b = nullptr;
+            {
+                std::unique_lock kunci(m_mutex);
+                m_ada.wait(kunci, [this] { return m_diambil < m_blok.size() || m_habis || m_batal; });
+                if (m_batal || m_diambil == m_blok.size())
+                    return;
+                b = m_blok[m_diambil++].get();
+                // Blocks are taken in order, so they take their places in order. The places are
+                // made here rather than by the reader, which has enough to do; within the reserve
+                // nothing moves under the other threads' feet.
+                const qsizetype n = qsizetype(b->mentah.size());
+                if (!m_penuh && m_daftar.size() + n <= m_daftar.capacity()) {
+                    b->keluar = m_basis + m_daftar.size();
+                    m_daftar.resize(m_daftar.size() + n);
+                    Q_ASSERT(m_daftar.constData() == m_basis);
+                } else {
+                    m_penuh = true;
+                }
+            }
+            try {
+                if (!b->keluar) {
+                    b->lebih.resize(b->mentah.size());
+                    b->keluar = b->lebih.data();
+                }
+                petakan(b->mentah, b->keluar, kolam);
+            } catch (...) {
+                const std::lock_guard kunci(m_mutex);
+                if (!m_galat)
+                    m_galat = std::current_exception();
+            }
+            b->mentah.clear();
+            const std::lock_guard kunci(m_mutex);
+            m_bekas.push_back(std::move(b->mentah));
+        }
+    }
+
+    void hentikan()
+    {
+        {
+            const std::lock_guard kunci(m_mutex);
+            m_habis = true;
+        }
+        m_ada.notify_all();
+        for (std::thread &t : m_pembantu)
+            t.join();
+        m_pembantu.clear();
+    }
+
+    QList<T> m_daftar; // grown under m_mutex
+    T *m_basis = nullptr;
+    bool m_penuh = false; // guarded by m_mutex
+    std::unique_ptr<Blok> m_isi;
+    std::mutex m_mutex;
+    std::condition_variable m_ada;
+    std::vector<std::unique_ptr<Blok>> m_blok;     // guarded by m_mutex
+    std::vector<std::vector<BarisMentah>> m_bekas; // guarded by m_mutex
+    size_t m_diambil = 0;                          // guarded by m_mutex
+    bool m_habis = false;                          // guarded by m_mutex
+    bool m_batal = false;                          // guarded by m_mutex
+    bool m_mulai = false;
+    std::vector<std::thread> m_pembantu;
+    std::exception_ptr m_galat;
+};
+
+// A member value the record wants whole, as the reference reader reads it. Deep or huge values
+// are left to that reader, whose limits count from the top of the answer.
+Json nilaiUtuh(simdjson::ondemand::value v)
+{
+    using simdjson::ondemand::json_type;
+    const json_type jenis = v.type();
+    if (jenis != json_type::array && jenis != json_type::object)
+        return skalar(v);
+    std::string_view mentah;
+    if (jenis == json_type::array) {
+        simdjson::ondemand::array a = v.get_array();
+        mentah = a.raw_json();
+    } else {
+        simdjson::ondemand::object o = v.get_object();
+        mentah = o.raw_json();
+    }
+    int dalam = 0, terdalam = 0;
+    bool diTeks = false;
+    for (size_t i = 0; i < mentah.size(); ++i) {
+        const char c = mentah[i];
+        if (diTeks) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                diTeks = false;
+        } else if (c == '"') {
+            diTeks = true;
+        } else if (c == '[' || c == '{') {
+            terdalam = std::max(terdalam, ++dalam);
+        } else if (c == ']' || c == '}') {
+            --dalam;
+        }
+    }
+    if (terdalam > 8 || adaKendali(mentah.data(), mentah.size()))
+        throw Mundur{};
+    return nilai::bacaJson(tanpaSpasiAkhir(mentah));
+}
+
+template<typename T>
+QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json &kepala)
+{
+    using simdjson::ondemand::json_type;
+    const Bentuk &bt = bentuk<T>();
+    const std::unordered_map<std::string_view, int> &indeks = bt.indeks;
+
+    // The reader looks a little past the end; a buffer with room to spare is read where it is.
+    const bool cukup = size_t(teks.capacity() - teks.size()) >= simdjson::SIMDJSON_PADDING;
+    std::unique_ptr<simdjson::padded_string> salinan;
+    if (!cukup)
+        salinan = std::make_unique<simdjson::padded_string>(teks.constData(), size_t(teks.size()));
+    const simdjson::padded_string_view isi =
+        cukup ? simdjson::padded_string_view(teks.constData(), size_t(teks.size()), size_t(teks.capacity()))
+              : static_cast<simdjson::padded_string_view>(*salinan);
+    const char *const ujung = isi.data() + isi.length();
+    // An answer without control bytes (the usual, compact one) needs no look for them per text.
+    const bool kendali = adaKendali(teks.constData(), size_t(teks.size()));
+
+    // Members come in the same order in every element: the key at a position is first compared
+    // with the one the previous element had there, as it stands in the answer.
+    struct Tebakan
+    {
+        std::string_view kunci;
+        int medan = -1;
+    };
+    std::vector<Tebakan> tebakan;
+    const auto cariMedan = [&](simdjson::ondemand::field &f, size_t posisi) -> int {
+        const char *k = f.key().raw();
+        if (posisi < tebakan.size()) {
+            const Tebakan &t = tebakan[posisi];
+            // The byte after a matching key is its closing quote.
+            if (t.kunci.size() < size_t(ujung - k) && std::memcmp(k, t.kunci.data(), t.kunci.size()) == 0
+                && k[t.kunci.size()] == '"')
+                return t.medan;
+        }
+        const std::string_view kunci = kunciMentah(f, ujung);
+        const auto it = indeks.find(kunci);
+        const int medan = it == indeks.end() ? -1 : it->second;
+        if (posisi >= tebakan.size())
+            tebakan.resize(posisi + 1);
+        tebakan[posisi] = {kunci, medan};
+        return medan;
+    };
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document doc = parser.iterate(isi);
+    simdjson::ondemand::object atas = doc.get_object();
+    // The structure is read on this thread: texts stay where they stand in the answer, or where
+    // the parser unescaped them (valid while `parser` lives). Converting them is the costly part;
+    // `pemeta` does it on the other cores meanwhile, block by block.
+    // Every element takes at least `besarElemen` bytes of the answer; the rare answer with
+    // smaller ones only costs a move of the rest at the end.
+    Pemeta<T> pemeta(qsizetype(teks.size() / bt.besarElemen + 16));
+    bool adaDaftar = false;
+    kepala = Json::object();
+    // The reference reader refuses an object with more members than nilai::anggotaMaks.
+    int anggotaAtas = 0;
+    for (simdjson::ondemand::field f : atas) {
+        if (++anggotaAtas > nilai::anggotaMaks)
+            throw Mundur{};
+        const std::string_view kunci = kunciMentah(f, ujung);
+        simdjson::ondemand::value v = f.value();
+        if (kunci != kunciDaftar) {
+            kepala[std::string(kunci)] = skalar(v);
+            continue;
+        }
+        const json_type jenisDaftar = v.type();
+        if (jenisDaftar == json_type::null) {
+            if (adaDaftar || !v.is_null())
+                throw Mundur{};
+            kepala[std::string(kunci)] = Json();
+            continue;
+        }
+        if (jenisDaftar != json_type::array)
+            throw Mundur{};
+        kepala[std::string(kunci)] = Json::array();
+        // A second list is left to the reference reader.
+        if (std::exchange(adaDaftar, true))
+            throw Mundur{};
+        for (simdjson::ondemand::value e : v.get_array()) {
+            if (const json_type j = e.type(); j != json_type::object)
+                throw Mundur{};
+            BarisMentah &b = pemeta.baru();
+            size_t posisi = 0;
+            for (simdjson::ondemand::field ef : e.get_object()) {
+                if (posisi >= size_t(nilai::anggotaMaks))
+                    throw Mundur{};
+                const int medan = cariMedan(ef, posisi++);
+                simdjson::ondemand::value ev = ef.value();
+                if (medan >= 0 && bt.utuh[size_t(medan)]) {
+                    if (b.utuh.is_null())
+                        b.utuh = Json::object();
+                    b.utuh[std::string(T::namaMedan()[size_t(medan)])] = nilaiUtuh(ev);
+                    continue;
+                }
+                const json_type jenis = ev.type();
+                if (jenis != json_type::string) {
+                    if (medan < 0) {
+                        // Not used, but it must still be a value the reference reader takes.
+                        (void)skalar(ev);
+                        continue;
+                    }
+                    // A later duplicate member wins, as in the reference reader.
+                    const size_t m = size_t(medan);
+                    b.teks[m] = {};
+                    std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
+                    b.lain.emplace_back(int(m), nilai::_s(skalar(ev)));
+                    continue;
+                }
+                const std::string_view tok = tokenTeks(ev);
+                std::string_view isi = tok.substr(1, tok.size() - 2);
+                if (kendali && adaKendali(isi))
+                    throw Mundur{};
+                std::optional<QString> dibaca;
+                if (!adaGaris(isi)) {
+                    (void)ev.get_raw_json_string();
+                } else if (jenisLolos(isi) == Lolos::sederhana) {
+                    isi = ev.get_string();
+                } else {
+                    (void)ev.get_raw_json_string();
+                    const Json j = Json::parse(tok.begin(), tok.end());
+                    if (medan >= 0)
+                        dibaca = nilai::_s(j);
+                }
+                if (medan < 0)
+                    continue;
+                const size_t m = size_t(medan);
+                if (!b.lain.empty())
+                    std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
+                if (dibaca) {
+                    b.teks[m] = {};
+                    b.lain.emplace_back(int(m), std::move(*dibaca));
+                } else {
+                    // An empty text still points somewhere, so it differs from a missing member.
+                    b.teks[m] = isi.data() ? isi : std::string_view("", 0);
+                }
+            }
+        }
+    }
+    // Read to its end, nothing may follow.
+    if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        throw Mundur{};
+
+    return pemeta.selesai();
+}
+
+
+} // namespace
+
+template<typename T>
+UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key)
+{
+    auto daftar = std::make_shared<QList<T>>();
+    UraiJawaban u;
+    try {
+        *daftar = bacaCepat<T>(teks, key, u.kepala);
+        u.hasil = std::move(daftar);
+        return u;
+    } catch (const Mundur &) {
+    } catch (const simdjson::simdjson_error &) {
+    } catch (const Json::exception &) {
+    }
+    // Faults go to `cacat`, never thrown: whether the answer is a refusal is decided after reading.
+    daftar->clear();
+    std::string cacat;
+    u.kepala = uraiDaftar(teks, key, [&](const Json &e) { daftar->append(T::fromJson(e)); }, &cacat);
+    if (!cacat.empty())
+        u.cacat = std::move(cacat);
+    u.hasil = std::move(daftar);
+    return u;
+}
+
+template UraiJawaban uraiDaftarCepat<BookingRingkas>(const QByteArray &, const std::string &);
+template UraiJawaban uraiDaftarCepat<Konsumen>(const QByteArray &, const std::string &);
+template UraiJawaban uraiDaftarCepat<Unit>(const QByteArray &, const std::string &);
+template UraiJawaban uraiDaftarCepat<MarketingItem>(const QByteArray &, const std::string &);
+
+Json uraiDaftar(const QByteArray &teks, const std::string &key, const std::function<void(const Json &)> &perElemen,
+                std::string *cacat)
+{
+    std::string kunciKini;
+    bool diDaftar = false;
+    // With `cacat` the first fault of the list is noted and reading goes on: a refusal further
+    // on must still be seen as one.
+    auto salah = [&](const Json &e, const std::string &apa) {
+        if (!cacat)
+            throw Json::type_error::create(302, "\"" + key + "\" " + apa, &e);
+        if (cacat->empty())
+            *cacat = "\"" + key + "\" " + apa;
+    };
+    auto lihat = [&](int depth, Json::parse_event_t ev, Json &parsed) -> bool {
+        using E = Json::parse_event_t;
+        if (depth == 1) {
+            if (ev == E::key)
+                kunciKini = parsed.get<std::string>();
+            else if (ev == E::array_start)
+                diDaftar = kunciKini == key;
+            else if (ev == E::array_end)
+                diDaftar = false;
+            return true;
+        }
+        if (depth == 2 && diDaftar) {
+            if (ev == E::object_end) {
+                if (!cacat) {
+                    perElemen(parsed);
+                } else if (cacat->empty()) {
+                    try {
+                        perElemen(parsed);
+                    } catch (const Json::exception &) {
+                        salah(parsed, "berisi data yang tidak dapat dibaca");
+                    }
+                }
+                return false; // read and mapped: not kept
+            }
+            if (ev == E::value || ev == E::array_end) {
+                salah(parsed, "berisi nilai yang bukan objek");
+                return false;
+            }
+        }
+        return true;
+    };
+    Json j = nilai::bacaJson(std::string_view(teks.constData(), size_t(teks.size())), lihat);
+    const Json &v = nilai::anggota(j, key);
+    if (!v.is_null() && !v.is_array())
+        salah(v, "bukan daftar");
+    return j;
+}

@@ -1,0 +1,163 @@
+// The fast reader of the big lists (customers, units, marketing) against the reference reader:
+// the same records, top-level object and faults; and the sort by a text.
+#include "master.h"
+#include "pembaca_daftar.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How a reading ends, comparable across readers: the records, or the kind of failure.
+template<typename T>
+struct Bacaan
+{
+    QList<T> daftar;
+    Json kepala;
+    QString akhir; // "", a noted fault, or the kind of error thrown
+    bool operator==(const Bacaan &) const = default;
+};
+
+template<typename T>
+Bacaan<T> lewatRujukan(const QByteArray &teks, const char *kunci)
+{
+    Bacaan<T> b;
+    std::string cacat;
+    try {
+        b.kepala = uraiDaftar(teks, kunci, [&](const Json &e) { b.daftar.append(T::fromJson(e)); }, &cacat);
+        b.akhir = QString::fromStdString(cacat);
+    } catch (const Json::parse_error &) {
+        b = {{}, {}, u"parse_error"_s};
+    }
+    return b;
+}
+
+template<typename T>
+Bacaan<T> lewatCepat(const QByteArray &teks, const char *kunci)
+{
+    Bacaan<T> b;
+    try {
+        UraiJawaban u = uraiDaftarCepat<T>(teks, kunci);
+        b.kepala = u.kepala;
+        b.akhir = QString::fromStdString(u.cacat.value_or(std::string()));
+        b.daftar = ambilDaftar<T>(u);
+    } catch (const Json::parse_error &) {
+        b = {{}, {}, u"parse_error"_s};
+    }
+    return b;
+}
+
+template<typename T>
+void bandingkan(const QByteArray &teks, const char *kunci)
+{
+    const Bacaan<T> rujukan = lewatRujukan<T>(teks, kunci), cepat = lewatCepat<T>(teks, kunci);
+    QCOMPARE(cepat.akhir, rujukan.akhir);
+    QCOMPARE(cepat.daftar.size(), rujukan.daftar.size());
+    for (qsizetype i = 0; i < rujukan.daftar.size(); ++i)
+        QVERIFY2(cepat.daftar[i] == rujukan.daftar[i], qPrintable(u"rekaman %1"_s.arg(i)));
+    QVERIFY(cepat.kepala == rujukan.kepala);
+}
+
+// Long lists are converted block by block on several threads.
+QByteArray panjang(const char *kunci, const QString &elemen, int n)
+{
+    QByteArray t = QByteArray(R"({"status":true,")") + kunci + R"(":[)";
+    for (int i = 0; i < n; ++i)
+        t += (i ? u","_s : QString()).toUtf8() + elemen.arg(i).arg(i % 7).toUtf8();
+    return t + "]}";
+}
+
+} // namespace
+
+class TstPembacaDaftar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sama_data();
+    void sama();
+    void urutTeks_data();
+    void urutTeks();
+};
+
+void TstPembacaDaftar::sama_data()
+{
+    QTest::addColumn<QString>("kunci");
+    QTest::addColumn<QByteArray>("teks");
+    const QString k = u"daftarcustomer"_s, u = u"daftarView"_s, m = u"daftarMarketing"_s;
+    QTest::newRow("konsumen: hp dari telepon, angka, null, spasi") << k << QByteArray(R"({"status":true,"daftarcustomer":[
+        {"cus_id":"1","cus_nm":" Budi ","cus_hp":"","cus_telp":"022","cus_profesi":"PNS","lain":[1]},
+        {"cus_id":2,"cus_nm":"A\"n\u00e9","cus_hp":null,"cus_telp":812,"cus_npwp":1.5e3,"cus_alm":true}],"jumlah":2})");
+    QTest::newRow("konsumen: kunci ganda, urutan berganti") << k << QByteArray(R"({"daftarcustomer":[
+        {"cus_nm":"A","cus_nm":"B","cus_id":"1"},{"cus_id":"2","cus_nm":"C"}],"status":true})");
+    QTest::newRow("konsumen: banyak, beberapa thread")
+        << k << panjang("daftarcustomer", uR"({"cus_id":"%1","cus_nm":"Nama %1","cus_profesi":"P%2","cus_hp":"08%1"})"_s, 9001);
+    QTest::newRow("unit: tag bersarang, harga angka dan teks") << u << QByteArray(R"({"status":true,"daftarView":[
+        {"sprop_id":"1","prop_hrg_std":"485000000.50","subkategori_nama":" - ",
+         "tags_list":[{"tag_id":"3","tag_title":"Hook","tag_color":"#F80"},{"tag_id":"0","tag_title":"-"}]},
+        {"sprop_id":"2","prop_hrg_std":485000000.5,"tags_list":null},
+        {"sprop_id":"3","tags_list":[]},
+        {"sprop_id":"4","tags_list":[{"tag_id":"1"}],"tags_list":[{"tag_id":"2","tag_title":"Dua"}]}]})");
+    QTest::newRow("unit: tag dengan escape dan spasi") << u << QByteArray(R"({"daftarView":[
+        {"sprop_id":"1","tags_list": [ {"tag_id" : "5", "tag_title":"Sudut \u00e9\/x"} ] }]})");
+    QTest::newRow("unit: banyak, beberapa thread")
+        << u << panjang("daftarView", uR"({"sprop_id":"%1","sprop_cluster":"C%2","tags_list":[{"tag_id":"%2","tag_title":"T%2"}]})"_s, 5000);
+    QTest::newRow("marketing: atasan null dan nol") << m << QByteArray(R"({"status":true,"daftarMarketing":[
+        {"kry_id":"9","kry_nm":" Andi ","kry_group":"A","kry_atasan":null,"atasan_nm":null,"kry_hp":"08"},
+        {"kry_id":10,"kry_nm":"Budi","kry_atasan":"9","atasan_nm":"Andi","kry_atasan":"0"}]})");
+    // Faults are noted as the reference reader notes them, and a refusal stays readable.
+    QTest::newRow("unit: tag berupa teks") << u << QByteArray(R"({"status":true,"daftarView":[{"sprop_id":"1","tags_list":"semua"}]})");
+    QTest::newRow("unit: tag bukan objek") << u << QByteArray(R"({"daftarView":[{"sprop_id":"1","tags_list":[1]}]})");
+    QTest::newRow("unit: tag terlalu dalam") << u << QByteArray(R"({"daftarView":[{"tags_list":[{"a":[[[[[[[[[1]]]]]]]]]}]}]})");
+    QTest::newRow("unit: tag terpotong") << u << QByteArray(R"({"daftarView":[{"tags_list":[{"tag_id":"1"})");
+    QTest::newRow("konsumen: daftar berupa teks, ditolak") << k << QByteArray(R"({"status":false,"message":"X","daftarcustomer":""})");
+    QTest::newRow("konsumen: elemen bukan objek") << k << QByteArray(R"({"daftarcustomer":[{"cus_id":"1"},2]})");
+    QTest::newRow("konsumen: anggota objek") << k << QByteArray(R"({"daftarcustomer":[{"cus_id":"1","cus_nm":{"a":1}}]})");
+    QTest::newRow("marketing: bukan JSON") << m << QByteArray("<html>500</html>");
+}
+
+void TstPembacaDaftar::sama()
+{
+    QFETCH(QString, kunci);
+    QFETCH(QByteArray, teks);
+    const std::string k = kunci.toStdString();
+    if (kunci == u"daftarcustomer")
+        bandingkan<Konsumen>(teks, k.c_str());
+    else if (kunci == u"daftarView")
+        bandingkan<Unit>(teks, k.c_str());
+    else
+        bandingkan<MarketingItem>(teks, k.c_str());
+}
+
+void TstPembacaDaftar::urutTeks_data()
+{
+    QTest::addColumn<QStringList>("nama");
+    QTest::newRow("awalan sama, lebih pendek dulu")
+        << QStringList{u"Sri Wahyuni"_s, u"Sri"_s, u"Sri Wahyu"_s, u"Sr"_s, u""_s, u"Sri Wahyuni"_s, u"Sri W"_s};
+    QTest::newRow("huruf besar, spasi, angka")
+        << QStringList{u"budi"_s, u"Budi"_s, u" Budi"_s, u"Budi2"_s, u"Budi10"_s, u"BUDI"_s};
+    QTest::newRow("U+0000 dan akhir teks") << QStringList{u"ab"_s, u"ab"_s + QChar(0), u"ab"_s + QChar(0) + u"c"_s, u"a"_s};
+    QTest::newRow("di luar BMP dan aksen")
+        << QStringList{u"Zoë"_s, u"Zoe"_s, QString::fromUtf8("\xF0\x9F\x98\x80x"), u"\uFFFFa"_s, u"Émile"_s, u"Emile"_s};
+    QStringList banyak;
+    for (int i = 0; i < 500; ++i)
+        banyak << u"Nama %1"_s.arg((i * 37) % 60);
+    QTest::newRow("banyak kembar: tetap stabil") << banyak;
+}
+
+void TstPembacaDaftar::urutTeks()
+{
+    QFETCH(QStringList, nama);
+    // The id keeps the received order, so a stable order is told from one that is not.
+    QList<MarketingItem> l;
+    for (qsizetype i = 0; i < nama.size(); ++i)
+        l.append(MarketingItem{QString::number(i), nama[i], {}, {}, {}});
+    QList<MarketingItem> harap = l;
+    std::stable_sort(harap.begin(), harap.end(), [](const auto &a, const auto &b) { return a.kry_nm < b.kry_nm; });
+    ::urutTeks(l, &MarketingItem::kry_nm);
+    QCOMPARE(l, harap);
+}
+
+QTEST_GUILESS_MAIN(TstPembacaDaftar)
+#include "tst_pembaca_daftar.moc"
