@@ -312,18 +312,24 @@ void TstBookingTampilan::muatUlangMenyimpanFokus()
     QCOMPARE(m_window->activeFocusItem(), tombol);
 }
 
-// The total tile is twice as wide as each count tile.
+// The tiles share the row side by side, the total twice as wide as each count tile.
 void TstBookingTampilan::ubinDuaBanding1()
 {
     auto *c = new BookingListController(m_sesi);
     c->setFungsiMuat(muat(banyak(3)));
     QVERIFY(halaman(c));
     QTRY_VERIFY(cari("tombolEkspor")->isEnabled());
-    QList<QQuickItem *> ubin = cari("ubinRingkasan")->childItems();
+    QQuickItem *baris = cari("ubinRingkasan");
+    QList<QQuickItem *> ubin = baris->childItems();
     QCOMPARE(ubin.size(), 4);
+    QVERIFY(ubin[0]->width() > 100);
     for (int i : {0, 2, 3})
         QVERIFY2(qAbs(ubin[1]->width() - 2 * ubin[i]->width()) <= 1,
                  qPrintable(u"%1 banding %2"_s.arg(ubin[1]->width()).arg(ubin[i]->width())));
+    for (int i = 1; i < 4; ++i)
+        QVERIFY2(ubin[i]->x() >= ubin[i - 1]->x() + ubin[i - 1]->width(),
+                 qPrintable(u"ubin %1 menimpa ubin sebelumnya"_s.arg(i)));
+    QVERIFY(qAbs(ubin[3]->x() + ubin[3]->width() - baris->width()) <= 1);
 }
 
 QTEST_MAIN(TstBookingTampilan)

@@ -344,42 +344,47 @@ Item {
                     }
                 }
 
-                // The summary tiles, the total twice as wide as each count. The shares are set as
-                // widths: a layout shrinking from large preferred widths does not keep their ratio.
-                RowLayout {
-                    id: ubinRingkasan
-                    objectName: "ubinRingkasan"
-                    readonly property real satuan: (width - 3 * spacing) / 5
+                // The summary tiles, the total twice as wide as each count. Widths come from the
+                // width the column gives this row, never from the tiles themselves: a layout that
+                // sizes itself from its tiles' widths has no width to share out at first.
+                Item {
                     Layout.topMargin: 16
                     Layout.fillWidth: true
-                    spacing: 12
-                    BookingUbin {
-                        Layout.preferredWidth: ubinRingkasan.satuan
-                        label: "Jumlah Booking"
-                        ikon: "receipt"
-                        nilai: layar.ctrl ? layar.ctrl.jumlahBooking : 0
-                    }
-                    BookingUbin {
-                        Layout.preferredWidth: 2 * ubinRingkasan.satuan
-                        label: "Total Nilai Penjualan"
-                        ikon: "payments"
-                        sorot: true
-                        formatter: Kit.rupiah
-                        nilai: layar.ctrl ? layar.ctrl.totalNilai : 0
-                    }
-                    BookingUbin {
-                        Layout.preferredWidth: ubinRingkasan.satuan
-                        label: "Booking Aktif"
-                        ikon: "pending_actions"
-                        warna: Tema.tok.accentText
-                        nilai: layar.ctrl ? layar.ctrl.bookingAktif : 0
-                    }
-                    BookingUbin {
-                        Layout.preferredWidth: ubinRingkasan.satuan
-                        label: "Kontrak"
-                        ikon: "task_alt"
-                        warna: Tema.tok.success
-                        nilai: layar.ctrl ? layar.ctrl.jumlahKontrak : 0
+                    implicitHeight: ubinRingkasan.implicitHeight
+                    Row {
+                        id: ubinRingkasan
+                        objectName: "ubinRingkasan"
+                        readonly property real satuan: Math.max(0, (width - 3 * spacing) / 5)
+                        width: parent.width
+                        spacing: 12
+                        BookingUbin {
+                            width: ubinRingkasan.satuan
+                            label: "Jumlah Booking"
+                            ikon: "receipt"
+                            nilai: layar.ctrl ? layar.ctrl.jumlahBooking : 0
+                        }
+                        BookingUbin {
+                            width: 2 * ubinRingkasan.satuan
+                            label: "Total Nilai Penjualan"
+                            ikon: "payments"
+                            sorot: true
+                            formatter: Kit.rupiah
+                            nilai: layar.ctrl ? layar.ctrl.totalNilai : 0
+                        }
+                        BookingUbin {
+                            width: ubinRingkasan.satuan
+                            label: "Booking Aktif"
+                            ikon: "pending_actions"
+                            warna: Tema.tok.accentText
+                            nilai: layar.ctrl ? layar.ctrl.bookingAktif : 0
+                        }
+                        BookingUbin {
+                            width: ubinRingkasan.satuan
+                            label: "Kontrak"
+                            ikon: "task_alt"
+                            warna: Tema.tok.success
+                            nilai: layar.ctrl ? layar.ctrl.jumlahKontrak : 0
+                        }
                     }
                 }
 
