@@ -21,6 +21,10 @@
 
 using namespace Qt::StringLiterals;
 
+// Leaving a form first writes its drafts to disk and syncs them; on a busy disk (or under Wine)
+// that takes longer than QTRY's five seconds.
+constexpr int batasSimpan = 30000;
+
 namespace {
 
 QString daftarMasalah(const PenjualanInput &p)
@@ -204,7 +208,7 @@ void TstAlur::kirimGagalLaluDariDraf()
     QStringList nomor = {f->items().at(0)->bookNo()->text(), f->items().at(2)->bookNo()->text()};
 
     f->kembali();
-    QTRY_COMPARE(m_nav->kedalaman(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_nav->kedalaman(), 0, batasSimpan);
     QTRY_COMPARE(h.jumlahDraf(), 1);
 
     h.bukaDraf();
@@ -223,7 +227,7 @@ void TstAlur::kirimGagalLaluDariDraf()
     QTRY_VERIFY_WITH_TIMEOUT(!f2->items().at(0)->hargaMuat(), 10000);
     QVERIFY(f2->items().at(0)->lengkap());
     f2->kembali();
-    QTRY_COMPARE(m_nav->kedalaman(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_nav->kedalaman(), 1, batasSimpan);
     QTRY_VERIFY(!d->sibuk());
     QTRY_VERIFY(d->model()->data(d->model()->index(0), DrafModel::KeteranganRole).toString().startsWith(
         m_unit.at(2).sprop_blok));
@@ -240,7 +244,7 @@ void TstAlur::kirimGagalLaluDariDraf()
     nomor << f3->items().at(0)->bookNo()->text();
     QTRY_VERIFY(f3->selesaiTerbuka());
     f3->tutupSelesai();
-    QTRY_COMPARE(m_nav->kedalaman(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_nav->kedalaman(), 1, batasSimpan);
     QTRY_COMPARE(d->jumlahDraf(), 0);
     QCOMPARE(d->jumlahDipilih(), 0);
 
@@ -276,7 +280,7 @@ void TstAlur::jaringanPutusSaatKirim()
         QCOMPARE(p->gagal().value_or(QString()), u"Tidak dapat terhubung ke server."_s);
     }
     f->kembali();
-    QTRY_COMPARE(m_nav->kedalaman(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_nav->kedalaman(), 0, batasSimpan);
     QTRY_COMPARE(h.jumlahDraf(), 2);
 
     // Back online, on another port.
