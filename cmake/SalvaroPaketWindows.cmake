@@ -14,20 +14,14 @@ foreach(teks LGPL-3 GPL-3 Apache-2.0)
   endif()
 endforeach()
 
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-  OUTPUT_VARIABLE _stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
-  OUTPUT_VARIABLE _pthread OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(_stdcxx_dir "${_stdcxx}" DIRECTORY)
-get_filename_component(_pthread_dir "${_pthread}" DIRECTORY)
+include(${CMAKE_CURRENT_LIST_DIR}/SalvaroDllWindows.cmake)
 find_program(SALVARO_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
 find_package(Qt6 REQUIRED COMPONENTS Qml)
 get_target_property(_scanner Qt6::qmlimportscanner IMPORTED_LOCATION)
-set(_cari "${SALVARO_WIN_SDK}/qt6/bin" "${SALVARO_WIN_SDK}/deps/bin" "${_stdcxx_dir}" "${_pthread_dir}")
 install(CODE "
   set(DIR \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   set(SDK \"${SALVARO_WIN_SDK}\")
-  set(CARI \"${_cari}\")
+  set(CARI \"${SALVARO_WIN_DLL_DIRS}\")
   set(OBJDUMP \"${SALVARO_OBJDUMP}\")
   set(STRIP \"${CMAKE_STRIP}\")
   set(SCANNER \"${_scanner}\")

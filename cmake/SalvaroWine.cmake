@@ -7,14 +7,9 @@ set(SALVARO_WIN_SDK "" CACHE PATH "Unpacked Windows SDK (qt6/, deps/)")
 set(SALVARO_SIM_LINUX "" CACHE FILEPATH "The Linux nexora-sim the Windows suites talk to")
 
 # The folders Windows searches for the DLLs: Qt, the libraries, the MinGW runtime.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
-  OUTPUT_VARIABLE _stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
-  OUTPUT_VARIABLE _pthread OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(_stdcxx_dir "${_stdcxx}" DIRECTORY)
-get_filename_component(_pthread_dir "${_pthread}" DIRECTORY)
+include(${CMAKE_CURRENT_LIST_DIR}/SalvaroDllWindows.cmake)
 set(_winpath "")
-foreach(d "${SALVARO_WIN_SDK}/qt6/bin" "${SALVARO_WIN_SDK}/deps/bin" "${_stdcxx_dir}" "${_pthread_dir}")
+foreach(d IN LISTS SALVARO_WIN_DLL_DIRS)
   get_filename_component(d "${d}" REALPATH)
   string(REPLACE "/" "\\\\" d "Z:${d}")
   list(APPEND _winpath "${d}")
@@ -26,10 +21,11 @@ configure_file(${PROJECT_SOURCE_DIR}/tests/windows/wine-run.in ${CMAKE_BINARY_DI
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 
-# One fresh prefix per CTest run, made before the first Windows test and its server ended after
-# the last: tests share it, as a user's programs share theirs.
+# One fresh prefix per CTest run, made before the first Windows test, with a server (and Wine's
+# background programs) that lasts until the last: tests share it, as a user's programs share theirs.
 add_test(NAME wine_prefix_baru COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SALVARO_WINE_PREFIX}
-  bash -c "rm -rf \"$WINEPREFIX\" && mkdir -p \"$WINEPREFIX\" && WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${SALVARO_WINEBOOT} -i >/dev/null 2>&1; ${SALVARO_WINESERVER} -w; test -f \"$WINEPREFIX/system.reg\"")
+  WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+  bash -c "rm -rf \"$WINEPREFIX\" && mkdir -p \"$WINEPREFIX\" && ${SALVARO_WINEBOOT} -i >/dev/null 2>&1; ${SALVARO_WINESERVER} -w; test -f \"$WINEPREFIX/system.reg\" && { ${SALVARO_WINESERVER} -p </dev/null >/dev/null 2>&1; ${SALVARO_WINEBOOT} </dev/null >/dev/null 2>&1; }")
 set_tests_properties(wine_prefix_baru PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
 add_test(NAME wine_prefix_selesai COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${SALVARO_WINE_PREFIX}
   bash -c "${SALVARO_WINESERVER} -k 2>/dev/null; true")

@@ -73,9 +73,10 @@ class Lingkungan:
             "XDG_CACHE_HOME": os.path.join(self.tmp, "xdg-cache"),
             "XDG_RUNTIME_DIR": os.path.join(self.tmp, "run"),
             "HOME": os.path.join(self.tmp, "home"),
-            # The application writes the accessible role and name of the focused control here.
-            "SALVARO_FOKUS": os.path.join(self.tmp, "fokus.txt"),
         })
+        # The application writes the accessible role and name of the focused control here.
+        self.berkas_fokus = os.path.join(self.tmp, "fokus.txt")
+        self.env["SALVARO_FOKUS"] = self.berkas_fokus
         for k in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"):
             os.makedirs(self.env[k], mode=0o700, exist_ok=True)
 
@@ -258,7 +259,7 @@ class Lingkungan:
     def fokus(self):
         """The focused control as a screen reader hears it: (role, name)."""
         try:
-            with open(self.env["SALVARO_FOKUS"], encoding="utf-8") as f:
+            with open(self.berkas_fokus, encoding="utf-8") as f:
                 peran, _, nama = f.read().rstrip("\n").partition("\t")
             return peran, nama
         except OSError:

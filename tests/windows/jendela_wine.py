@@ -54,6 +54,8 @@ class LingkunganWine(e2e.Lingkungan):
                          "WINEQT_QPA_PLATFORM": "windows", "WINEQT_QUICK_BACKEND": "software"})
         # Nothing of the build machine's DLL folders: the unpacked folder has to be complete.
         self.env.pop("WINEPATH", None)
+        # The program writes where the focus is as a Windows path; Wine's drive Z: is the root.
+        self.env["SALVARO_FOKUS"] = "Z:" + self.berkas_fokus.replace("/", "\\")
 
     def pasang_zip(self):
         paket = os.path.join(self.tmp, "paket")
@@ -123,9 +125,10 @@ def perjalanan(e):
     e2e.masuk_atau_lanjut(e, "w3")
     if not any((r.get("checks") or {}).get("token") == "valid" for r in e.permintaan() if r["seq"] > e.seq_mulai):
         raise Gagal("sesi tidak dipulihkan dari penyimpanan kredensial Windows")
-    e.tombol("shift+Tab", "Return")         # "Tidak Ada"
-    # From the prompt's answer three Tabs reach the third card, "Data Booking".
-    e.tombol("Tab", "Tab", "Tab")
+    e.harus_di("Ada", batas=30)
+    e.ke("Tidak Ada", mundur=True)
+    e.tombol("Return")
+    e.ke("Data Booking")
     e.shot("w3-home-data-booking")
     e.tombol("Return")
     tunggu(lambda: any(r["status"] == 200 for r in e.permintaan("Booking/getAll")), 60, "daftar booking dimuat")
