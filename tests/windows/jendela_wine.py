@@ -54,6 +54,11 @@ class LingkunganWine(e2e.Lingkungan):
                          "WINEQT_QPA_PLATFORM": "windows", "WINEQT_QUICK_BACKEND": "software"})
         # Nothing of the build machine's DLL folders: the unpacked folder has to be complete.
         self.env.pop("WINEPATH", None)
+        # As in wine-run: the zone as its POSIX rule, read alike by Wine and the Windows C runtime.
+        zona = os.path.join("/usr/share/zoneinfo", self.env.get("TZ", "").lstrip(":"))
+        if self.env.get("TZ") and os.path.isfile(zona):
+            with open(zona, "rb") as f:
+                self.env["TZ"] = f.read().rstrip(b"\n").rsplit(b"\n", 1)[-1].decode()
         # The program writes where the focus is as a Windows path; Wine's drive Z: is the root.
         self.env["SALVARO_FOKUS"] = "Z:" + self.berkas_fokus.replace("/", "\\")
 
