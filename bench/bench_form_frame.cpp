@@ -1,5 +1,5 @@
 // Switching the sales form to another sale until its page is drawn, offscreen, for a batch of
-// 50 complete sales with 120 instalments each. Target: median ≤ 50 ms.
+// 50 complete sales with 120 instalments each. Target: median ≤ 33 ms.
 #include "hasil.h"
 #include "preferensi_memori.h"
 #include "kredensial_memori.h"
@@ -112,6 +112,9 @@ int main(int argc, char *argv[])
         const int i = (k * 7) % jumlah;
         t.start();
         ctrl->pilihPenjualan(i);
+        // The page follows the sale on the next turn of the event loop; that turn comes before the
+        // frame the user waits for.
+        QCoreApplication::sendPostedEvents();
         const QImage g = w.grabWindow();
         ms.append(double(t.nsecsElapsed()) / 1e6);
         if (g.isNull())

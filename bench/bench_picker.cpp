@@ -132,6 +132,8 @@ int main(int argc, char *argv[])
     Aplikasi aplikasi(std::make_unique<PreferensiMemori>());
     if (!aplikasi.muat())
         return 1;
+    // Past the splash, whose pulsing logo would draw frames of its own behind the dialogs.
+    QCoro::waitFor(aplikasi.bootstrap()._keAplikasi());
     QQuickWindow *w = aplikasi.window();
     // A blinking cursor would draw frames of its own.
     QGuiApplication::styleHints()->setCursorFlashTime(0);

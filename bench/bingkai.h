@@ -25,6 +25,9 @@ inline double ketik(QQuickWindow *w, QChar c)
         QTest::keyClick(w, Qt::Key_Backspace);
     else
         QTest::keyClick(w, c.toLatin1());
+    // A key that changes nothing else (a trailing space) still moves the caret the user sees; the
+    // benchmarks keep the caret from blinking, so that frame is asked for here.
+    w->update();
     while (!tergambar && t.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double ms = t.nsecsElapsed() / 1e6;

@@ -13,6 +13,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <QCoroTimer>
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void judulTersemat();
     void muatUlangMenyimpanFokus();
     void ubinDuaBanding1();
+    void diamTanpaBingkai();
+    void cariMenyimpanBaris();
 
 private:
     QQuickItem *halaman(BookingListController *c);
@@ -330,6 +334,87 @@ void TstBookingTampilan::ubinDuaBanding1()
         QVERIFY2(ubin[i]->x() >= ubin[i - 1]->x() + ubin[i - 1]->width(),
                  qPrintable(u"ubin %1 menimpa ubin sebelumnya"_s.arg(i)));
     QVERIFY(qAbs(ubin[3]->x() + ubin[3]->width() - baris->width()) <= 1);
+}
+
+void TstBookingTampilan::diamTanpaBingkai()
+{
+    // A loaded list, the keys in the query, the window made narrower: once the page has been laid
+    // out again nothing moves, so nothing may be drawn (the view's own highlight, which nobody
+    // sees, must not keep resizing towards the rows).
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(banyak(2000)));
+    QVERIFY(halaman(c));
+    QTRY_VERIFY(cari("tombolEkspor")->isEnabled());
+    m_window->requestActivate();
+    cari("medanCari")->forceActiveFocus();
+    const int kedip = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    QTest::qWait(600);
+    auto *daftar = cari("daftarBooking");
+    daftar->setProperty("currentIndex", 3);
+    QTest::qWait(300);
+    m_halaman->setWidth(1000);
+    auto *sorot = daftar->property("highlightItem").value<QQuickItem *>();
+    auto *kini = daftar->property("currentItem").value<QQuickItem *>();
+    QVERIFY(sorot && kini);
+    QTRY_COMPARE(kini->width(), 936.0);
+    QTest::qWait(50);
+    QCOMPARE(sorot->width(), kini->width());
+    QSignalSpy bingkai(m_window.get(), &QQuickWindow::frameSwapped);
+    QTest::qWait(400);
+    QGuiApplication::styleHints()->setCursorFlashTime(kedip);
+    QCOMPARE(bingkai.size(), 0);
+}
+
+void TstBookingTampilan::cariMenyimpanBaris()
+{
+    // Every other booking matches: far more separate runs than are sent one by one.
+    QList<BookingRingkas> l;
+    for (int i = 0; i < 400; ++i) {
+        Json j;
+        j["book_id"] = std::to_string(i);
+        j["book_no"] = "BK-" + std::to_string(i);
+        j["cus_nm"] = (i % 2 ? "Ani " : "Budi ") + std::to_string(i);
+        l.append(BookingRingkas::fromJson(j));
+    }
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(l));
+    QVERIFY(halaman(c));
+    QTRY_VERIFY(cari("tombolEkspor")->isEnabled());
+    auto *daftar = qobject_cast<QQuickItem *>(cari("daftarBooking"));
+    QQuickItem *pertama = nullptr;
+    QMetaObject::invokeMethod(daftar, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, pertama), Q_ARG(int, 0));
+    const QPointer<QQuickItem> baris0 = pertama;
+    QVERIFY(baris0);
+    const QPointer<QQuickItem> chip = cari("chipStatus0");
+    const auto nomor = [c](int i) { return c->model()->data(c->model()->index(i), BookingListModel::NomorRole).toString(); };
+    QStringList awal;
+    for (int i = 0; i < 400; ++i)
+        awal.append(nomor(i));
+    QSignalSpy reset(c->model(), &QAbstractItemModel::modelReset);
+    auto *medan = cari("medanCari");
+    m_window->requestActivate();
+    medan->forceActiveFocus();
+    ketik(u"ani"_s);
+    QCOMPARE(c->model()->rowCount(), 200);
+    QTRY_COMPARE(daftar->property("count").toInt(), 200);
+    QCOMPARE(reset.size(), 0);
+    // The rows and chips on screen stay; they show the rows found.
+    QVERIFY(baris0);
+    QVERIFY(chip);
+    for (int i = 0; i < 200; ++i)
+        QVERIFY2(nomor(i).mid(3).toInt() % 2 == 1, qPrintable(nomor(i)));
+    QTRY_COMPARE(baris0->property("nomor").toString(), nomor(0));
+    QCOMPARE(chip->property("jumlah").toString(), u"200"_s);
+    QVERIFY(medan->hasActiveFocus());
+    // And back to every row, in the list's own order.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QTRY_COMPARE(daftar->property("count").toInt(), 400);
+    QCOMPARE(reset.size(), 0);
+    for (int i = 0; i < 400; ++i)
+        QCOMPARE(nomor(i), awal[i]);
+    QTRY_COMPARE(baris0->property("nomor").toString(), nomor(0));
 }
 
 QTEST_MAIN(TstBookingTampilan)

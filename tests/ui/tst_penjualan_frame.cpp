@@ -46,6 +46,7 @@ private Q_SLOTS:
     void konfirmasiKirim();
     void enterMengirimSekali();
     void semuaKontrolBernama();
+    void jadwalPanjangHanyaYangTampil();
 
 private:
     PenjualanFormController *buka(int jumlah, QList<Draf> draf = {}, QSize ukuran = QSize(1280, 800));
@@ -460,6 +461,41 @@ void TstPenjualanFrame::semuaKontrolBernama()
     const QStringList nama = rantaiFokus(m_window.get(), &tanpaNama);
     for (const QString &label : {u"Proyek *"_s, u"Tanggal Booking *"_s, u"Nama Konsumen *"_s, u"Profesi *"_s})
         QVERIFY2(nama.contains(label), qPrintable(label + u" tidak ada di "_s + nama.join(u" | "_s)));
+}
+
+// 120 instalments on a page that scrolls: the schedule builds the rows the page shows, not all
+// of them (switching to such a sale took several frames), and scrolling brings the others.
+void TstPenjualanFrame::jadwalPanjangHanyaYangTampil()
+{
+    Draf d = drafLengkap(u"panjang"_s, u"Konsumen Panjang"_s);
+    d.data["terminAngsuran"] = 120;
+    QVERIFY(buka(0, {d}));
+    auto *daftar = qobject_cast<QQuickItem *>(cari("daftarJadwal"));
+    QVERIFY(daftar);
+    QTRY_VERIFY(daftar->property("count").toInt() >= 120);
+    const int jumlah = daftar->property("count").toInt();
+    const auto baris = [daftar] {
+        int n = 0;
+        for (QQuickItem *b : daftar->property("contentItem").value<QQuickItem *>()->childItems())
+            n += b->isVisible() && b->property("termin").isValid();
+        return n;
+    };
+    QTest::qWait(100);
+    QVERIFY2(baris() < 40, qPrintable(QString::number(baris())));
+    // The page itself scrolls: to its end, where the last instalment and the total are.
+    QQuickItem *halaman = daftar;
+    while (halaman && !QString::fromLatin1(halaman->metaObject()->className()).startsWith(u"PenjualanFormView"_s))
+        halaman = halaman->parentItem();
+    QVERIFY(halaman);
+    halaman->setProperty("contentY", halaman->property("contentHeight").toDouble() - halaman->height());
+    const auto tampil = [daftar](int i) {
+        QQuickItem *b = nullptr;
+        QMetaObject::invokeMethod(daftar, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, b), Q_ARG(int, i));
+        return b && b->isVisible();
+    };
+    QTRY_VERIFY(tampil(jumlah - 1));
+    QVERIFY(!tampil(0));
+    QVERIFY2(baris() < 40, qPrintable(QString::number(baris())));
 }
 
 QTEST_MAIN(TstPenjualanFrame)

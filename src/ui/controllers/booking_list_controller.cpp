@@ -141,10 +141,24 @@ void BookingListModel::tampilkan(const daftarBooking::Susunan &s, std::vector<in
             return;
         }
     }
-    if (samaDaftar && baris.size() == m_baris.size() && !baris.empty()) {
-        // A new order of as many rows: the view keeps its place and redraws what it shows.
+    if (samaDaftar) {
+        // Too many runs, or another order: the view keeps its rows and only the count changes; a
+        // reset would rebuild every row it shows, several frames on a keystroke. The kept head
+        // changes only after the tail did, so each signal describes a true state.
+        const int nLama = int(m_baris.size());
+        const int nBaru = int(baris.size());
+        if (nBaru < nLama) {
+            beginRemoveRows({}, nBaru, nLama - 1);
+            m_baris.resize(size_t(nBaru));
+            endRemoveRows();
+        } else if (nBaru > nLama) {
+            beginInsertRows({}, nLama, nBaru - 1);
+            m_baris.insert(m_baris.end(), baris.begin() + nLama, baris.end());
+            endInsertRows();
+        }
         m_baris = std::move(baris);
-        Q_EMIT dataChanged(index(0), index(int(m_baris.size()) - 1));
+        if (const int sama = std::min(nLama, nBaru); sama > 0)
+            Q_EMIT dataChanged(index(0), index(sama - 1));
         return;
     }
     beginResetModel();

@@ -168,7 +168,9 @@ Rectangle {
                 reuseItems: true
                 cacheBuffer: 0
                 boundsBehavior: Flickable.StopAtBounds
+                // Rows differ in height; a resizing highlight (unseen here) would draw frames of its own.
                 highlightMoveDuration: 0
+                highlightResizeDuration: 0
                 currentIndex: 0
                 ScrollBar.vertical: ScrollBar { }
 

@@ -81,6 +81,8 @@ Item {
         model: layar.ctrl ? layar.ctrl.model : null
         cacheBuffer: 320
         keyNavigationEnabled: true
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         // Set by the user's first scroll; until then the page stays at its top.
         property bool digulir: false
         onMovementStarted: digulir = true
@@ -314,14 +316,17 @@ Item {
                             Layout.fillWidth: true
                             spacing: 8
                             Repeater {
-                                model: layar.ctrl ? layar.ctrl.statusChips : []
+                                // A count, not the chips: the chips stay while their figures follow
+                                // each keystroke (a new list would build every chip again).
+                                model: layar.ctrl ? layar.ctrl.statusChips.length : 0
                                 delegate: BookingChip {
-                                    required property var modelData
                                     required property int index
+                                    readonly property var chip: layar.ctrl ? layar.ctrl.statusChips[index]
+                                                                           : ({ label: "", jumlah: 0, dipilih: false })
                                     objectName: "chipStatus" + index
-                                    text: modelData.label
-                                    jumlah: Kit.ribuan(modelData.jumlah)
-                                    dipilih: modelData.dipilih
+                                    text: chip.label
+                                    jumlah: Kit.ribuan(chip.jumlah)
+                                    dipilih: chip.dipilih
                                     onClicked: layar.ctrl.pilihStatus(index - 1)
                                 }
                             }

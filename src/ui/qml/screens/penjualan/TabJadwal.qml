@@ -197,6 +197,23 @@ ColumnLayout {
             Layout.preferredHeight: contentHeight
             interactive: false
             model: ctl
+            // The list is as tall as all its rows and the page scrolls it, so by itself it would
+            // build every row (120 instalments) at once; it builds those the page shows instead.
+            readonly property Item gulir: {
+                for (let p = parent; p; p = p.parent)
+                    if (p.contentItem !== undefined && p.contentY !== undefined)
+                        return p
+                return null
+            }
+            readonly property real _atas: {
+                if (!gulir)
+                    return 0
+                void (gulir.contentHeight + tab.y + y)
+                return mapToItem(gulir.contentItem, 0, 0).y
+            }
+            readonly property real _cadangan: 200
+            displayMarginBeginning: gulir ? Math.min(0, -(gulir.contentY - _atas - _cadangan)) : 0
+            displayMarginEnd: gulir ? Math.min(0, -(_atas + height - gulir.contentY - gulir.height - _cadangan)) : 0
             delegate: Item {
                 id: baris
                 required property int termin
