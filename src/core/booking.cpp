@@ -104,14 +104,16 @@ std::optional<QDateTime> tanggalCepat(const QString &t)
     struct Ingatan
     {
         QHash<QString, std::optional<QDateTime>> tanggal;
-        // Neighbouring bookings mostly share their date, often as the very same shared text.
-        QString terakhir;
-        std::optional<QDateTime> nilaiTerakhir;
+        // Neighbouring bookings mostly share their dates, often as the very same shared texts; a
+        // booking reads two (its date and its due date), so the last two are kept.
+        std::array<std::pair<QString, std::optional<QDateTime>>, 2> terakhir;
+        size_t ganti = 0;
     };
     static QThreadStorage<Ingatan> simpanan;
     Ingatan &ingat = simpanan.localData();
-    if (t.constData() == ingat.terakhir.constData() && t.size() == ingat.terakhir.size())
-        return ingat.nilaiTerakhir;
+    for (const auto &[lama, nilaiLama] : ingat.terakhir)
+        if (t.constData() == lama.constData() && t.size() == lama.size())
+            return nilaiLama;
     std::optional<QDateTime> v;
     if (const auto it = ingat.tanggal.constFind(t); it != ingat.tanggal.cend()) {
         v = *it;
@@ -121,8 +123,8 @@ std::optional<QDateTime> tanggalCepat(const QString &t)
             ingat.tanggal.clear();
         ingat.tanggal.insert(t, v);
     }
-    ingat.terakhir = t;
-    ingat.nilaiTerakhir = v;
+    ingat.terakhir[ingat.ganti] = {t, v};
+    ingat.ganti ^= 1;
     return v;
 }
 
