@@ -51,8 +51,7 @@ template<typename T>
 
 /// Reorders `l` by the text `teks` of each record in plain character-code order (stable), as
 /// `QString::operator<` orders: the references are sorted on the first twelve code units first,
-/// and only records that share them are compared in full; then the records are moved where they
-/// belong in place, cycle by cycle, without a second list.
+/// and only records that share them are compared in full; then each record is moved once.
 template<typename T>
 void urutTeks(QList<T> &l, QString T::*teks)
 {
@@ -77,22 +76,9 @@ void urutTeks(QList<T> &l, QString T::*teks)
         const int beda = QtPrivate::compareStrings(l[a.i].*teks, l[b.i].*teks);
         return beda != 0 ? beda < 0 : a.i < b.i;
     });
-    // Position k takes the record from urut[k].i; each cycle of that permutation is walked once.
-    std::vector<bool> selesai(urut.size());
-    T *const d = l.data();
-    for (size_t k = 0; k < urut.size(); ++k) {
-        if (selesai[k] || size_t(urut[k].i) == k)
-            continue;
-        T simpan = std::move(d[k]);
-        size_t kini = k;
-        for (;;) {
-            selesai[kini] = true;
-            const size_t dari = size_t(urut[kini].i);
-            if (dari == k)
-                break;
-            d[kini] = std::move(d[dari]);
-            kini = dari;
-        }
-        d[kini] = std::move(simpan);
-    }
+    QList<T> hasil;
+    hasil.reserve(l.size());
+    for (const Rujukan &r : urut)
+        hasil.append(std::move(l[r.i]));
+    l = std::move(hasil);
 }
