@@ -201,7 +201,8 @@ template<>
 const Bentuk &bentuk<Konsumen>()
 {
     using M = Konsumen::Medan;
-    static const Bentuk b = bentukDari<Konsumen>({M::cus_profesi, M::cus_profesi_desc}, 200);
+    // Names repeat too: a hundred thousand customers share some thousands of names.
+    static const Bentuk b = bentukDari<Konsumen>({M::cus_nm, M::cus_profesi, M::cus_profesi_desc}, 200);
     return b;
 }
 
