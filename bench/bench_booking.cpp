@@ -29,6 +29,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -228,16 +229,16 @@ int main(int argc, char *argv[])
             NexoraApi::Urai u = uraiDaftarBooking(body);
             QList<BookingRingkas> l = std::move(*std::static_pointer_cast<QList<BookingRingkas>>(u.hasil));
             // Sorted as the list screen sorts, and as V8 sorts its array: references, not the records.
-            std::vector<int> urut(size_t(l.size()));
-            std::iota(urut.begin(), urut.end(), 0);
-            std::stable_sort(urut.begin(), urut.end(), [&l](int a, int b) {
-                return daftarBooking::banding(l[a], l[b], daftarBooking::Kolom::tanggal, false);
-            });
+            const std::vector<int> urut = daftarBooking::urutNaik(l, daftarBooking::Kolom::tanggal);
             terbaik = std::min(terbaik, t.nsecsElapsed() / 1e6);
             QElapsedTimer s;
             s.start();
-            const daftarBooking::Susunan susunan(std::move(l));
-            terbaikSusun = std::min(terbaikSusun, s.nsecsElapsed() / 1e6);
+            {
+                const daftarBooking::Susunan susunan(std::move(l));
+                terbaikSusun = std::min(terbaikSusun, s.nsecsElapsed() / 1e6);
+            }
+            // The list is freed on a worker; that belongs to no run, so it must not overlap the next.
+            QThreadPool::globalInstance()->waitForDone();
         }
         return terbaik;
     };

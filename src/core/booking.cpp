@@ -26,9 +26,9 @@ QString tanpaStrip(const QString &s)
     return s == u"-" ? QString() : s;
 }
 
-QString atau(const QString &utama, const QString &cadangan)
+QString atau(QString utama, QString cadangan)
 {
-    return utama.isEmpty() ? cadangan : utama;
+    return utama.isEmpty() ? std::move(cadangan) : std::move(utama);
 }
 
 // `_i` of a text, with the plain forms Nexora sends ("1500000", "1500000.00") read without a
@@ -101,14 +101,30 @@ std::optional<QDateTime> tanggalCepat(const QString &t)
         return std::nullopt;
     // Not thread_local: MinGW frees a thread_local's storage before running its destructor, so
     // every worker thread that read dates corrupted the heap when it ended. Qt frees this itself.
-    static QThreadStorage<QHash<QString, std::optional<QDateTime>>> simpanan;
-    QHash<QString, std::optional<QDateTime>> &ingat = simpanan.localData();
-    if (const auto it = ingat.constFind(t); it != ingat.cend())
-        return *it;
-    std::optional<QDateTime> v = bacaTanggal(t);
-    if (ingat.size() >= 4096)
-        ingat.clear();
-    ingat.insert(t, v);
+    struct Ingatan
+    {
+        QHash<QString, std::optional<QDateTime>> tanggal;
+        // Neighbouring bookings mostly share their dates, often as the very same shared texts; a
+        // booking reads two (its date and its due date), so the last two are kept.
+        std::array<std::pair<QString, std::optional<QDateTime>>, 2> terakhir;
+        size_t ganti = 0;
+    };
+    static QThreadStorage<Ingatan> simpanan;
+    Ingatan &ingat = simpanan.localData();
+    for (const auto &[lama, nilaiLama] : ingat.terakhir)
+        if (t.constData() == lama.constData() && t.size() == lama.size())
+            return nilaiLama;
+    std::optional<QDateTime> v;
+    if (const auto it = ingat.tanggal.constFind(t); it != ingat.tanggal.cend()) {
+        v = *it;
+    } else {
+        v = bacaTanggal(t);
+        if (ingat.tanggal.size() >= 4096)
+            ingat.tanggal.clear();
+        ingat.tanggal.insert(t, v);
+    }
+    ingat.terakhir[ingat.ganti] = {t, v};
+    ingat.ganti ^= 1;
     return v;
 }
 
@@ -216,10 +232,14 @@ QString labelStatus(StatusBooking s)
 
 std::optional<StatusBooking> statusDariKode(const QString &kode)
 {
-    for (StatusBooking s : semuaStatusBooking)
-        if (kodeStatus(s) == kode)
-            return s;
-    return std::nullopt;
+    // Read for every booking of a list: the codes are single digits, compared without making texts.
+    static_assert(semuaStatusBooking.size() <= 10);
+    if (kode.size() != 1)
+        return std::nullopt;
+    const char16_t c = kode[0].unicode();
+    if (c < u'0' || c >= u'0' + semuaStatusBooking.size())
+        return std::nullopt;
+    return semuaStatusBooking[size_t(c - u'0')];
 }
 
 QString labelPeriode(Periode p)
@@ -257,12 +277,12 @@ BookingRingkas BookingRingkas::fromJson(const Json &j)
     Teks t;
     for (int i = 0; i < jumlahMedan; ++i)
         t[size_t(i)] = _s(j, namaMedan()[size_t(i)]);
-    return dariTeks(t);
+    return dariTeks(std::move(t));
 }
 
-BookingRingkas BookingRingkas::dariTeks(const Teks &t)
+BookingRingkas BookingRingkas::dariTeks(Teks t)
 {
-    auto m = [&t](Medan medan) -> const QString & { return t[size_t(medan)]; };
+    auto m = [&t](Medan medan) -> QString && { return std::move(t[size_t(medan)]); };
     BookingRingkas b;
     b.m_id = m(Medan::book_id);
     b.m_nomor = m(Medan::book_no);
@@ -290,13 +310,22 @@ BookingRingkas BookingRingkas::dariTeks(const Teks &t)
     qsizetype panjang = cari.size() - 1;
     for (const QString *p : cari)
         panjang += p->size();
-    b.m_teksCari.reserve(panjang);
+    // Written in one pass, lower-casing ASCII on the way; only a text with other letters goes
+    // through the full case mapping, which maps each character on its own and so gives the same.
+    b.m_teksCari = QString(panjang, Qt::Uninitialized);
+    char16_t *tulis = reinterpret_cast<char16_t *>(b.m_teksCari.data());
+    char16_t lain = 0;
     for (size_t i = 0; i < cari.size(); ++i) {
         if (i > 0)
-            b.m_teksCari += u' ';
-        b.m_teksCari += *cari[i];
+            *tulis++ = u' ';
+        for (const QChar q : *cari[i]) {
+            const char16_t c = q.unicode();
+            lain |= c & 0xff80;
+            *tulis++ = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        }
     }
-    b.m_teksCari = std::move(b.m_teksCari).toLower();
+    if (lain)
+        b.m_teksCari = std::move(b.m_teksCari).toLower();
     return b;
 }
 
@@ -462,6 +491,22 @@ qint64 kunciTanggal(const std::optional<QDateTime> &t)
 
 } // namespace
 
+std::vector<int> urutNaik(const QList<BookingRingkas> &l, Kolom kolom)
+{
+    std::vector<int> urut(size_t(l.size()));
+    std::iota(urut.begin(), urut.end(), 0);
+    if (kolom == Kolom::tanggal) {
+        // Dates are compared as one number each, worked out once per row rather than per comparison.
+        std::vector<qint64> kunci(urut.size());
+        for (size_t i = 0; i < kunci.size(); ++i)
+            kunci[i] = kunciTanggal(l[qsizetype(i)].tanggal());
+        std::stable_sort(urut.begin(), urut.end(), [&](int a, int b) { return kunci[size_t(a)] < kunci[size_t(b)]; });
+    } else {
+        std::stable_sort(urut.begin(), urut.end(), [&](int a, int b) { return bandingKolom(l[a], l[b], kolom) < 0; });
+    }
+    return urut;
+}
+
 Susunan::Susunan(QList<BookingRingkas> list)
 {
     // Freeing tens of thousands of bookings takes tens of milliseconds: a big list is freed on a
@@ -480,21 +525,8 @@ Susunan::Susunan(QList<BookingRingkas> list)
     d->generasi = generasiBaru();
     d->daftar = std::move(list);
     const QList<BookingRingkas> &l = d->daftar;
-    std::vector<int> awal(size_t(l.size()));
-    std::iota(awal.begin(), awal.end(), 0);
-    for (const InfoKolom &k : semuaKolom()) {
-        std::vector<int> &urut = d->naik[size_t(k.kolom)];
-        urut = awal;
-        if (k.kolom == Kolom::tanggal) {
-            std::vector<qint64> kunci(awal.size());
-            for (size_t i = 0; i < kunci.size(); ++i)
-                kunci[i] = kunciTanggal(l[qsizetype(i)].tanggal());
-            std::stable_sort(urut.begin(), urut.end(), [&](int a, int b) { return kunci[size_t(a)] < kunci[size_t(b)]; });
-        } else {
-            std::stable_sort(urut.begin(), urut.end(),
-                             [&](int a, int b) { return bandingKolom(l[a], l[b], k.kolom) < 0; });
-        }
-    }
+    for (const InfoKolom &k : semuaKolom())
+        d->naik[size_t(k.kolom)] = urutNaik(l, k.kolom);
     d->opsiCaraBayar = daftarBooking::opsiCaraBayar(l);
     qsizetype panjang = 0;
     for (const BookingRingkas &b : l)

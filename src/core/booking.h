@@ -55,7 +55,7 @@ public:
     [[nodiscard]] static const std::array<std::string_view, jumlahMedan> &namaMedan();
     /// The same record as `fromJson` of an object whose members read as `teks`; a reader that
     /// is not nlohmann's builds summaries through this.
-    [[nodiscard]] static BookingRingkas dariTeks(const Teks &teks);
+    [[nodiscard]] static BookingRingkas dariTeks(Teks teks);
 
     [[nodiscard]] const QString &id() const { return m_id; }
     [[nodiscard]] const QString &nomor() const { return m_nomor; }
@@ -194,6 +194,9 @@ struct Tampilan
 
 [[nodiscard]] Tampilan tampilan(const QList<BookingRingkas> &list, const FilterBooking &filter, Kolom kolom,
                                 bool turun);
+
+/// Row positions of `list` in ascending order of `kolom` (stable): references are sorted, not rows.
+[[nodiscard]] std::vector<int> urutNaik(const QList<BookingRingkas> &list, Kolom kolom);
 
 /// @brief A loaded list with its order by every column, prepared once (on a worker) so that a
 /// keystroke, chip or column click only walks an order instead of sorting again. Cheap to copy.

@@ -50,7 +50,19 @@ Json Proyek::toJson() const
 
 UnitTag UnitTag::fromJson(const Json &j)
 {
-    return {_s(j, "tag_id"), _s(j, "tag_title"), _s(j, "tag_color")};
+    return dariTeks(teksDari<UnitTag>(j));
+}
+
+const std::array<std::string_view, UnitTag::jumlahMedan> &UnitTag::namaMedan()
+{
+    static constexpr std::array<std::string_view, jumlahMedan> nama{"tag_id", "tag_title", "tag_color"};
+    return nama;
+}
+
+UnitTag UnitTag::dariTeks(Teks t)
+{
+    return {std::move(t[size_t(Medan::tag_id)]), std::move(t[size_t(Medan::tag_title)]),
+            std::move(t[size_t(Medan::tag_color)])};
 }
 
 Json UnitTag::toJson() const
@@ -69,12 +81,15 @@ const std::array<std::string_view, Unit::jumlahMedan> &Unit::namaMedan()
 
 Unit Unit::fromJson(const Json &j)
 {
-    return dariTeks(teksDari<Unit>(j), j);
+    QList<UnitTag> tags;
+    for (const Json &e : daftarObjek(j, "tags_list"))
+        tags.append(UnitTag::fromJson(e));
+    return dariTeks(teksDari<Unit>(j), std::move(tags));
 }
 
-Unit Unit::dariTeks(const Teks &t, const Json &utuh)
+Unit Unit::dariTeks(Teks t, QList<UnitTag> tags)
 {
-    auto m = [&t](Medan medan) -> const QString & { return t[size_t(medan)]; };
+    auto m = [&t](Medan medan) -> QString && { return std::move(t[size_t(medan)]); };
     Unit u;
     u.sprop_id = m(Medan::sprop_id);
     u.prj_id = m(Medan::prj_id);
@@ -92,11 +107,9 @@ Unit Unit::dariTeks(const Teks &t, const Json &utuh)
         u.subkategori_nama.clear();
     const auto harga = format::bacaDesimal(m(Medan::prop_hrg_std));
     u.prop_hrg_std = harga ? format::bulat(*harga) : 0;
-    for (const Json &e : daftarObjek(utuh, "tags_list")) {
-        UnitTag tag = UnitTag::fromJson(e);
-        if (tag.tag_id != u"0" && tag.tag_title != u"-")
-            u.tags.append(std::move(tag));
-    }
+    // Nexora pads the list with placeholder tags.
+    tags.removeIf([](const UnitTag &tag) { return tag.tag_id == u"0" || tag.tag_title == u"-"; });
+    u.tags = std::move(tags);
     return u;
 }
 
@@ -189,9 +202,9 @@ MarketingItem MarketingItem::fromJson(const Json &j)
     return dariTeks(teksDari<MarketingItem>(j));
 }
 
-MarketingItem MarketingItem::dariTeks(const Teks &t)
+MarketingItem MarketingItem::dariTeks(Teks t)
 {
-    return {t[0], t[1], t[2], t[3], t[4]};
+    return {std::move(t[0]), std::move(t[1]), std::move(t[2]), std::move(t[3]), std::move(t[4])};
 }
 
 Json MarketingItem::toJson() const
@@ -227,9 +240,9 @@ Konsumen Konsumen::fromJson(const Json &j)
     return dariTeks(teksDari<Konsumen>(j));
 }
 
-Konsumen Konsumen::dariTeks(const Teks &t)
+Konsumen Konsumen::dariTeks(Teks t)
 {
-    auto m = [&t](Medan medan) -> const QString & { return t[size_t(medan)]; };
+    auto m = [&t](Medan medan) -> QString && { return std::move(t[size_t(medan)]); };
     Konsumen k;
     k.cus_id = m(Medan::cus_id);
     k.cus_kd = m(Medan::cus_kd);

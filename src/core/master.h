@@ -13,8 +13,8 @@
 // nilai::_i), toJson gives the form that drafts embed.
 //
 // The records of the big lists also name the members they are made of (`Medan`, `namaMedan()`)
-// and are built from those members' texts (`dariTeks`), so that a reader other than nlohmann's
-// builds exactly what fromJson builds.
+// and are built from those members' texts (`dariTeks`, which takes them over), so that a reader
+// other than nlohmann's builds exactly what fromJson builds.
 
 /// @brief A project; derived from the available units rather than fetched.
 struct Proyek
@@ -36,6 +36,12 @@ struct UnitTag
     QString tag_color;
 
     [[nodiscard]] static UnitTag fromJson(const Json &j);
+
+    enum class Medan { tag_id, tag_title, tag_color };
+    static constexpr int jumlahMedan = int(Medan::tag_color) + 1;
+    using Teks = std::array<QString, jumlahMedan>;
+    [[nodiscard]] static const std::array<std::string_view, jumlahMedan> &namaMedan();
+    [[nodiscard]] static UnitTag dariTeks(Teks teks);
     [[nodiscard]] Json toJson() const;
     bool operator==(const UnitTag &) const = default;
 };
@@ -70,10 +76,11 @@ struct Unit
     static constexpr int jumlahMedan = int(Medan::tags_list) + 1;
     using Teks = std::array<QString, jumlahMedan>;
     [[nodiscard]] static const std::array<std::string_view, jumlahMedan> &namaMedan();
-    /// Members whose whole JSON value the record needs, not only its text.
-    static constexpr std::array<Medan, 1> medanUtuh{Medan::tags_list};
-    /// As `fromJson`; `utuh` holds at least the members of `medanUtuh` (the element itself will do).
-    [[nodiscard]] static Unit dariTeks(const Teks &teks, const Json &utuh);
+    /// The member that holds a list of records of their own (`Anak`), read as their texts too.
+    static constexpr Medan medanDaftar = Medan::tags_list;
+    using Anak = UnitTag;
+    /// As `fromJson`; `tags` are the elements of "tags_list" as read, the blank ones included.
+    [[nodiscard]] static Unit dariTeks(Teks teks, QList<UnitTag> tags);
     [[nodiscard]] Json toJson() const;
     bool operator==(const Unit &) const = default;
 };
@@ -124,7 +131,7 @@ struct MarketingItem
     static constexpr int jumlahMedan = int(Medan::atasan_nm) + 1;
     using Teks = std::array<QString, jumlahMedan>;
     [[nodiscard]] static const std::array<std::string_view, jumlahMedan> &namaMedan();
-    [[nodiscard]] static MarketingItem dariTeks(const Teks &teks);
+    [[nodiscard]] static MarketingItem dariTeks(Teks teks);
     [[nodiscard]] Json toJson() const;
     bool operator==(const MarketingItem &) const = default;
 };
@@ -169,6 +176,6 @@ struct Konsumen
     static constexpr int jumlahMedan = int(Medan::cus_alm_surat) + 1;
     using Teks = std::array<QString, jumlahMedan>;
     [[nodiscard]] static const std::array<std::string_view, jumlahMedan> &namaMedan();
-    [[nodiscard]] static Konsumen dariTeks(const Teks &teks);
+    [[nodiscard]] static Konsumen dariTeks(Teks teks);
     bool operator==(const Konsumen &) const = default;
 };

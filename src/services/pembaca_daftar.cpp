@@ -131,26 +131,33 @@ Json skalar(simdjson::ondemand::value v)
     }
 }
 
-// Room for the members of the biggest record read this way.
+// Room for the members of the biggest record read this way, and of the records in its list member.
 constexpr size_t maksMedan = 24;
+constexpr size_t maksMedanAnak = 4;
 
-// One element as the fast reader leaves it: the member texts still in the answer (or the
-// parser's buffer), the few other values already converted, and the whole values of the members
-// a record wants as JSON (an object of them, null while there are none).
-struct BarisMentah
+// An object as the fast reader leaves it: the member texts still in the answer (or the parser's
+// buffer), and the few other values already converted.
+template<size_t N>
+struct ObjekMentah
 {
-    std::array<std::string_view, maksMedan> teks{};
+    std::array<std::string_view, N> teks{};
     std::vector<std::pair<int, QString>> lain;
-    Json utuh;
+};
+
+// One element, with the elements of its list member (if the record has one).
+struct BarisMentah : ObjekMentah<maksMedan>
+{
+    std::vector<ObjekMentah<maksMedanAnak>> anak;
 };
 
 // What the fast reader knows of a record type: its members by name, which of them have few
-// distinct values (converted once and shared), which it wants whole.
+// distinct values (converted once and shared), which one holds a list of records of their own.
 struct Bentuk
 {
     std::unordered_map<std::string_view, int> indeks;
     std::array<bool, maksMedan> bersama{};
-    std::array<bool, maksMedan> utuh{};
+    int daftar = -1;
+    std::unordered_map<std::string_view, int> indeksAnak;
     // Answer bytes per element at least, for the first reservation.
     qsizetype besarElemen = 400;
 };
@@ -167,9 +174,13 @@ Bentuk bentukDari(std::initializer_list<typename T::Medan> bersama, qsizetype be
         b.indeks.emplace(T::namaMedan()[size_t(i)], i);
     for (const auto m : bersama)
         b.bersama[size_t(m)] = true;
-    if constexpr (requires { T::medanUtuh; })
-        for (const auto m : T::medanUtuh)
-            b.utuh[size_t(m)] = true;
+    if constexpr (requires { typename T::Anak; }) {
+        using A = typename T::Anak;
+        static_assert(size_t(A::jumlahMedan) <= maksMedanAnak);
+        b.daftar = int(T::medanDaftar);
+        for (int i = 0; i < A::jumlahMedan; ++i)
+            b.indeksAnak.emplace(A::namaMedan()[size_t(i)], i);
+    }
     b.besarElemen = besarElemen;
     return b;
 }
@@ -190,7 +201,8 @@ template<>
 const Bentuk &bentuk<Konsumen>()
 {
     using M = Konsumen::Medan;
-    static const Bentuk b = bentukDari<Konsumen>({M::cus_profesi, M::cus_profesi_desc}, 200);
+    // Names repeat too: a hundred thousand customers share some thousands of names.
+    static const Bentuk b = bentukDari<Konsumen>({M::cus_nm, M::cus_profesi, M::cus_profesi_desc}, 200);
     return b;
 }
 
@@ -216,6 +228,39 @@ const Bentuk &bentuk<MarketingItem>()
 // conversions); keyed by where they stand in the answer.
 using Kolam = std::unordered_map<std::string_view, QString>;
 
+// A member's text as `nilai::teks` gives it, trimmed. Most texts have nothing to trim, which the
+// bytes at both ends tell before converting (only ASCII above the space is surely no white space).
+QString teksRapi(std::string_view v)
+{
+    QString s = QString::fromUtf8(v.data(), qsizetype(v.size()));
+    const auto tepi = [](char c) { return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80; };
+    if (!v.empty() && tepi(v.front()) && tepi(v.back()))
+        return s;
+    return std::move(s).trimmed();
+}
+
+// The member texts of a raw object; `bersama(m)` tells which are shared through `kolam`.
+template<size_t N, size_t M>
+void isiTeks(const ObjekMentah<N> &o, std::array<QString, M> &t, Kolam &kolam, auto bersama)
+{
+    static_assert(M <= N);
+    for (size_t m = 0; m < M; ++m) {
+        const std::string_view v = o.teks[m];
+        if (v.data() == nullptr) {
+            t[m].clear();
+        } else if (bersama(m)) {
+            auto [pos, baru] = kolam.try_emplace(v);
+            if (baru)
+                pos->second = teksRapi(v);
+            t[m] = pos->second;
+        } else {
+            t[m] = teksRapi(v);
+        }
+    }
+    for (const auto &[m, nilaiLain] : o.lain)
+        t[size_t(m)] = nilaiLain;
+}
+
 // Turns raw elements into records at `keluar`.
 template<typename T>
 void petakan(const std::vector<BarisMentah> &mentah, T *keluar, Kolam &kolam)
@@ -223,25 +268,21 @@ void petakan(const std::vector<BarisMentah> &mentah, T *keluar, Kolam &kolam)
     const Bentuk &bt = bentuk<T>();
     typename T::Teks t;
     for (const BarisMentah &b : mentah) {
-        for (size_t m = 0; m < t.size(); ++m) {
-            const std::string_view v = b.teks[m];
-            if (v.data() == nullptr) {
-                t[m].clear();
-            } else if (bt.bersama[m]) {
-                auto [pos, baru] = kolam.try_emplace(v);
-                if (baru)
-                    pos->second = QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed();
-                t[m] = pos->second;
-            } else {
-                t[m] = QString::fromUtf8(v.data(), qsizetype(v.size())).trimmed();
+        isiTeks(b, t, kolam, [&bt](size_t m) { return bt.bersama[m]; });
+        if constexpr (requires { typename T::Anak; }) {
+            // The records of a list member (a unit's tags) repeat few values: all are shared.
+            using A = typename T::Anak;
+            QList<A> anak;
+            anak.reserve(qsizetype(b.anak.size()));
+            typename A::Teks ta;
+            for (const auto &a : b.anak) {
+                isiTeks(a, ta, kolam, [](size_t) { return true; });
+                anak.append(A::dariTeks(std::move(ta)));
             }
+            *keluar++ = T::dariTeks(std::move(t), std::move(anak));
+        } else {
+            *keluar++ = T::dariTeks(std::move(t));
         }
-        for (const auto &[m, nilaiLain] : b.lain)
-            t[size_t(m)] = nilaiLain;
-        if constexpr (requires { T::medanUtuh; })
-            *keluar++ = T::dariTeks(t, b.utuh);
-        else
-            *keluar++ = T::dariTeks(t);
     }
 }
 
@@ -404,44 +445,6 @@ private:
     std::exception_ptr m_galat;
 };
 
-// A member value the record wants whole, as the reference reader reads it. Deep or huge values
-// are left to that reader, whose limits count from the top of the answer.
-Json nilaiUtuh(simdjson::ondemand::value v)
-{
-    using simdjson::ondemand::json_type;
-    const json_type jenis = v.type();
-    if (jenis != json_type::array && jenis != json_type::object)
-        return skalar(v);
-    std::string_view mentah;
-    if (jenis == json_type::array) {
-        simdjson::ondemand::array a = v.get_array();
-        mentah = a.raw_json();
-    } else {
-        simdjson::ondemand::object o = v.get_object();
-        mentah = o.raw_json();
-    }
-    int dalam = 0, terdalam = 0;
-    bool diTeks = false;
-    for (size_t i = 0; i < mentah.size(); ++i) {
-        const char c = mentah[i];
-        if (diTeks) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                diTeks = false;
-        } else if (c == '"') {
-            diTeks = true;
-        } else if (c == '[' || c == '{') {
-            terdalam = std::max(terdalam, ++dalam);
-        } else if (c == ']' || c == '}') {
-            --dalam;
-        }
-    }
-    if (terdalam > 8 || adaKendali(mentah.data(), mentah.size()))
-        throw Mundur{};
-    return nilai::bacaJson(tanpaSpasiAkhir(mentah));
-}
-
 template<typename T>
 QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json &kepala)
 {
@@ -485,6 +488,77 @@ QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json 
             tebakan.resize(posisi + 1);
         tebakan[posisi] = {kunci, medan};
         return medan;
+    };
+    // One member's value into a raw object: a text stays where it stands (or where the parser
+    // unescaped it), any other value is converted; members the record does not name are only checked.
+    const auto bacaNilai = [&]<size_t N>(simdjson::ondemand::value &ev, int medan, ObjekMentah<N> &o) {
+        const json_type jenis = ev.type();
+        if (jenis != json_type::string) {
+            if (medan < 0) {
+                // Not used, but it must still be a value the reference reader takes.
+                (void)skalar(ev);
+                return;
+            }
+            // A later duplicate member wins, as in the reference reader.
+            const size_t m = size_t(medan);
+            o.teks[m] = {};
+            std::erase_if(o.lain, [m](const auto &p) { return size_t(p.first) == m; });
+            o.lain.emplace_back(int(m), nilai::_s(skalar(ev)));
+            return;
+        }
+        const std::string_view tok = tokenTeks(ev);
+        std::string_view teksIsi = tok.substr(1, tok.size() - 2);
+        if (kendali && adaKendali(teksIsi))
+            throw Mundur{};
+        std::optional<QString> dibaca;
+        if (!adaGaris(teksIsi)) {
+            (void)ev.get_raw_json_string();
+        } else if (jenisLolos(teksIsi) == Lolos::sederhana) {
+            teksIsi = ev.get_string();
+        } else {
+            (void)ev.get_raw_json_string();
+            const Json j = Json::parse(tok.begin(), tok.end());
+            if (medan >= 0)
+                dibaca = nilai::_s(j);
+        }
+        if (medan < 0)
+            return;
+        const size_t m = size_t(medan);
+        if (!o.lain.empty())
+            std::erase_if(o.lain, [m](const auto &p) { return size_t(p.first) == m; });
+        if (dibaca) {
+            o.teks[m] = {};
+            o.lain.emplace_back(int(m), std::move(*dibaca));
+        } else {
+            // An empty text still points somewhere, so it differs from a missing member.
+            o.teks[m] = teksIsi.data() ? teksIsi : std::string_view("", 0);
+        }
+    };
+    // A list member of records (a unit's tags): null or a list of objects; anything else is
+    // left to the reference reader, which tells the fault. A later duplicate member wins.
+    const auto bacaAnak = [&](simdjson::ondemand::value &ev, std::vector<ObjekMentah<maksMedanAnak>> &anak) {
+        anak.clear();
+        const json_type jenis = ev.type();
+        if (jenis == json_type::null) {
+            if (!ev.is_null())
+                throw Mundur{};
+            return;
+        }
+        if (jenis != json_type::array)
+            throw Mundur{};
+        for (simdjson::ondemand::value e : ev.get_array()) {
+            if (const json_type j = e.type(); j != json_type::object)
+                throw Mundur{};
+            ObjekMentah<maksMedanAnak> &a = anak.emplace_back();
+            int jumlah = 0;
+            for (simdjson::ondemand::field f : e.get_object()) {
+                if (++jumlah > nilai::anggotaMaks)
+                    throw Mundur{};
+                const auto it = bt.indeksAnak.find(kunciMentah(f, ujung));
+                simdjson::ondemand::value v = f.value();
+                bacaNilai(v, it == bt.indeksAnak.end() ? -1 : it->second, a);
+            }
+        }
     };
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc = parser.iterate(isi);
@@ -531,53 +605,11 @@ QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json 
                     throw Mundur{};
                 const int medan = cariMedan(ef, posisi++);
                 simdjson::ondemand::value ev = ef.value();
-                if (medan >= 0 && bt.utuh[size_t(medan)]) {
-                    if (b.utuh.is_null())
-                        b.utuh = Json::object();
-                    b.utuh[std::string(T::namaMedan()[size_t(medan)])] = nilaiUtuh(ev);
+                if (medan >= 0 && medan == bt.daftar) {
+                    bacaAnak(ev, b.anak);
                     continue;
                 }
-                const json_type jenis = ev.type();
-                if (jenis != json_type::string) {
-                    if (medan < 0) {
-                        // Not used, but it must still be a value the reference reader takes.
-                        (void)skalar(ev);
-                        continue;
-                    }
-                    // A later duplicate member wins, as in the reference reader.
-                    const size_t m = size_t(medan);
-                    b.teks[m] = {};
-                    std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
-                    b.lain.emplace_back(int(m), nilai::_s(skalar(ev)));
-                    continue;
-                }
-                const std::string_view tok = tokenTeks(ev);
-                std::string_view isi = tok.substr(1, tok.size() - 2);
-                if (kendali && adaKendali(isi))
-                    throw Mundur{};
-                std::optional<QString> dibaca;
-                if (!adaGaris(isi)) {
-                    (void)ev.get_raw_json_string();
-                } else if (jenisLolos(isi) == Lolos::sederhana) {
-                    isi = ev.get_string();
-                } else {
-                    (void)ev.get_raw_json_string();
-                    const Json j = Json::parse(tok.begin(), tok.end());
-                    if (medan >= 0)
-                        dibaca = nilai::_s(j);
-                }
-                if (medan < 0)
-                    continue;
-                const size_t m = size_t(medan);
-                if (!b.lain.empty())
-                    std::erase_if(b.lain, [m](const auto &p) { return size_t(p.first) == m; });
-                if (dibaca) {
-                    b.teks[m] = {};
-                    b.lain.emplace_back(int(m), std::move(*dibaca));
-                } else {
-                    // An empty text still points somewhere, so it differs from a missing member.
-                    b.teks[m] = isi.data() ? isi : std::string_view("", 0);
-                }
+                bacaNilai(ev, medan, b);
             }
         }
     }

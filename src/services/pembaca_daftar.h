@@ -73,7 +73,9 @@ void urutTeks(QList<T> &l, QString T::*teks)
     std::sort(urut.begin(), urut.end(), [&l, teks](const Rujukan &a, const Rujukan &b) {
         if (a.awal != b.awal)
             return a.awal < b.awal;
-        const int beda = QtPrivate::compareStrings(l[a.i].*teks, l[b.i].*teks);
+        const QString &x = l[a.i].*teks, &y = l[b.i].*teks;
+        // Repeated values are often one shared text.
+        const int beda = x.constData() == y.constData() && x.size() == y.size() ? 0 : QtPrivate::compareStrings(x, y);
         return beda != 0 ? beda < 0 : a.i < b.i;
     });
     QList<T> hasil;

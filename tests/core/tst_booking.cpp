@@ -103,7 +103,11 @@ private Q_SLOTS:
     void ringkasanTakTerbaca();
     void statusKode_data();
     void statusKode();
+    void statusBukanKode_data();
+    void statusBukanKode();
     void teksCari();
+    void teksCariHurufLain_data();
+    void teksCariHurufLain();
 
     void saring_data();
     void saring();
@@ -297,6 +301,44 @@ void TstBooking::statusKode()
     QCOMPARE(labelStatus(status), label);
     QCOMPARE(statusDariKode(kode), status);
     QCOMPARE(statusDariKode(u' ' + kode), std::nullopt);
+}
+
+void TstBooking::statusBukanKode_data()
+{
+    QTest::addColumn<QString>("kode");
+    QTest::newRow("kosong") << "";
+    QTest::newRow("di luar") << "4";
+    QTest::newRow("nol di depan") << "01";
+    QTest::newRow("tanda sebelum nol") << "/";
+    QTest::newRow("tanda sesudah sembilan") << ":";
+    QTest::newRow("negatif") << "-1";
+    QTest::newRow("angka lebar") << "\uFF10";
+}
+
+void TstBooking::statusBukanKode()
+{
+    QFETCH(QString, kode);
+    QCOMPARE(statusDariKode(kode), std::nullopt);
+}
+
+void TstBooking::teksCariHurufLain_data()
+{
+    QTest::addColumn<QString>("nama");
+    QTest::newRow("latin beraksen") << QStringLiteral("ÉLODIE Ñoño");
+    QTest::newRow("i bertitik") << QStringLiteral("İBRAHİM");
+    QTest::newRow("yunani") << QStringLiteral("ΣΟΦΙΑ");
+    QTest::newRow("di luar BMP") << QStringLiteral("\U0001D400 Ani");
+}
+
+// Names in other scripts are searched lower-cased as the full case mapping does it.
+void TstBooking::teksCariHurufLain()
+{
+    QFETCH(QString, nama);
+    Json j = Json::object();
+    j["book_no"] = "BK-1";
+    j["cus_nm"] = nama.toStdString();
+    const BookingRingkas b = BookingRingkas::fromJson(j);
+    QCOMPARE(b.teksCari(), (QStringLiteral("BK-1 ") + nama + QStringLiteral("       ")).toLower());
 }
 
 void TstBooking::teksCari()

@@ -101,6 +101,17 @@ void TstPembacaDaftar::sama_data()
         {"sprop_id":"4","tags_list":[{"tag_id":"1"}],"tags_list":[{"tag_id":"2","tag_title":"Dua"}]}]})");
     QTest::newRow("unit: tag dengan escape dan spasi") << u << QByteArray(R"({"daftarView":[
         {"sprop_id":"1","tags_list": [ {"tag_id" : "5", "tag_title":"Sudut \u00e9\/x"} ] }]})");
+    QTest::newRow("unit: nilai tag bukan teks, spasi lebar di tepi") << u << QByteArray(R"({"daftarView":[
+        {"sprop_id":"1","sprop_blok":" A-1 ","tags_list":[{"tag_id":3,"tag_title":null,"tag_color":true,"x":"y"},
+         {"tag_id":" 4 ","tag_title":" Sudut ","tag_color":"#000","x":[]}]},
+        {"sprop_id":"2","tags_list":[{"tag_id":"5","tag_title":"Émile ","tag_color":1.5e1}]}]})");
+    QTest::newRow("unit: anggota tag ganda, daftar tag ganda") << u << QByteArray(R"({"daftarView":[
+        {"sprop_id":"1","tags_list":[{"tag_id":"1","tag_id":"2","tag_title":"X","tag_title":5}]},
+        {"sprop_id":"2","tags_list":[{"tag_id":"1","tag_title":"A"}],"tags_list":null},
+        {"sprop_id":"3","tags_list":null,"tags_list":[{"tag_id":"9","tag_title":"B"}]}]})");
+    QTest::newRow("unit: tag dengan anggota objek, kunci ber-escape") << u << QByteArray(R"({"daftarView":[
+        {"sprop_id":"1","tags_list":[{"tag_id":"1","tag_title":"A","meta":{"a":[1]}}]},
+        {"sprop_id":"2","tags_list":[{"tag_\u0069d":"7","tag_title":"\"Q\""}]}]})");
     QTest::newRow("unit: banyak, beberapa thread")
         << u << panjang("daftarView", uR"({"sprop_id":"%1","sprop_cluster":"C%2","tags_list":[{"tag_id":"%2","tag_title":"T%2"}]})"_s, 5000);
     QTest::newRow("marketing: atasan null dan nol") << m << QByteArray(R"({"status":true,"daftarMarketing":[
