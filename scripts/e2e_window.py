@@ -256,14 +256,19 @@ class Lingkungan:
                        timeout=120)
         time.sleep(0.15)
 
-    def fokus(self):
-        """The focused control as a screen reader hears it: (role, name)."""
+    def _fokus(self):
+        """(role, name, how many times the focus has moved so far)."""
         try:
             with open(self.berkas_fokus, encoding="utf-8") as f:
-                peran, _, nama = f.read().rstrip("\n").partition("\t")
-            return peran, nama
+                bagian = f.read().rstrip("\n").split("\t")
         except OSError:
-            return "", ""
+            return "", "", ""
+        bagian += [""] * (3 - len(bagian))
+        return bagian[0], bagian[1], bagian[2]
+
+    def fokus(self):
+        """The focused control as a screen reader hears it: (role, name)."""
+        return self._fokus()[:2]
 
     def harus_di(self, nama, batas=10):
         """Waits until the focus is on the control named `nama`."""
@@ -273,13 +278,20 @@ class Lingkungan:
         """Tab (or Shift+Tab) until the control named `nama` has the focus; the journeys find their
         way by name, so a new control on the way changes nothing."""
         dilewati = []
+        kini = self._fokus()
         for _ in range(maks + 1):
-            time.sleep(0.1)
-            kini = self.fokus()
             if kini[1] == nama:
                 return
             dilewati.append(kini[1])
+            sebelum = kini[2]
             self.tombol("shift+Tab" if mundur else "Tab")
+            # One key at a time: a busy program that has not yet moved the focus for this key
+            # must not get the next one, or it moves past the control after we saw it there.
+            try:
+                kini = tunggu(lambda: (lambda k: k if k[2] != sebelum else None)(self._fokus()), 10,
+                              "fokus berpindah", jeda=0.05)
+            except Gagal:
+                kini = self._fokus()
         raise Gagal(f"{nama!r} tidak tercapai dengan {'Shift+Tab' if mundur else 'Tab'}; dilewati: {dilewati}")
 
     def isi_medan(self, teks):

@@ -5,6 +5,8 @@
 #include <QQuickWindow>
 #include <QSaveFile>
 
+#include <memory>
+
 InfoAksesibel infoAksesibel(QQuickItem *item)
 {
     // Controls give their default names (a button's text) only while accessibility is on.
@@ -29,11 +31,12 @@ QString namaPeran(QAccessible::Role peran)
 
 void catatFokus(QQuickWindow *w, const QString &berkas)
 {
-    const auto tulis = [w, berkas] {
+    // The third column counts focus changes, so a reader can tell a new focus from the old one.
+    const auto tulis = [w, berkas, kali = std::make_shared<quint64>(0)] {
         const InfoAksesibel info = infoAksesibel(w->activeFocusItem());
         QSaveFile f(berkas);
         if (f.open(QIODevice::WriteOnly)) {
-            f.write((namaPeran(info.peran) + u'\t' + info.nama + u'\n').toUtf8());
+            f.write((namaPeran(info.peran) + u'\t' + info.nama + u'\t' + QString::number(++*kali) + u'\n').toUtf8());
             f.commit();
         }
     };

@@ -20,6 +20,6 @@ struct InfoAksesibel
 [[nodiscard]] QString namaPeran(QAccessible::Role peran);
 
 /// For the window journeys: every change of the keyboard focus in `w` rewrites `berkas` with one
-/// line "role<TAB>name" of the focused item, so a journey checks where it is instead of counting
-/// Tab presses.
+/// line "role<TAB>name<TAB>count" of the focused item (count: focus changes so far), so a journey
+/// checks where it is instead of counting Tab presses.
 void catatFokus(QQuickWindow *w, const QString &berkas);
