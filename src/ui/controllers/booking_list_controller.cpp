@@ -142,23 +142,9 @@ void BookingListModel::tampilkan(const daftarBooking::Susunan &s, std::vector<in
         }
     }
     if (samaDaftar) {
-        // Too many runs, or another order: the view keeps its rows and only the count changes; a
-        // reset would rebuild every row it shows, several frames on a keystroke. The kept head
-        // changes only after the tail did, so each signal describes a true state.
-        const int nLama = int(m_baris.size());
-        const int nBaru = int(baris.size());
-        if (nBaru < nLama) {
-            beginRemoveRows({}, nBaru, nLama - 1);
-            m_baris.resize(size_t(nBaru));
-            endRemoveRows();
-        } else if (nBaru > nLama) {
-            beginInsertRows({}, nLama, nBaru - 1);
-            m_baris.insert(m_baris.end(), baris.begin() + nLama, baris.end());
-            endInsertRows();
-        }
-        m_baris = std::move(baris);
-        if (const int sama = std::min(nLama, nBaru); sama > 0)
-            Q_EMIT dataChanged(index(0), index(sama - 1));
+        // Too many runs, or another order: a reset would rebuild every row the view shows,
+        // several frames on a keystroke.
+        gantiIsiBaris(m_baris, std::move(baris));
         return;
     }
     beginResetModel();

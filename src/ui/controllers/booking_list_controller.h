@@ -4,6 +4,7 @@
 #include "booking_detail_controller.h"
 #include "master.h"
 #include "navigator.h"
+#include "picker_cari.h"
 #include "session.h"
 
 #include <QFileDevice>
@@ -24,7 +25,7 @@
 class MasterData;
 
 /// @brief The rows the booking list shows: an index vector over the loaded summaries.
-class BookingListModel : public QAbstractListModel
+class BookingListModel : public ModelSaring
 {
     Q_OBJECT
     QML_ELEMENT
@@ -47,7 +48,7 @@ public:
     };
     Q_ENUM(Peran)
 
-    using QAbstractListModel::QAbstractListModel;
+    using ModelSaring::ModelSaring;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;

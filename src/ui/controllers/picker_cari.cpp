@@ -56,6 +56,25 @@ void IndeksTeks::bangun(qsizetype n, const std::function<QString(qsizetype)> &te
 
 } // namespace picker
 
+void ModelSaring::gantiIsiBaris(std::vector<int> &lama, std::vector<int> &&baru)
+{
+    const int nLama = int(lama.size());
+    const int nBaru = int(baru.size());
+    // The kept head changes only after the tail did, so each signal describes a true state.
+    if (nBaru < nLama) {
+        beginRemoveRows({}, nBaru, nLama - 1);
+        lama.resize(size_t(nBaru));
+        endRemoveRows();
+    } else if (nBaru > nLama) {
+        beginInsertRows({}, nLama, nBaru - 1);
+        lama.insert(lama.end(), baru.begin() + nLama, baru.end());
+        endInsertRows();
+    }
+    lama = std::move(baru);
+    if (const int sama = std::min(nLama, nBaru); sama > 0)
+        Q_EMIT dataChanged(index(0, 0), index(sama - 1, 0));
+}
+
 void ModelSaring::gantiBaris(std::vector<int> &lama, std::vector<int> &&baru)
 {
     // Both lists ascend through the source, so walking them together finds the removed and
@@ -91,21 +110,7 @@ void ModelSaring::gantiBaris(std::vector<int> &lama, std::vector<int> &&baru)
         tersebar = runs.size() > batasRun;
     }
     if (tersebar) {
-        const int nLama = int(lama.size());
-        const int nBaru = int(baru.size());
-        // The kept head changes only after the tail did, so each signal describes a true state.
-        if (nBaru < nLama) {
-            beginRemoveRows({}, nBaru, nLama - 1);
-            lama.resize(size_t(nBaru));
-            endRemoveRows();
-        } else if (nBaru > nLama) {
-            beginInsertRows({}, nLama, nBaru - 1);
-            lama.insert(lama.end(), baru.begin() + nLama, baru.end());
-            endInsertRows();
-        }
-        lama = std::move(baru);
-        if (const int sama = std::min(nLama, nBaru); sama > 0)
-            Q_EMIT dataChanged(index(0, 0), index(sama - 1, 0));
+        gantiIsiBaris(lama, std::move(baru));
         return;
     }
     // Applied in order; each run's row already counts the runs before it.

@@ -51,6 +51,10 @@ protected:
     /// signals, or with one reset when the change is too scattered for row signals to pay.
     void gantiBaris(std::vector<int> &lama, std::vector<int> &&baru);
 
+    /// Replaces `lama` by `baru` keeping the view's rows: only the count changes (rows removed
+    /// or added at the end) and the kept rows are marked changed; no reset rebuilds what is shown.
+    void gantiIsiBaris(std::vector<int> &lama, std::vector<int> &&baru);
+
     /// The source indices below `n` that pass `lolos`, ascending; with `persempit` only those
     /// among `tampil`, since a narrower filter can only drop rows.
     template<typename F>
