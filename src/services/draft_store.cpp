@@ -209,7 +209,9 @@ QFuture<void> DraftStore::hapus(const QStringList &ids) const
 
 QFuture<QList<Draf>> DraftStore::list() const
 {
-    return QtConcurrent::run([owner = ss(m_owner)] {
+    // In the same queue as the writes: a read never meets a half-done replace, and on Windows an
+    // open reader would make the replace fail.
+    return localstore::_serial([owner = ss(m_owner)] {
         const Json all = _bacaSemua();
         QList<Draf> out;
         const Json &milik = anggota(all, owner);

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -127,7 +128,11 @@ bool tungguAntrian(std::chrono::milliseconds batas)
     return _antrian()->waitForDone(int(batas.count()));
 }
 
-void tulisAtomik(const QString &path, const QByteArray &isi)
+namespace {
+
+// Returns false, with the reason in *alasan, only when the final rename did not happen; any other
+// failure throws.
+bool cobaTulisAtomik(const QString &path, const QByteArray &isi, QString *alasan)
 {
     // QSaveFile writes beside the target, fsyncs and renames over it on commit.
     QSaveFile f(path);
@@ -143,8 +148,14 @@ void tulisAtomik(const QString &path, const QByteArray &isi)
     if (f.write(isi) != isi.size() || !f.flush() || f.size() != isi.size())
         throw std::runtime_error(f.errorString().isEmpty() ? "penulisan tidak lengkap"
                                                            : f.errorString().toStdString());
-    if (!f.commit())
+    if (!f.commit()) {
+        // commit() removes its temporary file when the rename fails.
+        if (f.error() == QFileDevice::RenameError) {
+            *alasan = f.errorString();
+            return false;
+        }
         throw std::runtime_error(f.errorString().toStdString());
+    }
 #ifndef Q_OS_WIN
     // The rename itself reaches the disk only with its folder.
     const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
@@ -153,6 +164,29 @@ void tulisAtomik(const QString &path, const QByteArray &isi)
         ::close(dir);
     }
 #endif
+    return true;
+}
+
+} // namespace
+
+void tulisAtomik(const QString &path, const QByteArray &isi)
+{
+#ifdef Q_OS_WIN
+    // Windows refuses to replace a file that someone has open (our own reader on another thread,
+    // a second copy of the program, a virus scanner); such a hold lasts milliseconds. The old file
+    // stays whole in the meantime, so the write is simply tried again for a while.
+    constexpr int percobaan = 40;
+#else
+    constexpr int percobaan = 1;
+#endif
+    QString alasan;
+    for (int i = 1; i <= percobaan; ++i) {
+        if (cobaTulisAtomik(path, isi, &alasan))
+            return;
+        if (i < percobaan)
+            QThread::msleep(25);
+    }
+    throw std::runtime_error(alasan.toStdString());
 }
 
 namespace ApiCache {

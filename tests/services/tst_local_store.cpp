@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void hapusTidakAda();
     void fileRusakDisisihkan();
     void diskPenuhFileLamaUtuh();
+    void simpanSaatFileSedangDibaca();
     void hakAksesPemilik();
     void ringkas();
 
@@ -288,6 +291,25 @@ void TstLocalStore::fileRusakDisisihkan()
         for (const QString &n : aside)
             QFile::remove(QDir(direktoriData()).filePath(n));
     }
+}
+
+void TstLocalStore::simpanSaatFileSedangDibaca()
+{
+    // Windows will not replace a file someone has open: a reader on another thread or in another
+    // program holding the drafts for a moment must not fail the save.
+    DraftStore s(sesi("QTN", "kasir"));
+    auto p = sale("Budi");
+    QCOMPARE(tunggu(s.simpan({p.get()})), 1);
+    auto pembaca = std::make_unique<QFile>(_file(QStringLiteral("drafts.json")));
+    QVERIFY(pembaca->open(QIODevice::ReadOnly));
+    auto q = sale("Sari");
+    QFuture<int> simpan = s.simpan({p.get(), q.get()});
+    QTimer::singleShot(150, [&pembaca] { pembaca.reset(); });
+    QCOMPARE(tunggu(simpan), 2);
+#ifdef Q_OS_WIN
+    QVERIFY(!pembaca); // it did have to wait for the reader
+#endif
+    QCOMPARE(tunggu(s.list()).size(), 2);
 }
 
 void TstLocalStore::diskPenuhFileLamaUtuh()
