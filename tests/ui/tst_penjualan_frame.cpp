@@ -47,8 +47,13 @@ private Q_SLOTS:
     void enterMengirimSekali();
     void semuaKontrolBernama();
     void jadwalPanjangHanyaYangTampil();
+    void gantiPenjualanHalamanTetap();
+    void gantiPenjualanTanpaRiwayatKetik();
+    void gantiPenjualanTabnyaSendiri();
 
 private:
+    [[nodiscard]] QQuickItem *halamanKini() const;
+    static QObject *cariDi(QObject *akar, const char *nama);
     PenjualanFormController *buka(int jumlah, QList<Draf> draf = {}, QSize ukuran = QSize(1280, 800));
     QObject *cari(const char *nama) const;
     QList<QObject *> semua(const char *nama) const;
@@ -496,6 +501,159 @@ void TstPenjualanFrame::jadwalPanjangHanyaYangTampil()
     QTRY_VERIFY(tampil(jumlah - 1));
     QVERIFY(!tampil(0));
     QVERIFY2(baris() < 40, qPrintable(QString::number(baris())));
+}
+
+// The sale's page the form shows now (not the one sliding out).
+QQuickItem *TstPenjualanFrame::halamanKini() const
+{
+    auto *s = qobject_cast<QQuickItem *>(cari("halamanPenjualan"));
+    auto *bingkai = s ? s->property("halamanKini").value<QQuickItem *>() : nullptr;
+    return bingkai ? bingkai->property("isi").value<QQuickItem *>() : nullptr;
+}
+
+// Shown items only, as `semua`.
+QObject *TstPenjualanFrame::cariDi(QObject *akar, const char *nama)
+{
+    auto *item = qobject_cast<QQuickItem *>(akar);
+    if (!akar || (item && !item->isVisible()))
+        return nullptr;
+    if (akar->objectName() == QLatin1String(nama))
+        return akar;
+    if (item)
+        for (QQuickItem *c : item->childItems())
+            if (QObject *o = cariDi(c, nama))
+                return o;
+    return nullptr;
+}
+
+// Switching sales builds no page: two pages take turns, the one sliding out keeps its own sale,
+// the one coming in shows the new sale's values at once (no panel growing from the last sale's
+// height), and the sidebar's reused rows mark the right sale.
+void TstPenjualanFrame::gantiPenjualanHalamanTetap()
+{
+    QList<Draf> draf;
+    for (int i = 0; i < 12; ++i) {
+        Draf d = drafLengkap(u"d%1"_s.arg(i), u"Konsumen %1"_s.arg(i));
+        d.data["terminAngsuran"] = 6 + 6 * (i % 3);
+        draf.append(d);
+    }
+    PenjualanFormController *c = buka(0, draf);
+    QVERIFY(c);
+    QQuickItem *pertama = halamanKini();
+    QVERIFY(pertama);
+    QCOMPARE(pertama->property("ctx").value<QObject *>(), c->ctxDi(0));
+
+    c->pilihPenjualan(1);
+    QTRY_VERIFY(halamanKini() != pertama);
+    QQuickItem *kedua = halamanKini();
+    QCOMPARE(kedua->property("ctx").value<QObject *>(), c->ctxDi(1));
+    QCOMPARE(pertama->property("ctx").value<QObject *>(), c->ctxDi(0));
+    QTest::qWait(400);
+
+    QSet<QQuickItem *> halaman{pertama, kedua};
+    for (const int i : {2, 11, 4, 9}) {
+        c->pilihPenjualan(i);
+        // The switch happens on the next turn of the event loop; the next frame shows it.
+        QCoreApplication::sendPostedEvents();
+        (void)m_window->grabWindow();
+        QQuickItem *h = halamanKini();
+        QVERIFY(halaman.contains(h));
+        QCOMPARE(h->property("ctx").value<QObject *>(), c->ctxDi(i));
+        QCOMPARE(teks(cariDi(h, "judulPenjualan")), c->ctxDi(i)->judul());
+        auto *panel = qobject_cast<QQuickItem *>(cariDi(h, "panelJadwal"));
+        QVERIFY(panel);
+        const double tinggi = panel->implicitHeight();
+        QTest::qWait(400);
+        QCOMPARE(panel->implicitHeight(), tinggi);
+
+        auto *daftar = cari("daftarPenjualan");
+        QVERIFY(daftar);
+        const auto baris = [daftar](int r) {
+            QQuickItem *b = nullptr;
+            QMetaObject::invokeMethod(daftar, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, b), Q_ARG(int, r));
+            return b;
+        };
+        QQuickItem *kini = baris(i);
+        QVERIFY(kini);
+        QCOMPARE(kini->property("nomor").toInt(), i + 1);
+        QVERIFY(kini->property("sekarang").toBool());
+        QCOMPARE(teks(cariDi(kini, "judulItem")), c->sidebar()->data(c->sidebar()->index(i), PenjualanSidebarModel::JudulRole).toString());
+        for (int r = 0; r < c->jumlah(); ++r)
+            if (QQuickItem *b = baris(r); b && r != i)
+                QVERIFY2(!b->property("sekarang").toBool(), qPrintable(QString::number(r)));
+    }
+}
+
+// A kept page shows another sale in the same fields: what was typed into the last sale cannot
+// be undone into this one, even where both hold the same text.
+void TstPenjualanFrame::gantiPenjualanTanpaRiwayatKetik()
+{
+    QList<Draf> draf;
+    for (int i = 0; i < 3; ++i) {
+        Draf d = drafLengkap(u"d%1"_s.arg(i), u"Budi"_s);
+        d.data["tab"] = "konsumen";
+        draf.append(d);
+    }
+    PenjualanFormController *c = buka(0, draf);
+    QVERIFY(c);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QQuickItem *pertama = halamanKini();
+    auto *nama = qobject_cast<QQuickItem *>(cariDi(pertama, "medanNama"));
+    QVERIFY(nama);
+    nama->forceActiveFocus();
+    QTRY_VERIFY(nama->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    QTest::keyClick(m_window.get(), Qt::Key_X);
+    QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+    QCOMPARE(teks(nama), u"Budi"_s);
+
+    c->pilihPenjualan(1);
+    QTRY_VERIFY(halamanKini() != pertama);
+    QTest::qWait(400);
+    c->pilihPenjualan(2);
+    QTRY_COMPARE(halamanKini(), pertama);
+    QTest::qWait(400);
+    nama->forceActiveFocus();
+    QTRY_VERIFY(nama->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(teks(nama), u"Budi"_s);
+    QCOMPARE(c->items().at(2)->nama()->text(), u"Budi"_s);
+}
+
+// Each sale opens on its own step, in the same kept page: the step in view shows that sale, and
+// a step shown for an earlier sale shows the new one when it comes back into view.
+void TstPenjualanFrame::gantiPenjualanTabnyaSendiri()
+{
+    const QList<const char *> tab{"jadwal", "konsumen", "jadwal", "konsumen", "penjualan", "jadwal"};
+    QList<Draf> draf;
+    for (qsizetype i = 0; i < tab.size(); ++i) {
+        Draf d = drafLengkap(u"d%1"_s.arg(i), u"Konsumen %1"_s.arg(i));
+        d.data["tab"] = tab[i];
+        draf.append(d);
+    }
+    PenjualanFormController *c = buka(0, draf);
+    QVERIFY(c);
+    for (int i = 1; i < tab.size(); ++i) {
+        c->pilihPenjualan(i);
+        QTRY_COMPARE(halamanKini() ? halamanKini()->property("ctx").value<QObject *>() : nullptr, c->ctxDi(i));
+        QQuickItem *h = halamanKini();
+        QObject *nama = cariDi(h, "medanNama");
+        QObject *jadwal = cariDi(h, "panelJadwal");
+        QObject *unit = cariDi(h, "fieldUnit");
+        QCOMPARE(nama != nullptr, c->ctxDi(i)->tab() == 0);
+        QCOMPARE(unit != nullptr, c->ctxDi(i)->tab() == 1);
+        QCOMPARE(jadwal != nullptr, c->ctxDi(i)->tab() == 2);
+        if (nama)
+            QCOMPARE(nama->property("field").value<QObject *>(), c->items().at(i)->nama());
+        auto *isi = qobject_cast<QQuickItem *>(cariDi(h, "isiTab"));
+        QVERIFY(isi);
+        auto *bingkai = isi->property("halamanKini").value<QQuickItem *>();
+        QVERIFY(bingkai);
+        QCOMPARE(bingkai->property("masuk").toBool(), false);
+        auto *pemuat = bingkai->property("isi").value<QQuickItem *>();
+        QCOMPARE(pemuat->property("item").value<QObject *>()->property("ctx").value<QObject *>(), c->ctxDi(i));
+        QTest::qWait(400);
+    }
 }
 
 QTEST_MAIN(TstPenjualanFrame)

@@ -17,6 +17,14 @@ Item {
         ArahSwitcher { width: 400; height: 300; isi: halamanUji }
     }
     Component {
+        id: halamanBerkunci
+        Item { property var kunci; implicitHeight: 40 }
+    }
+    Component {
+        id: switcherSimpan
+        ArahSwitcher { width: 400; height: 300; isi: halamanBerkunci; properti: "kunci" }
+    }
+    Component {
         id: isiA
         Rectangle { objectName: "isiA"; implicitHeight: 40; color: "red" }
     }
@@ -60,6 +68,55 @@ Item {
             const geser = d.vertikal ? h.geserY : h.geserX
             verify(d.arah > 0 ? geser > 0 : geser < 0, "geser " + geser)
             tryCompare(h, d.vertikal ? "geserY" : "geserX", 0, 1000)
+        }
+
+        function test_halamanDipakaiLagi_data() {
+            return [
+                // Two pages take turns, whatever the key: the third key comes in on the first page.
+                { tag: "daur", daur: true, simpan: false, kunci: ["a", "b", "c", "d"], halaman: [0, 1, 0, 1], dibuat: 2 },
+                // One page per key: a key that returns slides its own page back in.
+                { tag: "simpan", daur: false, simpan: true, kunci: [0, 1, 2, 1, 0], halaman: [0, 1, 2, 1, 0], dibuat: 3 },
+                // Without either, every key gets a new page.
+                { tag: "baru", daur: false, simpan: false, kunci: ["a", "b", "a"], halaman: [0, 1, 2], dibuat: 3 },
+            ]
+        }
+
+        // Kept pages come back instead of new ones being built, and their content gets its key.
+        function test_halamanDipakaiLagi(d) {
+            const s = createTemporaryObject(switcherSimpan, akar, { daur: d.daur, simpan: d.simpan, kunci: d.kunci[0], indeks: 0 })
+            verify(s)
+            const dikenal = [s.halamanKini]
+            compare(s.halamanKini.isi.kunci, d.kunci[0])
+            for (let i = 1; i < d.kunci.length; ++i) {
+                s.indeks = i
+                s.kunci = d.kunci[i]
+                tryVerify(() => s.halamanKini && s.halamanKini.kunciIni === d.kunci[i], 500)
+                let n = dikenal.indexOf(s.halamanKini)
+                if (n < 0) {
+                    dikenal.push(s.halamanKini)
+                    n = dikenal.length - 1
+                }
+                compare(n, d.halaman[i], "page for key " + d.kunci[i])
+                compare(s.halamanKini.isi.kunci, d.kunci[i])
+                verify(s.halamanKini.visible && s.halamanKini.enabled)
+                // Let the slide finish, so the page that left is free again.
+                wait(350)
+            }
+            compare(dikenal.length, d.dibuat)
+        }
+
+        // A move of the owner's key (another sale) shows the page at once, without sliding.
+        function test_lompat() {
+            const s = createTemporaryObject(switcherSimpan, akar, { simpan: true, kunci: 0, indeks: 0 })
+            const awal = s.halamanKini
+            s.indeks = 2
+            s.kunci = 2
+            s.lompat()
+            verify(s.halamanKini !== awal)
+            compare(s.halamanKini.masuk, false)
+            compare(s.halamanKini.geserX, 0)
+            compare(s.halamanKini.opacity, 1)
+            compare(awal.visible, false)
         }
 
         // The key and the index set in either order within one change give the same direction.

@@ -15,7 +15,7 @@ Label {
     font: Tema.teks.angka
 
     Behavior on _tampil {
-        enabled: angka._siap
+        enabled: angka._siap && !Gaya.diam
         NumberAnimation { duration: Gaya.lambat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
     }
     Component.onCompleted: _siap = true

@@ -8,4 +8,20 @@ QtObject {
     readonly property int cepat: 180
     readonly property int sedang: 300
     readonly property int lambat: 420
+    // True while a page that is kept built takes another sale's values, until the next frame has
+    // been laid out: what follows the values then jumps, as on a freshly built page.
+    property bool diam: false
+
+    function diamSampaiBingkai(w) {
+        diam = true
+        if (!w) {
+            Qt.callLater(() => { diam = false })
+            return
+        }
+        const lepas = () => {
+            w.afterAnimating.disconnect(lepas)
+            diam = false
+        }
+        w.afterAnimating.connect(lepas)
+    }
 }

@@ -32,6 +32,13 @@ FocusScope {
         area.text = field ? field.text : ""
         _dariField = false
     }
+    // Another sale's field: the text passes through another value so that the undo steps typed
+    // into the last one go with it (an unchanged text would keep them).
+    function _gantiField() {
+        _dariField = true
+        area.text = (field ? field.text : "") + " "
+        _ambil()
+    }
 
     implicitWidth: 200
     implicitHeight: kotak.height + (catatan.visible ? catatan.height + 6 : 0)
@@ -39,7 +46,7 @@ FocusScope {
     Accessible.name: label
 
     Component.onCompleted: _ambil()
-    onFieldChanged: _ambil()
+    onFieldChanged: _gantiField()
 
     Connections {
         target: medan.field
@@ -74,7 +81,7 @@ FocusScope {
             font: medan.mengambang ? Tema.teks.medanLabelAtas : Tema.teks.medanLabel
             color: medan.galat !== "" ? Tema.tok.danger
                  : medan.mengambang ? Tema.tok.accentText : Tema.tok.textSecondary
-            Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+            Behavior on y { enabled: !Gaya.diam; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
         }
         Ikon {
             x: 14

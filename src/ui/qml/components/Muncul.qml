@@ -20,16 +20,17 @@ Item {
     clip: true
     implicitHeight: item ? item.implicitHeight : 0
     Behavior on implicitHeight {
-        enabled: muncul._siap
+        enabled: muncul._siap && !Gaya.diam
         NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
     }
 
     function _ganti() {
+        // What is there when the view first shows, or when a kept page takes another sale, is simply there.
+        const gerak = _siap && !Gaya.diam
         if (_lapisan)
-            _lapisan.pergi()
-        // What is there when the view first shows is simply there.
+            _lapisan.pergi(gerak)
         _kunciLapisan = kunci
-        _lapisan = isi ? lapisan.createObject(muncul, { sourceComponent: isi, opacity: _siap ? 0 : 1 }) : null
+        _lapisan = isi ? lapisan.createObject(muncul, { sourceComponent: isi, opacity: gerak ? 0 : 1 }) : null
     }
 
     onIsiChanged: if (_siap) _ganti()
@@ -47,11 +48,14 @@ Item {
             anchors.top: parent.top
             Component.onCompleted: if (opacity < 1) masuk.start()
 
-            function pergi() {
+            function pergi(gerak) {
                 enabled = false
                 z = -1
                 masuk.stop()
-                keluar.start()
+                if (gerak)
+                    keluar.start()
+                else
+                    pemuat.destroy()
             }
 
             NumberAnimation {

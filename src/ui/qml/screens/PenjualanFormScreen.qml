@@ -129,17 +129,14 @@ Item {
                 vertikal: true
                 geser: 0.035
                 penuh: true
-                // Each page keeps the context it was made for, so the outgoing page still shows its own sale.
+                // Two pages take turns: the outgoing one keeps showing its own sale while it slides
+                // out, the incoming one takes the new sale's context instead of being built again.
+                daur: true
+                properti: "ctx"
                 isi: Component {
-                    PenjualanFormView {
-                        id: halaman
-                        ctx: layar.ctrl ? layar.ctrl.ctx : null
-                        Component.onCompleted: {
-                            ctx = ctx
-                            Qt.callLater(() => halaman.fokusPertama(halaman))
-                        }
-                    }
+                    PenjualanFormView { }
                 }
+                onMasuk: (isi) => Qt.callLater(() => { if (isi) isi.fokusPertama(isi) })
 
                 Peringatan {
                     id: peringatan

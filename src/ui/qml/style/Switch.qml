@@ -23,7 +23,7 @@ T.Switch {
         radius: height / 2
         color: control.checked ? Tema.tok.success : Tema.tok.fillStrong
         opacity: control.enabled ? 1 : 0.5
-        Behavior on color { ColorAnimation { duration: 150 } }
+        Behavior on color { enabled: !Gaya.diam; ColorAnimation { duration: 150 } }
 
         Rectangle {
             width: 24
@@ -32,7 +32,7 @@ T.Switch {
             y: 2
             x: control.checked ? parent.width - width - 2 : 2
             color: "#ffffff"
-            Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+            Behavior on x { enabled: !Gaya.diam; NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
         }
     }
 

@@ -64,7 +64,7 @@ T.TextField {
         font: control.mengambang ? Tema.teks.medanLabelAtas : Tema.teks.medanLabel
         color: control.galat !== "" ? Tema.tok.danger
              : control.mengambang ? Tema.tok.accentText : Tema.tok.textSecondary
-        Behavior on y { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+        Behavior on y { enabled: !Gaya.diam; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
     }
 
     Ikon {

@@ -11,12 +11,15 @@ Flickable {
     readonly property url _folderTab: "qrc:/qt/qml/Salvaro/qml/screens/penjualan/"
     readonly property var _berkasTab: ["TabKonsumen.qml", "TabPenjualan.qml", "TabJadwal.qml"]
 
-    // Index before key, so the switcher knows the direction before it swaps the page.
-    function _ikutiTab() {
+    // Index before key, so the switcher knows the direction before it swaps the page. Another
+    // sale's tab is simply there; only a move within the sale slides.
+    function _ikutiTab(gerak) {
         if (!ctx || tabSwitcher.kunci === ctx.tab)
             return
         tabSwitcher.indeks = ctx.tab
         tabSwitcher.kunci = ctx.tab
+        if (!gerak)
+            tabSwitcher.lompat()
     }
 
     // After a switch by keyboard the focus sat in the page that left; it goes to the first control
@@ -67,11 +70,15 @@ Flickable {
     clip: true
     ScrollBar.vertical: ScrollBar { }
 
-    Component.onCompleted: _ikutiTab()
-    onCtxChanged: _ikutiTab()
+    Component.onCompleted: _ikutiTab(false)
+    // The page is kept for the next sale: it opens at the top, as a new one would.
+    onCtxChanged: {
+        _ikutiTab(false)
+        contentY = 0
+    }
     Connections {
         target: view.ctx
-        function onTampilanChanged() { view._ikutiTab() }
+        function onTampilanChanged() { view._ikutiTab(true) }
     }
 
     ColumnLayout {
@@ -154,18 +161,32 @@ Flickable {
             vertikal: false
             geser: 0.06
             penuh: false
-            // Each page keeps the tab it was made for, so the outgoing one stays on its own tab.
+            // Each tab's page is built once and follows the sale shown; the outgoing one stays on
+            // its own tab.
+            simpan: true
             isi: Component {
                 Loader {
                     id: pemuatTab
                     property int tabIni: view.ctx ? view.ctx.tab : 0
+                    // A tab that is not shown keeps its last sale until it is shown again, so that
+                    // switching sales updates only the tab in view.
+                    function _ikutiCtx() {
+                        if (visible && item && item.ctx !== view.ctx)
+                            item.ctx = view.ctx
+                    }
                     Component.onCompleted: {
                         tabIni = tabIni
                         setSource(view._folderTab + view._berkasTab[tabIni], { ctx: view.ctx })
                     }
-                    onLoaded: Qt.callLater(() => view.fokusPertama(pemuatTab))
+                    onVisibleChanged: _ikutiCtx()
+                    Connections {
+                        target: view
+                        function onCtxChanged() { pemuatTab._ikutiCtx() }
+                    }
                 }
             }
+            // The sale's page places the focus when it comes in; a tab only when the user moves to it.
+            onMasuk: (isi, gerak) => { if (gerak) Qt.callLater(() => { if (isi) view.fokusPertama(isi) }) }
         }
     }
 

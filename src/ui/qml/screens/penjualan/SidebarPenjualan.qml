@@ -167,7 +167,9 @@ Rectangle {
             highlightFollowsCurrentItem: false
             keyNavigationEnabled: false
             ScrollBar.vertical: ScrollBar { }
-            onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+            reuseItems: true
+            onCurrentIndexChanged: if (visible) positionViewAtIndex(currentIndex, ListView.Contain)
+            onVisibleChanged: if (visible) positionViewAtIndex(currentIndex, ListView.Contain)
             delegate: SidebarItem {
                 width: daftar.width
                 onDipilih: sidebar.ctrl.pilihPenjualan(index)
@@ -264,7 +266,10 @@ Rectangle {
             currentIndex: sidebar.model ? sidebar.model.sekarang : -1
             highlightFollowsCurrentItem: false
             keyNavigationEnabled: false
-            onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
+            reuseItems: true
+            // Hidden while the panel is wide: it scrolls to the current sale when it is shown.
+            onCurrentIndexChanged: if (visible) positionViewAtIndex(currentIndex, ListView.Contain)
+            onVisibleChanged: if (visible) positionViewAtIndex(currentIndex, ListView.Contain)
             delegate: ItemRingkas {
                 width: daftarRingkas.width
                 onDipilih: sidebar.ctrl.pilihPenjualan(index)
@@ -407,11 +412,13 @@ Rectangle {
         property bool cincin
         property color warnaCincin
         property real ukuran: 32
+        // False while a reused row takes another sale's values: those are simply there.
+        property bool gerak: true
         implicitWidth: ukuran
         implicitHeight: ukuran
         radius: ukuran / 2
         color: terkirim ? Tema.tok.success : (sekarang ? Tema.tok.accent : Tema.tok.fill)
-        Behavior on color { ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
+        Behavior on color { enabled: bulatan.gerak; ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
         Rectangle {
             anchors.fill: parent
             radius: width / 2
@@ -449,9 +456,13 @@ Rectangle {
         required property bool mengirim
         required property bool terkirim
         required property bool cincin
+        // The list reuses its rows: a row taken from the pool shows its new sale without motion.
+        property bool _dariKolam: false
         signal dipilih()
         implicitHeight: 60
         hoverEnabled: true
+        ListView.onPooled: _dariKolam = true
+        ListView.onReused: _dariKolam = false
         focusPolicy: Qt.StrongFocus
         Accessible.name: judul + ", " + label
         onClicked: dipilih()
@@ -478,6 +489,7 @@ Rectangle {
                 cincin: item.cincin
                 warnaCincin: Tema.tok[item.warna]
                 ukuran: 32
+                gerak: !item._dariKolam
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -520,7 +532,7 @@ Rectangle {
                     label: item.label
                     warna: Tema.tok[item.warna]
                     // A new label pops in: fade and grow from 85 %.
-                    onLabelChanged: muncul.restart()
+                    onLabelChanged: if (!item._dariKolam) muncul.restart()
                     ParallelAnimation {
                         id: muncul
                         NumberAnimation { target: pill; property: "opacity"; from: 0; to: 1; duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
@@ -541,8 +553,11 @@ Rectangle {
         required property bool sekarang
         required property bool terkirim
         required property bool cincin
+        property bool _dariKolam: false
         signal dipilih()
         objectName: "itemRingkas"
+        ListView.onPooled: _dariKolam = true
+        ListView.onReused: _dariKolam = false
         implicitHeight: 48
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
@@ -570,6 +585,7 @@ Rectangle {
                 cincin: ringkasItem.cincin
                 warnaCincin: Tema.tok[ringkasItem.warna]
                 ukuran: 40
+                gerak: !ringkasItem._dariKolam
             }
         }
     }

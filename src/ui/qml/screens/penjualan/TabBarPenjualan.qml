@@ -27,6 +27,7 @@ Rectangle {
         border.width: 1
         border.color: Tema.tok.hairline
         Behavior on x {
+            enabled: !Gaya.diam
             NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
         }
         // A soft shadow under the raised segment.
@@ -112,7 +113,7 @@ Rectangle {
                      : seg.badge === "sekarang" ? Tema.tok.accent : Tema.tok.surface
                 border.width: seg.badge === "biasa" ? 1.2 : 0
                 border.color: Tema.tok.hairline
-                Behavior on color { ColorAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
+                Behavior on color { enabled: !Gaya.diam; ColorAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                 Ikon {
                     anchors.centerIn: parent
                     visible: seg.badge === "lengkap"
@@ -150,8 +151,8 @@ Rectangle {
                     font: Tema.teks.bodySmall
                     color: seg.data_ ? Tema.tok[seg.data_.statusWarna] : Tema.tok.textTertiary
                     elide: Text.ElideRight
-                    Behavior on color { ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
-                    onTextChanged: ganti.restart()
+                    Behavior on color { enabled: !Gaya.diam; ColorAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
+                    onTextChanged: if (!Gaya.diam) ganti.restart()
                     NumberAnimation {
                         id: ganti
                         target: statusSegmen; property: "opacity"; from: 0.2; to: 1; duration: Gaya.cepat

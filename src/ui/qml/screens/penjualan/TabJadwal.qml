@@ -140,6 +140,7 @@ ColumnLayout {
         }
         clip: true
         Behavior on implicitHeight {
+            enabled: !Gaya.diam
             NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
         }
 

@@ -164,7 +164,14 @@ ColumnLayout {
                         akhiran: "%"
                         enabled: !tab.locked
                         Accessible.name: "Persen PPN"
-                        Component.onCompleted: text = tab.input ? tab.input.ppnPersen.text : ""
+                        readonly property var sumber: tab.input ? tab.input.ppnPersen : null
+                        Component.onCompleted: text = sumber ? sumber.text : ""
+                        // Another sale: its text, without the undo steps typed into the last one.
+                        onSumberChanged: {
+                            const t = sumber ? sumber.text : ""
+                            text = t + " "
+                            text = t
+                        }
                         onTextEdited: {
                             if (tab.input)
                                 tab.input.ppnPersen.text = text
