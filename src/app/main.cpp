@@ -79,7 +79,8 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication app(argc, argv);
-    Aplikasi::siapkanProses();
+    // Only what the splash draws with is read before its first frame.
+    Aplikasi::siapkanProses(true);
 
     Aplikasi aplikasi;
     if (!aplikasi.muat())

@@ -9,15 +9,60 @@
 #include <QCoroTask>
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQuickStyle>
+#include <QTimer>
 #include <QTranslator>
+
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
-void Aplikasi::siapkanProses()
+namespace {
+
+// The bundled fonts not registered yet.
+QStringList &hurufTersisa()
+{
+    static QStringList sisa = [] {
+        QStringList berkas;
+        QDirIterator it(u":/assets/fonts"_s, {u"*.otf"_s, u"*.ttf"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            berkas.append(it.next());
+        return berkas;
+    }();
+    return sisa;
+}
+
+void daftarkanHuruf(const std::function<bool(const QString &nama)> &pilih)
+{
+    QStringList &sisa = hurufTersisa();
+    for (qsizetype i = 0; i < sisa.size();) {
+        if (pilih(QFileInfo(sisa.at(i)).baseName())) {
+            QFontDatabase::addApplicationFont(sisa.at(i));
+            sisa.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+// One font per turn of the event loop, so that no frame of the splash waits for all of them.
+void daftarkanSisaHuruf()
+{
+    QStringList &sisa = hurufTersisa();
+    if (sisa.isEmpty())
+        return;
+    QFontDatabase::addApplicationFont(sisa.takeFirst());
+    QTimer::singleShot(0, qApp, &daftarkanSisaHuruf);
+}
+
+} // namespace
+
+void Aplikasi::siapkanProses(bool hurufBertahap)
 {
 #ifdef __GLIBC__
     // Big lists are built on worker threads and replaced whole. With a heap per thread, each
@@ -37,9 +82,8 @@ void Aplikasi::siapkanProses()
         return qt->load(u":/i18n/qt_id.qm"_s) && QCoreApplication::installTranslator(qt);
     }();
     Q_UNUSED(terjemahan)
-    QDirIterator it(u":/assets/fonts"_s, {u"*.otf"_s, u"*.ttf"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        QFontDatabase::addApplicationFont(it.next());
+    if (!hurufBertahap)
+        daftarkanHuruf([](const QString &) { return true; });
 }
 
 Aplikasi::Aplikasi(std::unique_ptr<PenyimpanPreferensi> penyimpan)
@@ -64,6 +108,13 @@ bool Aplikasi::muat()
     m_bootstrap = std::make_unique<Bootstrap>(m_tema.get());
     Bootstrap::pasang(m_bootstrap.get());
 
+    // What the splash draws with: the icons and the chosen family with its figures ("Inter" and
+    // "Inter Tabular"); the others are first used after it.
+    const QString keluarga = m_settings.keluargaFont().value_or(QString()).remove(u' ');
+    daftarkanHuruf([&keluarga](const QString &nama) {
+        return nama.startsWith(u"MaterialIcons"_s) || (!keluarga.isEmpty() && nama.startsWith(keluarga));
+    });
+
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
     m_engine->load(QUrl(u"qrc:/qt/qml/Salvaro/qml/Main.qml"_s));
@@ -71,6 +122,13 @@ bool Aplikasi::muat()
     m_window = akar.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(akar.first());
     if (!m_window)
         return false;
+    if (!hurufTersisa().isEmpty()) {
+        auto sekali = std::make_shared<QMetaObject::Connection>();
+        *sekali = QObject::connect(m_window, &QQuickWindow::frameSwapped, qApp, [sekali] {
+            QObject::disconnect(*sekali);
+            daftarkanSisaHuruf();
+        }, Qt::QueuedConnection);
+    }
     m_bootstrap->setWindow(m_window);
     // Every screen closes while the window is still there, so their closing work (the sales
     // form's last draft save) starts before the process winds down.

@@ -14,7 +14,9 @@ class Aplikasi
 {
 public:
     /// Style, fonts and names of the process; call after the QGuiApplication exists, before any view.
-    static void siapkanProses();
+    /// With `hurufBertahap` the bundled fonts wait for `muat()`: the icon font and the chosen family
+    /// before the view, the others one at a time once the window has drawn its first frame.
+    static void siapkanProses(bool hurufBertahap = false);
 
     explicit Aplikasi(std::unique_ptr<PenyimpanPreferensi> penyimpan = {});
     ~Aplikasi();

@@ -25,41 +25,44 @@ ApplicationWindow {
         // Later, not inside a closing that is still being answered: that one would ignore it.
         function onBolehKeluarChanged() { if (Navigator.bolehKeluar) Qt.callLater(jendela.close) }
         function onTanyaKeluar() {
-            Dialogs.tampilDialog(dialogKeluar, isi, {
+            Dialogs.tampilDialog(Qt.createComponent("screens/DialogKeluar.qml"), isi, {
                 selesai: function (tutup) { Navigator.jawabKeluar(tutup === true) }
             })
         }
     }
 
-    Component {
-        id: dialogKeluar
-        DialogKeluar { }
-    }
-
+    // Only the splash is built before the first frame; the application's screens are named by
+    // their files, so that none of them is read before they are needed.
     Loader {
         id: isi
         objectName: "isiJendela"
         anchors.fill: parent
         focus: true
-        sourceComponent: Bootstrap.aplikasi ? aplikasi : splash
+        source: Bootstrap.aplikasi ? "screens/AppRoot.qml" : "screens/SplashScreen.qml"
+    }
+    Connections {
+        target: isi.item
+        ignoreUnknownSignals: true
+        function onSelesai() { Bootstrap.keAplikasi() }
     }
 
     // Above everything, so the edges stay reachable over any screen; the splash window is fixed.
-    TepiJendela {
-        objectName: "tepiJendela"
+    Loader {
         anchors.fill: parent
         z: 1000
-        aktif: Bootstrap.aplikasi
+        active: Bootstrap.aplikasi
+        source: "components/TepiJendela.qml"
+        onLoaded: item.objectName = "tepiJendela"
     }
 
-    Component {
-        id: splash
-        SplashScreen {
-            onSelesai: Bootstrap.keAplikasi()
+    // While the splash runs, the application's root is read in the background, so that it opens
+    // at once when the splash ends.
+    property var _siapkanAplikasi: null
+    Connections {
+        target: jendela
+        enabled: jendela._siapkanAplikasi === null
+        function onAfterAnimating() {
+            jendela._siapkanAplikasi = Qt.createComponent("screens/AppRoot.qml", Component.Asynchronous)
         }
-    }
-    Component {
-        id: aplikasi
-        AppRoot { }
     }
 }

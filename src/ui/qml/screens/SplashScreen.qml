@@ -14,7 +14,25 @@ Item {
         id: ctrl
         onSelesai: layar.selesai()
     }
-    Component.onCompleted: ctrl.mulai()
+    // The update step starts once the first frame is on its way (nothing of it is drawn before),
+    // or after a moment when the window is not drawn at all.
+    property bool _dimulai: false
+    function _mulai() {
+        if (!_dimulai) {
+            _dimulai = true
+            Qt.callLater(ctrl.mulai)
+        }
+    }
+    Connections {
+        target: layar.Window.window
+        enabled: !layar._dimulai
+        function onAfterAnimating() { layar._mulai() }
+    }
+    Timer {
+        interval: 500
+        running: !layar._dimulai
+        onTriggered: layar._mulai()
+    }
 
     LatarGradien {
         anchors.fill: parent
