@@ -151,6 +151,7 @@ private Q_SLOTS:
     void urutan();
     void tanpaTanggal();
     void daftarLamaTetapSaatMuatUlang();
+    void daftarLamaLepasSaatJawabanTiba();
     void gagalLaluCobaLagi();
     void muatGagalLaluDaftarLain_data();
     void muatGagalLaluDaftarLain();
@@ -426,6 +427,26 @@ void TstBookingLayar::daftarLamaTetapSaatMuatUlang()
     QCOMPARE(c->model()->rowCount(), baris);
     QVERIFY(!c->statusBaris().contains(u"diperbarui"_s));
     QTRY_VERIFY(!c->memuat());
+    QCOMPARE(c->model()->rowCount(), baris);
+}
+
+// The old list stays through the wait, and goes once the answer is here, before the new one is
+// read: a reload never holds both big lists at once.
+void TstBookingLayar::daftarLamaLepasSaatJawabanTiba()
+{
+    auto c = buat();
+    c->mulai();
+    QTRY_VERIFY(!c->memuat());
+    QVERIFY(c->adaDaftar());
+    const int baris = c->model()->rowCount();
+    QList<std::pair<bool, int>> keadaan; // adaDaftar and the rows shown at each change, while loading
+    connect(c.get(), &BookingListController::daftarChanged, c.get(), [&] {
+        if (c->memuat())
+            keadaan.append({c->adaDaftar(), c->model()->rowCount()});
+    });
+    c->segarkan();
+    QTRY_VERIFY(!c->memuat());
+    QCOMPARE(keadaan, (QList<std::pair<bool, int>>{{false, 0}}));
     QCOMPARE(c->model()->rowCount(), baris);
 }
 
