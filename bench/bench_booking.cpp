@@ -275,6 +275,10 @@ int main(int argc, char *argv[])
     QList<double> ketik;
     for (int r = 0; r < ulang; ++r) {
         c.setCari(QString());
+        // Another order and back forgets the rows remembered for the queries typed before: each
+        // round costs what typing the query for the first time costs.
+        c.klikKolom(int(daftarBooking::Kolom::konsumen));
+        c.klikKolom(int(daftarBooking::Kolom::tanggal));
         for (qsizetype i = 1; i <= kueri.size(); ++i) {
             QElapsedTimer t;
             t.start();
@@ -342,10 +346,14 @@ int main(int argc, char *argv[])
             return 1;
         }
         medan->forceActiveFocus();
+        // The field's focus ring animates for a moment; only what draws after it counts as idle.
+        jalanSelama(500);
         const int diam = bingkai::bingkaiSelama(&w, 500);
         std::vector<double> ms;
-        for (int r = 0; r < 3; ++r) {
-            const std::vector<double> satu = bingkai::ketikDanHapus(&w, kueri);
+        // Another query each time: the screen remembers the rows of queries typed a moment ago,
+        // which would make a repeated one cheaper than a user's new one.
+        for (const QString &q : {kueri, u"dewi pu"_s, u"hadi si"_s}) {
+            const std::vector<double> satu = bingkai::ketikDanHapus(&w, q);
             ms.insert(ms.end(), satu.begin(), satu.end());
         }
         const bingkai::Ringkas r = bingkai::ringkas(ms);

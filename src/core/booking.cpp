@@ -539,7 +539,31 @@ Susunan::Susunan(QList<BookingRingkas> list)
         d->cari += u'\n';
     }
     d->awalCari.push_back(d->cari.size());
+    for (const QChar c : std::as_const(d->cari))
+        if (c.unicode() < d->sebaran.size())
+            ++d->sebaran[c.unicode()];
+    d->status.reserve(size_t(l.size()));
+    d->total.reserve(size_t(l.size()));
+    d->caraBayar.reserve(size_t(l.size()));
+    for (const BookingRingkas &b : l) {
+        d->status.push_back(b.status() ? qint8(*b.status()) : qint8(-1));
+        d->total.push_back(b.total());
+        d->caraBayar.push_back(b.caraBayar().isEmpty()
+                                   ? -1
+                                   : int(std::lower_bound(d->opsiCaraBayar.cbegin(), d->opsiCaraBayar.cend(),
+                                                          b.caraBayar())
+                                         - d->opsiCaraBayar.cbegin()));
+    }
     m_data = std::move(d);
+}
+
+int Susunan::indeksCaraBayar(const QString &opsi) const
+{
+    if (opsi.isEmpty())
+        return -1;
+    const QStringList &o = m_data->opsiCaraBayar;
+    const auto it = std::lower_bound(o.cbegin(), o.cend(), opsi);
+    return it != o.cend() && *it == opsi ? int(it - o.cbegin()) : -2;
 }
 
 std::vector<char> Susunan::memuat(const QString &kata) const
@@ -547,13 +571,32 @@ std::vector<char> Susunan::memuat(const QString &kata) const
     const Data &d = *m_data;
     std::vector<char> ada(size_t(d.daftar.size()), 0);
     const QStringView semua(d.cari);
-    qsizetype p = 0;
-    while ((p = semua.indexOf(kata, p)) >= 0) {
-        // The row holding the match; the search goes on at the next row.
-        const auto akhir = std::upper_bound(d.awalCari.begin(), d.awalCari.end(), p);
-        const size_t baris = size_t(akhir - d.awalCari.begin()) - 1;
+    const QStringView k(kata);
+    // The search looks for the word's rarest letter with the vector search of a single character,
+    // then compares the rest there: a general search of a short word steps through every character.
+    qsizetype jangkar = 0;
+    const auto jumlah = [&](QChar c) { return c.unicode() < d.sebaran.size() ? d.sebaran[c.unicode()] : 0; };
+    for (qsizetype j = 1; j < k.size(); ++j)
+        if (jumlah(k[j]) < jumlah(k[jangkar]))
+            jangkar = j;
+    const QChar huruf = k[jangkar];
+    qsizetype p = jangkar;
+    size_t baris = 0;
+    while ((p = semua.indexOf(huruf, p)) >= 0) {
+        const qsizetype awal = p - jangkar;
+        if (awal + k.size() > semua.size())
+            break;
+        // A row ends in a line break, which no word holds: a match never spans two rows.
+        if (semua.mid(awal, k.size()) != k) {
+            ++p;
+            continue;
+        }
+        // Matches only move forward: the row holding one is found by walking on, not by searching.
+        while (d.awalCari[baris + 1] <= awal)
+            ++baris;
         ada[baris] = 1;
-        p = *akhir;
+        // The search goes on at the next row.
+        p = d.awalCari[baris + 1] + jangkar;
     }
     return ada;
 }
@@ -561,82 +604,94 @@ std::vector<char> Susunan::memuat(const QString &kata) const
 HasilSaring Penyaring::terapkan(const Susunan &s, const FilterBooking &filter, Kolom kolom, bool turun)
 {
     const QStringList kata = filter.cari.toLower().simplified().split(u' ', Qt::SkipEmptyParts);
-    const QList<BookingRingkas> &daftar = s.daftar();
     const std::vector<int> &naik = s.naik(kolom);
+    const int n = int(naik.size());
 
-    // Every earlier word lies inside a new one: the new matches are among the old ones.
-    const bool sempit = m_generasi == s.generasi() && m_kolom == kolom && m_caraBayar == filter.caraBayarFilter
-                        && std::all_of(m_kata.cbegin(), m_kata.cend(), [&](const QString &lama) {
-                               return std::any_of(kata.cbegin(), kata.cend(),
-                                                  [&](const QString &baru) { return baru.contains(lama); });
-                           });
-    std::vector<int> cocok;
-    auto periksa = [&](int pos) {
-        const BookingRingkas &b = daftar[naik[size_t(pos)]];
-        if (filter.caraBayarFilter && b.caraBayar() != *filter.caraBayarFilter)
-            return;
-        for (const QString &k : kata)
-            if (!b.teksCari().contains(k))
-                return;
-        cocok.push_back(pos);
-    };
-    if (sempit && m_cocok.size() * 8 < naik.size()) {
-        // Few rows left: looking into each is quicker than a search through all of them.
-        cocok.reserve(m_cocok.size());
-        for (int pos : m_cocok)
-            periksa(pos);
-    } else if (!kata.isEmpty()) {
-        std::vector<char> lolos = s.memuat(kata.first());
-        for (qsizetype k = 1; k < kata.size(); ++k) {
-            const std::vector<char> juga = s.memuat(kata[k]);
-            for (size_t i = 0; i < lolos.size(); ++i)
-                lolos[i] &= juga[i];
-        }
-        const auto coba = [&](int pos) {
-            const BookingRingkas &b = daftar[naik[size_t(pos)]];
-            if (lolos[size_t(naik[size_t(pos)])] && (!filter.caraBayarFilter || b.caraBayar() == *filter.caraBayarFilter))
-                cocok.push_back(pos);
-        };
-        if (sempit) {
-            cocok.reserve(m_cocok.size());
-            for (int pos : m_cocok)
-                coba(pos);
-        } else {
-            for (int pos = 0; pos < int(naik.size()); ++pos)
-                coba(pos);
-        }
-    } else {
-        cocok.reserve(naik.size());
-        for (int pos = 0; pos < int(naik.size()); ++pos)
-            periksa(pos);
+    if (m_generasi != s.generasi() || m_kolom != kolom || m_caraBayar != filter.caraBayarFilter) {
+        m_ingatan.clear();
+        m_generasi = s.generasi();
+        m_kolom = kolom;
+        m_caraBayar = filter.caraBayarFilter;
     }
-    m_generasi = s.generasi();
-    m_kata = kata;
-    m_caraBayar = filter.caraBayarFilter;
-    m_kolom = kolom;
-    m_cocok = std::move(cocok);
+    const int cara = filter.caraBayarFilter ? s.indeksCaraBayar(*filter.caraBayarFilter) : 0;
+    const auto caraCocok = [&](int i) { return !filter.caraBayarFilter || s.caraBayarDi(i) == cara; };
+
+    auto sama = std::find_if(m_ingatan.begin(), m_ingatan.end(), [&](const Ingatan &g) { return g.kata == kata; });
+    if (sama != m_ingatan.end()) {
+        std::rotate(sama, sama + 1, m_ingatan.end());
+    } else {
+        // The narrowest remembered search whose every word lies inside a new one: the new
+        // matches are among its matches.
+        const Ingatan *dasar = nullptr;
+        for (const Ingatan &g : m_ingatan) {
+            const bool dalam = std::all_of(g.kata.cbegin(), g.kata.cend(), [&](const QString &lama) {
+                return std::any_of(kata.cbegin(), kata.cend(), [&](const QString &baru) { return baru.contains(lama); });
+            });
+            if (dalam && (!dasar || g.cocok.size() < dasar->cocok.size()))
+                dasar = &g;
+        }
+        std::vector<int> cocok;
+        if (dasar && dasar->cocok.size() * 8 < naik.size()) {
+            // Few rows left: looking into each is quicker than a search through all of them.
+            cocok.reserve(dasar->cocok.size());
+            for (int pos : dasar->cocok) {
+                const QStringView teks = s.teksCari(naik[size_t(pos)]);
+                if (std::all_of(kata.cbegin(), kata.cend(), [&](const QString &k) { return teks.contains(k); }))
+                    cocok.push_back(pos);
+            }
+        } else if (!kata.isEmpty()) {
+            std::vector<char> lolos = s.memuat(kata.first());
+            for (qsizetype k = 1; k < kata.size(); ++k) {
+                const std::vector<char> juga = s.memuat(kata[k]);
+                for (size_t i = 0; i < lolos.size(); ++i)
+                    lolos[i] &= juga[i];
+            }
+            const auto coba = [&](int pos) {
+                const int i = naik[size_t(pos)];
+                if (lolos[size_t(i)] && caraCocok(i))
+                    cocok.push_back(pos);
+            };
+            if (dasar) {
+                cocok.reserve(dasar->cocok.size());
+                std::for_each(dasar->cocok.cbegin(), dasar->cocok.cend(), coba);
+            } else {
+                for (int pos = 0; pos < n; ++pos)
+                    coba(pos);
+            }
+        } else {
+            cocok.reserve(naik.size());
+            for (int pos = 0; pos < n; ++pos)
+                if (caraCocok(naik[size_t(pos)]))
+                    cocok.push_back(pos);
+        }
+        if (m_ingatan.size() >= batasIngatan)
+            m_ingatan.erase(m_ingatan.begin());
+        m_ingatan.push_back({kata, std::move(cocok)});
+    }
+    const std::vector<int> &cocok = m_ingatan.back().cocok;
 
     HasilSaring h;
-    h.chip.semua = qint64(m_cocok.size());
-    h.baris.reserve(m_cocok.size());
+    h.chip.semua = qint64(cocok.size());
+    h.baris.reserve(cocok.size());
+    const int statusDicari = filter.status ? int(*filter.status) : -1;
     auto ambil = [&](int pos) {
         const int i = naik[size_t(pos)];
-        const BookingRingkas &b = daftar[i];
-        if (b.status())
-            ++h.chip.perStatus[size_t(*b.status())];
-        if (filter.status && b.status() != filter.status)
+        const int st = s.statusDi(i);
+        if (st >= 0)
+            ++h.chip.perStatus[size_t(st)];
+        if (filter.status && st != statusDicari)
             return;
         h.baris.push_back(i);
-        h.ringkasan.totalNilai = format::tambah(h.ringkasan.totalNilai, b.total());
-        if (b.status() == StatusBooking::booking)
+        h.ringkasan.totalNilai = format::tambah(h.ringkasan.totalNilai, s.totalDi(i));
+        if (st == int(StatusBooking::booking))
             ++h.ringkasan.aktif;
-        else if (b.status() == StatusBooking::kontrak)
+        else if (st == int(StatusBooking::kontrak))
             ++h.ringkasan.kontrak;
     };
     if (turun)
-        std::for_each(m_cocok.crbegin(), m_cocok.crend(), ambil);
+        std::for_each(cocok.crbegin(), cocok.crend(), ambil);
     else
-        std::for_each(m_cocok.cbegin(), m_cocok.cend(), ambil);
+        std::for_each(cocok.cbegin(), cocok.cend(), ambil);
     h.ringkasan.jumlah = qint64(h.baris.size());
     return h;
 }

@@ -217,6 +217,20 @@ public:
     /// Rows whose search text holds `kata` (lower case, without white space), flagged by position
     /// in `daftar`: one search through all texts at once, not one per row.
     [[nodiscard]] std::vector<char> memuat(const QString &kata) const;
+    /// Row `i`'s search text, as `teksCari` of that row.
+    [[nodiscard]] QStringView teksCari(int i) const
+    {
+        const Data &d = *m_data;
+        return QStringView(d.cari).mid(d.awalCari[size_t(i)], d.awalCari[size_t(i) + 1] - d.awalCari[size_t(i)] - 1);
+    }
+    /// What the filter reads of a row, packed apart from the records: a keystroke over every row
+    /// then walks a few small arrays instead of tens of megabytes of records.
+    [[nodiscard]] int statusDi(int i) const { return m_data->status[size_t(i)]; } ///< -1 for none
+    [[nodiscard]] qint64 totalDi(int i) const { return m_data->total[size_t(i)]; }
+    /// Position of the row's payment method in `opsiCaraBayar`, -1 when it has none.
+    [[nodiscard]] int caraBayarDi(int i) const { return m_data->caraBayar[size_t(i)]; }
+    /// What `caraBayarDi` gives for rows with payment method `opsi`; -2 when no row has it.
+    [[nodiscard]] int indeksCaraBayar(const QString &opsi) const;
 
 private:
     struct Data
@@ -229,6 +243,11 @@ private:
         // never holds one, so no match spans two rows), and where each begins.
         QString cari;
         std::vector<qsizetype> awalCari;
+        std::vector<qint8> status;
+        std::vector<qint64> total;
+        std::vector<int> caraBayar;
+        // How often each Latin-1 character occurs in `cari`; others count as rare.
+        std::array<quint32, 256> sebaran{};
     };
     std::shared_ptr<const Data> m_data;
 };
@@ -241,19 +260,27 @@ struct HasilSaring
     Ringkasan ringkasan;
 };
 
-/// @brief Applies `_saring` and `_urutkan` over a Susunan. It remembers the rows of the last
-/// search, so a query that only grows (typing on) narrows them instead of reading every row.
+/// @brief Applies `_saring` and `_urutkan` over a Susunan. It remembers the rows of the last few
+/// searches: a query that only grows (typing on) narrows the closest of them instead of reading
+/// every row, and a query seen a moment ago (deleting what was typed) takes its rows back at once.
 class Penyaring
 {
 public:
     [[nodiscard]] HasilSaring terapkan(const Susunan &s, const FilterBooking &filter, Kolom kolom, bool turun);
 
 private:
+    struct Ingatan
+    {
+        QStringList kata;
+        std::vector<int> cocok; ///< indices into naik(m_kolom) matching `kata` and m_caraBayar, ascending
+    };
+    // Deleting a typed query word by word comes back through every query typed on the way.
+    static constexpr size_t batasIngatan = 12;
+
     quint64 m_generasi = 0; ///< of the Susunan the remembered rows belong to; 0 for none
-    QStringList m_kata;
     std::optional<QString> m_caraBayar;
     Kolom m_kolom = Kolom::tanggal;
-    std::vector<int> m_cocok; ///< indices into naik(m_kolom) matching m_kata and m_caraBayar, ascending
+    std::vector<Ingatan> m_ingatan; ///< the most recently used last
 };
 
 /// The shown rows with every column and the summary as a CSV file for spreadsheets with

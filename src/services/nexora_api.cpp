@@ -239,7 +239,7 @@ void lepasSisa(qsizetype besarJawaban)
 } // namespace
 
 QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params params, bool cache, int timeout,
-                                                         Pengurai urai) const
+                                                         Pengurai urai, std::function<void()> saatTiba) const
 {
     const QString kunci = localstore::ApiCache::kunci(m_session.company, path, params);
     std::optional<http::Respon> respon;
@@ -257,6 +257,8 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         }
         if (!simpanan)
             throw ApiException(tidakTerhubung);
+        if (saatTiba)
+            saatTiba();
         // A stored answer is used as it is: neither its status nor "status" is looked at again.
         // One that no longer reads (a damaged file) counts as none.
         auto baca = http::diPekerja([teks = simpanan->teks.trimmed(), urai] {
@@ -278,6 +280,8 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         co_return hasil;
     }
 
+    if (saatTiba)
+        saatTiba();
     auto olah = http::diPekerja([r = std::move(*respon), urai, cache]() {
         HasilJawaban h;
         const QString tidakValid = u"Respon server tidak valid (HTTP %1)."_s.arg(r.status);
@@ -469,10 +473,11 @@ QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) co
 }
 
 QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyekId, const std::optional<QDate> &awal,
-                                                           const std::optional<QDate> &akhir) const
+                                                           const std::optional<QDate> &akhir,
+                                                           std::function<void()> saatTiba) const
 {
     return daftarDari<BookingRingkas>(_jsonPeta(u"Booking/getAll"_s, paramBooking(proyekId, awal, akhir), true, 90,
-                                                Pengurai(&uraiDaftarBooking)));
+                                                Pengurai(&uraiDaftarBooking), std::move(saatTiba)));
 }
 
 QCoro::Task<QList<BookingRingkas>> NexoraApi::cariBooking(const QString &proyekId, const QDate &tanggal,

@@ -107,9 +107,12 @@ public:
     [[nodiscard]] QCoro::Task<QString> fetchNomorBooking(const QString &prjId, const QDate &tanggal) const;
     /// Never fails: every outcome is a BookingResult.
     [[nodiscard]] QCoro::Task<BookingResult> createBooking(const FormFields &fields) const;
+    /// `saatTiba` runs on the calling thread once an answer is in hand (from Nexora or stored),
+    /// before it is read: a caller can let go of the list it replaces before the new one is built.
     [[nodiscard]] QCoro::Task<QList<BookingRingkas>> fetchBooking(const QString &proyekId,
                                                                   const std::optional<QDate> &awal = {},
-                                                                  const std::optional<QDate> &akhir = {}) const;
+                                                                  const std::optional<QDate> &akhir = {},
+                                                                  std::function<void()> saatTiba = {}) const;
     /// The bookings of a project on one booking date whose number contains `bookNo`, always asked of
     /// Nexora (never a stored answer): whether a create whose answer was lost did store the booking.
     [[nodiscard]] QCoro::Task<QList<BookingRingkas>> cariBooking(const QString &proyekId, const QDate &tanggal,
@@ -121,7 +124,7 @@ public:
 
 private:
     [[nodiscard]] QCoro::Task<std::shared_ptr<void>> _jsonPeta(QString path, Params params, bool cache, int timeout,
-                                                               Pengurai urai) const;
+                                                               Pengurai urai, std::function<void()> saatTiba = {}) const;
 
     UserSession m_session;
 };

@@ -182,6 +182,8 @@ private Q_SLOTS:
     void pembacaSama();
     void pembacaGagalSama_data();
     void pembacaGagalSama();
+    void cariSeluruh_data();
+    void cariSeluruh();
     void penyaringSamaAturan();
     void penyaringDaftarBaru_data();
     void penyaringDaftarBaru();
@@ -316,6 +318,49 @@ void TstBookingDaftar::pembacaGagalSama()
     QCOMPARE(jenis([&] { return uraiDaftarBooking(teks).cacat.value_or(std::string()); }), rujukan);
 }
 
+void TstBookingDaftar::cariSeluruh_data()
+{
+    QTest::addColumn<QStringList>("nama");
+    QTest::addColumn<QString>("kata");
+    QTest::addColumn<QList<int>>("baris");
+    const QStringList tiga{u"Zaki"_s, u"Yuni"_s, u"Ziya"_s};
+    QTest::newRow("huruf pertama teks pertama") << tiga << u"zak"_s << QList<int>{0};
+    QTest::newRow("ujung teks terakhir") << tiga << u"iya"_s << QList<int>{2};
+    QTest::newRow("huruf jarang di tengah kata") << QStringList{u"aaaqaa"_s, u"aqa"_s, u"qaa"_s} << u"aqa"_s
+                                                  << QList<int>{0, 1};
+    // The rarest letter stands at the start of a row, too early for the word to fit before it.
+    QTest::newRow("huruf jarang terlalu dini") << QStringList{u"qbb"_s, u"bbq"_s} << u"bq"_s << QList<int>{1};
+    QTest::newRow("beberapa kali dalam satu baris") << QStringList{u"nana nana"_s, u"ana"_s, u"an"_s} << u"ana"_s
+                                                    << QList<int>{0, 1};
+    QTest::newRow("di luar Latin-1") << QStringList{u"Ñoño 東京"_s, u"京都"_s, u"東"_s} << u"東京"_s << QList<int>{0};
+    QTest::newRow("lebih panjang dari baris") << QStringList{u"ab"_s, u"abcdefgh"_s} << u"abcdefg"_s << QList<int>{1};
+}
+
+// The search through every row at once against the row's own text.
+void TstBookingDaftar::cariSeluruh()
+{
+    QFETCH(QStringList, nama);
+    QFETCH(QString, kata);
+    QFETCH(QList<int>, baris);
+    QList<BookingRingkas> l;
+    for (const QString &n : nama) {
+        Json j;
+        j["cus_nm"] = n.toStdString();
+        l.append(BookingRingkas::fromJson(j));
+    }
+    const Susunan s(l);
+    const std::vector<char> ada = s.memuat(kata);
+    QList<int> kami, aturan;
+    for (int i = 0; i < int(l.size()); ++i) {
+        if (ada[size_t(i)])
+            kami.append(i);
+        if (l[i].teksCari().contains(kata))
+            aturan.append(i);
+    }
+    QCOMPARE(kami, baris);
+    QCOMPARE(aturan, baris);
+}
+
 void TstBookingDaftar::penyaringSamaAturan()
 {
     const QList<BookingRingkas> list = acak(400);
@@ -329,7 +374,7 @@ void TstBookingDaftar::penyaringSamaAturan()
         Kolom kolom;
         bool turun;
     };
-    const QList<Langkah> langkah{
+    QList<Langkah> langkah{
         {u""_s, {}, {}, Kolom::tanggal, true},          {u"b"_s, {}, {}, Kolom::tanggal, true},
         {u"bu"_s, {}, {}, Kolom::tanggal, true},        {u"budi "_s, {}, {}, Kolom::tanggal, true},
         {u"budi a"_s, {}, {}, Kolom::tanggal, true},    {u"budi a1"_s, {}, {}, Kolom::tanggal, false},
@@ -339,7 +384,26 @@ void TstBookingDaftar::penyaringSamaAturan()
         {u"an"_s, {}, {}, Kolom::unit, false},          {u"ani"_s, {}, {}, Kolom::unit, true},
         {u""_s, {}, {}, Kolom::marketing, false},       {u"1"_s, {}, u"Cash Keras"_s, Kolom::caraBayar, false},
         {u"10"_s, {}, {}, Kolom::status, true},         {u"zzz"_s, {}, {}, Kolom::status, true},
+        // Deleting back through queries seen a moment ago, with another method, order or status in
+        // between: rows remembered under one of them must not come back under another.
+        {u"b"_s, {}, u"KPR"_s, Kolom::tanggal, true},   {u"bu"_s, {}, u"KPR"_s, Kolom::tanggal, true},
+        {u"bud"_s, {}, u"KPR"_s, Kolom::tanggal, true}, {u"bu"_s, {}, {}, Kolom::tanggal, true},
+        {u"bud"_s, {}, {}, Kolom::konsumen, true},      {u"bu"_s, {}, {}, Kolom::tanggal, true},
+        {u"bu"_s, StatusBooking::batal, {}, Kolom::tanggal, false}, {u"b"_s, {}, {}, Kolom::tanggal, true},
+        {u"b a"_s, {}, {}, Kolom::tanggal, true},       {u"b a1"_s, {}, {}, Kolom::tanggal, true},
+        {u"b a"_s, {}, {}, Kolom::tanggal, true},       {u"a b"_s, {}, {}, Kolom::tanggal, true},
+        {u"b"_s, {}, u""_s, Kolom::tanggal, true},      {u"b"_s, {}, u"Tidak Ada"_s, Kolom::tanggal, true},
+        {u""_s, {}, u"KPR"_s, Kolom::tanggal, true},
     };
+    // More queries than are remembered, then back through them all.
+    const QStringList ketik{u"s"_s, u"sa"_s, u"san"_s, u"sant"_s, u"santo"_s, u"santos"_s, u"santoso"_s,
+                            u"santoso "_s, u"santoso b"_s, u"santoso bu"_s, u"santoso bud"_s, u"santoso budi"_s,
+                            u"santoso budi a"_s, u"santoso budi a1"_s};
+    for (auto it = ketik.cbegin(); it != ketik.cend(); ++it)
+        langkah.append({*it, {}, {}, Kolom::unit, false});
+    for (auto it = ketik.crbegin(); it != ketik.crend(); ++it)
+        langkah.append({*it, {}, {}, Kolom::unit, false});
+    langkah.append({QString(), {}, {}, Kolom::unit, false});
     for (const Langkah &l : langkah) {
         const FilterBooking f{l.cari, l.status, l.cara};
         const HasilSaring h = p.terapkan(s, f, l.kolom, l.turun);

@@ -11,6 +11,7 @@
 #include "nexora_api.h"
 #include "nexorasim.h"
 #include "bantu.h"
+#include "cermin_model.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -145,10 +146,12 @@ private Q_SLOTS:
     void periodeDiminta();
     void rentangKustom();
     void hitunganDanCari();
+    void barisDiberitahukan();
     void caraBayarDuaOpsi();
     void urutan();
     void tanpaTanggal();
     void daftarLamaTetapSaatMuatUlang();
+    void daftarLamaLepasSaatJawabanTiba();
     void gagalLaluCobaLagi();
     void muatGagalLaluDaftarLain_data();
     void muatGagalLaluDaftarLain();
@@ -325,6 +328,37 @@ void TstBookingLayar::hitunganDanCari()
     QVERIFY(!c->bisaEkspor());
 }
 
+// Typing, deleting, a chip and a column click on a list whose matches are scattered: the rows a
+// view refreshes from the model's signals alone show the rows the model holds.
+void TstBookingLayar::barisDiberitahukan()
+{
+    QList<BookingRingkas> l = bernama(u"x"_s, 300, {u"KPR"_s, u"Cash"_s});
+    auto c = buat(daftarTetap(l));
+    c->mulai();
+    QTRY_VERIFY(c->adaDaftar());
+    CerminModel cermin(c->model(), BookingListModel::NomorRole);
+    const auto sama = [&](const QString &langkah) {
+        QVERIFY2(cermin.isi == cermin.model(), qPrintable(langkah));
+    };
+    for (const QString &q : {u"b"_s, u"bu"_s, u"budi"_s, u"budi 1"_s, u"budi 12"_s, u"budi 1"_s, u"budi"_s, u"budi 2"_s,
+                             u"budi 28"_s, u"budi 2"_s, u"2"_s, u""_s}) {
+        c->setCari(q);
+        sama(q);
+    }
+    c->setCari(u"1"_s);
+    c->pilihStatus(int(StatusBooking::booking));
+    sama(u"status"_s);
+    c->pilihCaraBayar(u"Cash"_s);
+    sama(u"cara bayar"_s);
+    for (const Kolom k : {Kolom::konsumen, Kolom::total, Kolom::total, Kolom::tanggal}) {
+        c->klikKolom(int(k));
+        sama(u"kolom "_s + QString::number(int(k)));
+    }
+    c->pilihCaraBayar(QString());
+    c->setCari(u"ani 1"_s);
+    sama(u"ani 1"_s);
+}
+
 void TstBookingLayar::caraBayarDuaOpsi()
 {
     QList<BookingRingkas> satu{contoh()[0], contoh()[2]};
@@ -393,6 +427,26 @@ void TstBookingLayar::daftarLamaTetapSaatMuatUlang()
     QCOMPARE(c->model()->rowCount(), baris);
     QVERIFY(!c->statusBaris().contains(u"diperbarui"_s));
     QTRY_VERIFY(!c->memuat());
+    QCOMPARE(c->model()->rowCount(), baris);
+}
+
+// The old list stays through the wait, and goes once the answer is here, before the new one is
+// read: a reload never holds both big lists at once.
+void TstBookingLayar::daftarLamaLepasSaatJawabanTiba()
+{
+    auto c = buat();
+    c->mulai();
+    QTRY_VERIFY(!c->memuat());
+    QVERIFY(c->adaDaftar());
+    const int baris = c->model()->rowCount();
+    QList<std::pair<bool, int>> keadaan; // adaDaftar and the rows shown at each change, while loading
+    connect(c.get(), &BookingListController::daftarChanged, c.get(), [&] {
+        if (c->memuat())
+            keadaan.append({c->adaDaftar(), c->model()->rowCount()});
+    });
+    c->segarkan();
+    QTRY_VERIFY(!c->memuat());
+    QCOMPARE(keadaan, (QList<std::pair<bool, int>>{{false, 0}}));
     QCOMPARE(c->model()->rowCount(), baris);
 }
 

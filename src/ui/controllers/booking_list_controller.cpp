@@ -160,8 +160,13 @@ BookingListController::BookingListController(UserSession sesi, QObject *parent)
     , m_detail(new BookingDetailController(m_sesi, this))
     , m_hariIni([] { return QDate::currentDate(); })
 {
-    m_fungsiMuat = [api = NexoraApi(m_sesi)](QString proyek, std::optional<QDate> awal, std::optional<QDate> akhir) {
-        return api.fetchBooking(proyek, awal, akhir);
+    m_fungsiMuat = [api = NexoraApi(m_sesi), self = QPointer(this)](QString proyek, std::optional<QDate> awal,
+                                                                    std::optional<QDate> akhir) {
+        const quint64 urut = self ? self->m_urutMuat : 0;
+        return api.fetchBooking(proyek, awal, akhir, [self, urut] {
+            if (self && self->m_urutMuat == urut)
+                self->lepasDaftar();
+        });
     };
     m_fungsiProyek = [master = m_master.get()]() -> QCoro::Task<QList<Proyek>> {
         auto f = master->proyek();
@@ -357,6 +362,17 @@ void BookingListController::buka(int baris)
         return;
     m_detail->tampilkan(*b);
     Q_EMIT mintaDrawer();
+}
+
+void BookingListController::lepasDaftar()
+{
+    // The shown list stays while the request waits; once the answer is here, the new list is
+    // built in the memory the old one held instead of beside it (tens of megabytes each).
+    if (!m_susunan)
+        return;
+    m_susunan.reset();
+    terapkan();
+    Q_EMIT daftarChanged();
 }
 
 void BookingListController::terapkan()

@@ -193,6 +193,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<> _muatProyek();
     void terapkan();
+    /// The answer of the running load is here: the old list goes before the new one is built.
+    void lepasDaftar();
 
     UserSession m_sesi;
     std::unique_ptr<MasterData> m_master;

@@ -60,6 +60,14 @@ void ModelSaring::gantiIsiBaris(std::vector<int> &lama, std::vector<int> &&baru)
 {
     const int nLama = int(lama.size());
     const int nBaru = int(baru.size());
+    // Only the kept rows that now show another record are told as changed: every row in view that
+    // is told so binds all its texts again, the frame's largest cost on a keystroke.
+    const int sama = std::min(nLama, nBaru);
+    int awal = 0, akhir = sama;
+    while (awal < akhir && lama[size_t(awal)] == baru[size_t(awal)])
+        ++awal;
+    while (akhir > awal && lama[size_t(akhir - 1)] == baru[size_t(akhir - 1)])
+        --akhir;
     // The kept head changes only after the tail did, so each signal describes a true state.
     if (nBaru < nLama) {
         beginRemoveRows({}, nBaru, nLama - 1);
@@ -71,8 +79,8 @@ void ModelSaring::gantiIsiBaris(std::vector<int> &lama, std::vector<int> &&baru)
         endInsertRows();
     }
     lama = std::move(baru);
-    if (const int sama = std::min(nLama, nBaru); sama > 0)
-        Q_EMIT dataChanged(index(0, 0), index(sama - 1, 0));
+    if (awal < akhir)
+        Q_EMIT dataChanged(index(awal, 0), index(akhir - 1, 0));
 }
 
 void ModelSaring::gantiBaris(std::vector<int> &lama, std::vector<int> &&baru)

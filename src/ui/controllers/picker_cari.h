@@ -52,7 +52,8 @@ protected:
     void gantiBaris(std::vector<int> &lama, std::vector<int> &&baru);
 
     /// Replaces `lama` by `baru` keeping the view's rows: only the count changes (rows removed
-    /// or added at the end) and the kept rows are marked changed; no reset rebuilds what is shown.
+    /// or added at the end) and the kept rows that show another record are marked changed; no
+    /// reset rebuilds what is shown. A record's own data must not change under its index.
     void gantiIsiBaris(std::vector<int> &lama, std::vector<int> &&baru);
 
     /// The source indices below `n` that pass `lolos`, ascending; with `persempit` only those
