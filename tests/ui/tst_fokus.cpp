@@ -39,6 +39,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void loginDenganKeyboard();
     void promptDenganKeyboard();
+    void keluarDenganKeyboard_data();
+    void keluarDenganKeyboard();
     void pengaturanFokusPertama();
     void loginBernama();
     void loginKontrolerPergiDulu();
@@ -171,6 +173,30 @@ void TstFokus::promptDenganKeyboard()
     ketik(m_jendela.get(), u"12"_s);
     QTest::keyClick(m_jendela.get(), Qt::Key_Return);
     QTRY_COMPARE(o->property("hasil").toInt(), 12);
+}
+
+void TstFokus::keluarDenganKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("tombol");
+    QTest::addColumn<QVariant>("hasil");
+    QTest::newRow("Enter: tetap buka") << QList<int>{Qt::Key_Return} << QVariant(false);
+    QTest::newRow("Tab, Enter: tutup saja") << QList<int>{Qt::Key_Tab, Qt::Key_Return} << QVariant(true);
+    QTest::newRow("Escape: tetap buka") << QList<int>{Qt::Key_Escape} << QVariant(false);
+}
+
+// The question on closing with an unsaved sale: the keys start on "Tetap Buka", and only
+// "Tutup Saja" lets the window close.
+void TstFokus::keluarDenganKeyboard()
+{
+    QFETCH(QList<int>, tombol);
+    QFETCH(QVariant, hasil);
+    QObject *o = bukaDialog("tanyaKeluar");
+    QVERIFY(o);
+    QTRY_COMPARE(namaFokus(), u"tombolTetapBuka"_s);
+    for (const int t : tombol)
+        QTest::keyClick(m_jendela.get(), Qt::Key(t));
+    QTRY_VERIFY(o->property("hasil").toString() != u"belum"_s);
+    QCOMPARE(o->property("hasil"), hasil);
 }
 
 void TstFokus::pengaturanFokusPertama()

@@ -24,11 +24,7 @@ ApplicationWindow {
         target: Navigator
         // Later, not inside a closing that is still being answered: that one would ignore it.
         function onBolehKeluarChanged() { if (Navigator.bolehKeluar) Qt.callLater(jendela.close) }
-        function onTanyaKeluar() {
-            Dialogs.tampilDialog(Qt.createComponent("screens/DialogKeluar.qml"), isi, {
-                selesai: function (tutup) { Navigator.jawabKeluar(tutup === true) }
-            })
-        }
+        function onTanyaKeluar() { Dialogs.tanyaKeluar(isi, (tutup) => Navigator.jawabKeluar(tutup)) }
     }
 
     // Only the splash is built before the first frame; the application's screens are named by

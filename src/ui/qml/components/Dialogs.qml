@@ -9,6 +9,7 @@ QtObject {
     property Component _bingkai: null
     property Component _pengaturan: null
     property Component _prompt: null
+    property Component _keluar: null
 
     function _buat(nama) {
         const c = Qt.createComponent("qrc:/qt/qml/Salvaro/qml/" + nama)
@@ -45,5 +46,12 @@ QtObject {
             barrierDismissible: false,
             selesai: function (n) { selesai(n === undefined ? 0 : n) }
         })
+    }
+
+    // Closing while a sale could not be saved: true only through "Tutup Saja".
+    function tanyaKeluar(layar, selesai) {
+        if (!_keluar)
+            _keluar = _buat("screens/DialogKeluar.qml")
+        return tampilDialog(_keluar, layar, { selesai: function (tutup) { selesai(tutup === true) } })
     }
 }
