@@ -185,6 +185,8 @@ int main(int argc, char *argv[])
             const QString ketik = kata.value(kata.size() - 1).toLower() + u' ' + kata.value(0).toLower() + u' '
                 + contoh.cus_identitas.left(6);
             fokusAwal(dlg);
+            // The field's focus ring animates for a moment; only what draws after it counts as idle.
+            QTest::qWait(500);
             if (kali == 2 && judul.startsWith(u"proyek"))
                 std::printf("  bingkai tanpa ketikan dalam 500 ms: %d\n", bingkai::bingkaiSelama(w, 500));
             const std::vector<double> kaliKetik = bingkai::ketikDanHapus(w, ketik);
@@ -225,6 +227,7 @@ int main(int argc, char *argv[])
     QTest::qWait(100);
     const Unit &u0 = pu->unitTampil(pu->jumlah() / 2);
     fokusAwal(dlgUnit);
+    QTest::qWait(500);
     const std::vector<double> kaliUnit = bingkai::ketikDanHapus(w, u0.sprop_cluster.toLower().left(5) + u' ' + u0.sprop_blok.toLower());
     if (!pu->query().isEmpty()) {
         std::fprintf(stderr, "ketikan tidak sampai ke kolom cari pemilih unit\n");

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using daftarBooking::Kolom;
@@ -440,13 +441,20 @@ void TstBookingLayar::daftarLamaLepasSaatJawabanTiba()
     QVERIFY(c->adaDaftar());
     const int baris = c->model()->rowCount();
     QList<std::pair<bool, int>> keadaan; // adaDaftar and the rows shown at each change, while loading
-    connect(c.get(), &BookingListController::daftarChanged, c.get(), [&] {
-        if (c->memuat())
-            keadaan.append({c->adaDaftar(), c->model()->rowCount()});
-    });
+    bool diThreadLain = false;
+    connect(
+        c.get(), &BookingListController::daftarChanged, c.get(),
+        [&] {
+            diThreadLain |= QThread::currentThread() != c->thread();
+            if (c->memuat())
+                keadaan.append({c->adaDaftar(), c->model()->rowCount()});
+        },
+        Qt::DirectConnection);
     c->segarkan();
     QTRY_VERIFY(!c->memuat());
     QCOMPARE(keadaan, (QList<std::pair<bool, int>>{{false, 0}}));
+    // The model is the view's: it changes on the UI thread only.
+    QVERIFY(!diThreadLain);
     QCOMPARE(c->model()->rowCount(), baris);
 }
 
