@@ -141,6 +141,9 @@ void TstTampilan::teksLuarLewatSatuAturan()
 {
     static const QRegularExpression teksTelanjang(u"^\\s*(contentItem: |header: )?Text\\s*\\{"_s,
                                                   QRegularExpression::MultilineOption);
+    // The style's Label sets a text style's line height in pixels; a view's own proportional
+    // lineHeight would then be read as pixels too and draw the lines on top of each other.
+    static const QRegularExpression tinggiBaris(u"^\\s*lineHeight(Mode)?\\s*:"_s, QRegularExpression::MultilineOption);
     int diperiksa = 0;
     for (const QString &akar : {u":/qt/qml/Salvaro/qml"_s, u":/qt/qml/SalvaroStyle"_s}) {
         QDirIterator it(akar, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
@@ -151,6 +154,8 @@ void TstTampilan::teksLuarLewatSatuAturan()
             const QString isi = QString::fromUtf8(f.readAll());
             ++diperiksa;
             const bool gaya = akar.endsWith(u"SalvaroStyle");
+            QVERIFY2(gaya || !tinggiBaris.match(isi).hasMatch(),
+                     qPrintable(path + u": lineHeight di luar gaya; tinggi baris milik gaya teksnya"_s));
             auto m = teksTelanjang.globalMatch(isi);
             while (m.hasNext()) {
                 const auto cocok = m.next();

@@ -67,7 +67,6 @@ FocusScope {
                         text: "Catat penjualan harian dengan cepat,\nlangsung tersimpan ke Nexora."
                         color: Qt.rgba(1, 1, 1, 0.72)
                         font: Tema.teks.merekTagline
-                        lineHeight: 1.3
                         wrapMode: Text.Wrap
                     }
                 }
