@@ -112,7 +112,7 @@ bool Aplikasi::muat()
     // "Inter Tabular"); the others are first used after it.
     const QString keluarga = m_settings.keluargaFont().value_or(QString()).remove(u' ');
     daftarkanHuruf([&keluarga](const QString &nama) {
-        return nama.startsWith(u"MaterialIcons"_s) || (!keluarga.isEmpty() && nama.startsWith(keluarga));
+        return nama.startsWith(u"SalvaroIcons"_s) || (!keluarga.isEmpty() && nama.startsWith(keluarga));
     });
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
