@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QResource>
 #include <QQuickStyle>
 #include <QTimer>
 #include <QTranslator>
@@ -37,12 +38,23 @@ QStringList &hurufTersisa()
     return sisa;
 }
 
+// The fonts are stored uncompressed in the program: read in place, not copied to the heap.
+void daftarkan(const QString &berkas)
+{
+    const QResource r(berkas);
+    if (r.isValid() && r.compressionAlgorithm() == QResource::NoCompression)
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(r.data()), qsizetype(r.size())));
+    else
+        QFontDatabase::addApplicationFont(berkas);
+}
+
 void daftarkanHuruf(const std::function<bool(const QString &nama)> &pilih)
 {
     QStringList &sisa = hurufTersisa();
     for (qsizetype i = 0; i < sisa.size();) {
         if (pilih(QFileInfo(sisa.at(i)).baseName())) {
-            QFontDatabase::addApplicationFont(sisa.at(i));
+            daftarkan(sisa.at(i));
             sisa.removeAt(i);
         } else {
             ++i;
@@ -56,7 +68,7 @@ void daftarkanSisaHuruf()
     QStringList &sisa = hurufTersisa();
     if (sisa.isEmpty())
         return;
-    QFontDatabase::addApplicationFont(sisa.takeFirst());
+    daftarkan(sisa.takeFirst());
     QTimer::singleShot(0, qApp, &daftarkanSisaHuruf);
 }
 
@@ -112,7 +124,7 @@ bool Aplikasi::muat()
     // "Inter Tabular"); the others are first used after it.
     const QString keluarga = m_settings.keluargaFont().value_or(QString()).remove(u' ');
     daftarkanHuruf([&keluarga](const QString &nama) {
-        return nama.startsWith(u"MaterialIcons"_s) || (!keluarga.isEmpty() && nama.startsWith(keluarga));
+        return nama.startsWith(u"SalvaroIcons"_s) || (!keluarga.isEmpty() && nama.startsWith(keluarga));
     });
 
     m_engine = std::make_unique<QQmlApplicationEngine>();

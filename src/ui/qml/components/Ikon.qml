@@ -48,7 +48,8 @@ Text {
     })
 
     text: kode[nama] !== undefined ? kode[nama] : nama
-    font.family: "Material Icons"
+    // A family name of our own: a system's "Material Icons" (another version) never takes its place.
+    font.family: "Salvaro Icons"
     font.pixelSize: Math.round(ukuran)
     color: Tema.tok.textSecondary
     width: ukuran
