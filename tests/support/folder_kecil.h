@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDebug>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -9,6 +10,9 @@
 
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 /// @brief A folder on a tmpfs of its own, a few KiB big, that a test can fill to the last byte or
@@ -48,7 +52,10 @@ public:
     {
 #ifdef Q_OS_LINUX
         const unsigned long flag = MS_REMOUNT | (ya ? MS_RDONLY : 0);
-        return ::mount("tmpfs", QFile::encodeName(m_dir->path()).constData(), "tmpfs", flag, nullptr) == 0;
+        if (::mount("tmpfs", QFile::encodeName(m_dir->path()).constData(), "tmpfs", flag, nullptr) == 0)
+            return true;
+        qWarning("remounting %s: %s", ya ? "read-only" : "writable", strerror(errno));
+        return false;
 #else
         Q_UNUSED(ya)
         return false;

@@ -23,6 +23,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A cache or draft write still running holds a file open for writing on the folder, and the
+// kernel will not make it read-only under that write: the file queue is let finish first.
+bool hanyaBacaSetelahAntrian(FolderKecil &folder)
+{
+    for (int i = 0; i < 50; ++i) {
+        localstore::tungguAntrian(std::chrono::seconds(5));
+        if (folder.setHanyaBaca(true))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
 QCoro::Task<> buka(PenjualanFormController *c, std::optional<QVariant> *hasil)
 {
     auto t = Navigator::instance()->buka(Navigator::halaman(u"PenjualanFormScreen"_s), c);
@@ -478,7 +491,7 @@ void TstPenjualanForm::folderHanyaBacaTerlihatDanDitanyaSaatTutup()
     // Nothing new to lose: the window closes without a question.
     QVERIFY(tungguTugas(c->amanDitutup()));
 
-    QVERIFY(folder.setHanyaBaca(true));
+    QVERIFY(hanyaBacaSetelahAntrian(folder));
     p->hp()->setText(u"0812"_s);
     QCOMPARE(tungguTugas(c->_simpanDraf()), 0);
     QCOMPARE(c->statusSimpanTeks(), u"Draf gagal disimpan"_s);
@@ -904,7 +917,7 @@ void TstPenjualanForm::tandaTidakTertulisTidakDikirim()
     tungguTugas(c->_pilihProyek(p, m_proyek));
     lengkapi(c, p, u);
     QCOMPARE(tungguTugas(c->_simpanDraf()), 1);
-    QVERIFY(folder.setHanyaBaca(true));
+    QVERIFY(hanyaBacaSetelahAntrian(folder));
     c->kirimSemua();
     // Refused at once: the run may be over before a poll could see it going.
     QTRY_VERIFY(c->konfirmasiTerbuka());
