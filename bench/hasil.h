@@ -30,8 +30,11 @@ inline void catat(const QString &ukuran, const QString &kita, const QString &ruj
 }
 
 /// Milliseconds as the table shows them.
+// A reference that could not be run reports -1: said so, not printed as a time.
 inline QString ms(double v)
 {
+    if (v < 0)
+        return QStringLiteral("tidak terukur");
     return QString::number(v, 'f', v < 10 ? 2 : 1) + QStringLiteral(" ms");
 }
 
@@ -42,6 +45,8 @@ inline QString mib(double v)
 
 inline QString kali(double v)
 {
+    if (v < 0)
+        return QStringLiteral("-");
     return QString::number(v, 'f', 2) + QStringLiteral("x");
 }
 

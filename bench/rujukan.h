@@ -8,7 +8,8 @@
 // The V8 peers (node), the engine of the web application a user would otherwise use.
 namespace rujukan {
 
-/// $PEERS_DIR, or ../shared/peers.
+/// $PEERS_DIR, or ../shared/peers (from a checkout beside the team's shared folder; elsewhere set
+/// PEERS_DIR, or the reference is reported as not measured).
 inline QString folderPeers()
 {
     return qEnvironmentVariable("PEERS_DIR", QStringLiteral("../shared/peers"));
