@@ -19,13 +19,8 @@ TextField {
     inputMethodHints: Qt.ImhFormattedNumbersOnly
     // Kept in step by hand: typing would otherwise break a binding to the sale's field.
     Component.onCompleted: text = field ? field.text : ""
-    // Another sale's field: the text passes through another value so that the undo steps typed
-    // into the last one go with it (an unchanged text would keep them).
-    onFieldChanged: {
-        const t = field ? field.text : ""
-        text = t + " "
-        text = t
-    }
+    // Another sale's field: its text, without the undo steps typed into the last one.
+    onFieldChanged: gantiIsi(field ? field.text : "")
 
     Connections {
         target: medan.field

@@ -16,6 +16,13 @@ T.TextField {
     property int barisGalat: 2
     property Item ujung: null
 
+    // Shows another value in its place, without the undo steps typed into the last one: the text
+    // passes through another value, since an unchanged text would keep them.
+    function gantiIsi(t) {
+        text = t + " "
+        text = t
+    }
+
     readonly property bool mengambang: control.activeFocus || control.text.length > 0
     readonly property real kiriIsi: 14 + (ikonDepan !== "" ? 19 + 10 : 0)
     // The box itself: 56 unless an instance is made lower (the VAT rate in its band); the note
