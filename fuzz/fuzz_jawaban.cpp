@@ -8,6 +8,7 @@
 #include "penjualan.h"
 #include "session.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -60,7 +61,7 @@ bool setara(const MarketingItem &a, const MarketingItem &b)
 // The fast reader of a big list must give what the reference reader gives: the same records, the
 // same top-level object and the same fault, or fail the same way.
 template<typename T>
-void bandingkanPembaca(const QByteArray &teks, const char *kunci)
+void bandingkanPembaca(const QByteArray &teks, const char *kunci, size_t besarIris)
 {
     auto jenis = [](auto &&f) -> int {
         try {
@@ -82,7 +83,7 @@ void bandingkanPembaca(const QByteArray &teks, const char *kunci)
             uraiDaftar(teks, kunci, [&](const Json &e) { rujukan.append(T::fromJson(e)); }, &cacatRujukan);
     });
     UraiJawaban cepat;
-    const int gagalCepat = jenis([&] { cepat = uraiDaftarCepat<T>(teks, kunci); });
+    const int gagalCepat = jenis([&] { cepat = uraiDaftarCepat<T>(teks, kunci, besarIris); });
     if (gagalRujukan != gagalCepat)
         __builtin_trap();
     if (gagalRujukan != 0)
@@ -102,8 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    // The first byte picks the list; the rest is the answer.
+    // The first byte picks the list and the size of the slices the fast reader reads it in; the
+    // rest is the answer.
     const Daftar &d = daftar[data[0] % std::size(daftar)];
+    const size_t besarIris = std::array<size_t, 4>{size_t(256) << 10, 1, 7, 60}[(data[0] / 8) % 4];
     const QByteArray teks(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
     std::string cacat;
@@ -113,13 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const std::string_view kunci(d.kunci);
     if (kunci == "list_booking")
-        bandingkanPembaca<BookingRingkas>(teks, d.kunci);
+        bandingkanPembaca<BookingRingkas>(teks, d.kunci, besarIris);
     else if (kunci == "daftarcustomer")
-        bandingkanPembaca<Konsumen>(teks, d.kunci);
+        bandingkanPembaca<Konsumen>(teks, d.kunci, besarIris);
     else if (kunci == "daftarView")
-        bandingkanPembaca<Unit>(teks, d.kunci);
+        bandingkanPembaca<Unit>(teks, d.kunci, besarIris);
     else if (kunci == "daftarMarketing")
-        bandingkanPembaca<MarketingItem>(teks, d.kunci);
+        bandingkanPembaca<MarketingItem>(teks, d.kunci, besarIris);
 
     try {
         const Json j = nilai::bacaJson(std::string_view(teks.constData(), size_t(teks.size())));

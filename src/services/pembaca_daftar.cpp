@@ -131,6 +131,126 @@ Json skalar(simdjson::ondemand::value v)
     }
 }
 
+// JSON's white space.
+bool spasiJson(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The top level of an answer, read by hand: beside the list it holds only scalars, and reading
+// it this way lets the list be read in slices. Anything unusual is left to the reference reader.
+class Pindai
+{
+public:
+    explicit Pindai(std::string_view s)
+        : m_s(s)
+    {
+    }
+    size_t pos = 0;
+    bool habis() const { return pos >= m_s.size(); }
+    char lihat() const { return habis() ? '\0' : m_s[pos]; }
+    void spasi()
+    {
+        while (!habis() && spasiJson(m_s[pos]))
+            ++pos;
+    }
+    void harus(char c)
+    {
+        spasi();
+        if (habis() || m_s[pos] != c)
+            throw Mundur{};
+        ++pos;
+    }
+    /// A text token, quotes included.
+    std::string_view teks()
+    {
+        if (lihat() != '"')
+            throw Mundur{};
+        const size_t awal = pos;
+        for (size_t dari = pos + 1;;) {
+            const auto *q = static_cast<const char *>(std::memchr(m_s.data() + dari, '"', m_s.size() - dari));
+            if (!q)
+                throw Mundur{};
+            const size_t j = size_t(q - m_s.data());
+            size_t garis = 0;
+            while (m_s[j - garis - 1] == '\\')
+                ++garis;
+            dari = j + 1;
+            if (garis % 2 == 0) {
+                pos = dari;
+                return m_s.substr(awal, pos - awal);
+            }
+        }
+    }
+    /// Any other scalar as written (a number, true, false, null); an object or a list is not taken.
+    std::string_view lain()
+    {
+        const size_t awal = pos;
+        while (!habis() && !spasiJson(m_s[pos]) && m_s[pos] != ',' && m_s[pos] != '}' && m_s[pos] != ']'
+               && m_s[pos] != '{' && m_s[pos] != '[')
+            ++pos;
+        if (pos == awal)
+            throw Mundur{};
+        return m_s.substr(awal, pos - awal);
+    }
+
+private:
+    std::string_view m_s;
+};
+
+// A scalar token of the top level as `skalar` reads it.
+Json skalarDari(std::string_view tok)
+{
+    // The reference reader stops at a NUL byte, and checks what simdjson checks of a slice.
+    if (adaKendali(tok) || !simdjson::validate_utf8(tok.data(), tok.size()))
+        throw Mundur{};
+    if (tok.front() == '"' && !adaGaris(tok))
+        return Json(std::string(tok.substr(1, tok.size() - 2)));
+    return Json::parse(tok.begin(), tok.end());
+}
+
+// Room for the slices of an answer: a slice goes back when the last block that points into it is
+// mapped, and the next takes its room (fewer fresh pages, no holes left in the heap).
+class RuangIrisan
+{
+public:
+    explicit RuangIrisan(size_t besar)
+        : m_besar(besar)
+    {
+    }
+    RuangIrisan(const RuangIrisan &) = delete;
+    RuangIrisan &operator=(const RuangIrisan &) = delete;
+
+    std::shared_ptr<char[]> ambil(size_t n)
+    {
+        std::unique_ptr<char[]> ruang;
+        size_t muat = 0;
+        {
+            const std::lock_guard kunci(m_mutex);
+            for (auto it = m_bebas.begin(); it != m_bebas.end(); ++it)
+                if (it->second >= n) {
+                    ruang = std::move(it->first);
+                    muat = it->second;
+                    m_bebas.erase(it);
+                    break;
+                }
+        }
+        if (!ruang) {
+            muat = std::max(n, m_besar);
+            ruang.reset(new char[muat]);
+        }
+        return {ruang.release(), [this, muat](char *r) {
+                    const std::lock_guard kunci(m_mutex);
+                    m_bebas.emplace_back(std::unique_ptr<char[]>(r), muat);
+                }};
+    }
+
+private:
+    const size_t m_besar;
+    std::mutex m_mutex;
+    std::vector<std::pair<std::unique_ptr<char[]>, size_t>> m_bebas;
+};
+
 // Room for the members of the biggest record read this way, and of the records in its list member.
 constexpr size_t maksMedan = 24;
 constexpr size_t maksMedanAnak = 4;
@@ -225,8 +345,13 @@ const Bentuk &bentuk<MarketingItem>()
 }
 
 // Texts of members with few distinct values, converted once and shared (less memory, fewer
-// conversions); keyed by where they stand in the answer.
-using Kolam = std::unordered_map<std::string_view, QString>;
+// conversions); keyed by their bytes, which outlive the slice of the answer they were read from.
+struct HashTeks
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using Kolam = std::unordered_map<std::string, QString, HashTeks, std::equal_to<>>;
 
 // A member's text as `nilai::teks` gives it, trimmed. Most texts have nothing to trim, which the
 // bytes at both ends tell before converting (only ASCII above the space is surely no white space).
@@ -249,9 +374,9 @@ void isiTeks(const ObjekMentah<N> &o, std::array<QString, M> &t, Kolam &kolam, a
         if (v.data() == nullptr) {
             t[m].clear();
         } else if (bersama(m)) {
-            auto [pos, baru] = kolam.try_emplace(v);
-            if (baru)
-                pos->second = teksRapi(v);
+            auto pos = kolam.find(v);
+            if (pos == kolam.end())
+                pos = kolam.emplace(std::string(v), teksRapi(v)).first;
             t[m] = pos->second;
         } else {
             t[m] = teksRapi(v);
@@ -311,12 +436,27 @@ public:
         hentikan();
     }
 
-    /// A new raw element; it stays where it is until its block is mapped.
-    BarisMentah &baru()
+    /// A new raw element; it stays where it is until its block is mapped, and so does `penahan`,
+    /// the slice of the answer its texts point into.
+    BarisMentah &baru(const std::shared_ptr<const char[]> &penahan)
     {
-        if (!m_isi || m_isi->mentah.size() == besarBlok)
+        if (!m_isi || m_isi->mentah.size() == besarBlok) {
             serahkan();
+            // The reader is not let run far ahead of the mapping: every block waiting holds its
+            // raw elements and its slices of the answer. With no helper, each is mapped at once.
+            while (tertunda() > (m_pembantu.empty() ? 0 : batasTertunda))
+                petakanSatu(m_kolamPembaca, false);
+        }
+        if (m_isi->penahan.empty() || m_isi->penahan.back() != penahan)
+            m_isi->penahan.push_back(penahan);
         return m_isi->mentah.emplace_back();
+    }
+
+    /// Takes back the last raw element given out (its slice was cut in the middle of it).
+    void batalkanTerakhir()
+    {
+        if (m_isi && !m_isi->mentah.empty())
+            m_isi->mentah.pop_back();
     }
 
     /// Every element mapped, in the order read.
@@ -329,7 +469,8 @@ public:
             m_habis = true;
         }
         m_ada.notify_all();
-        kerjakan();
+        while (petakanSatu(m_kolamPembaca, true)) {
+        }
         hentikan();
         if (m_galat)
             std::rethrow_exception(m_galat);
@@ -339,10 +480,12 @@ public:
     }
 
 private:
-    static constexpr size_t besarBlok = 4096;
+    static constexpr size_t besarBlok = 1024;
+    static constexpr size_t batasTertunda = 2;
     struct Blok
     {
         std::vector<BarisMentah> mentah;
+        std::vector<std::shared_ptr<const char[]>> penahan;
         T *keluar = nullptr; // in the list, or none: into `lebih`
         std::vector<T> lebih;
     };
@@ -376,17 +519,31 @@ private:
         m_isi->mentah.reserve(besarBlok);
     }
 
+    size_t tertunda()
+    {
+        const std::lock_guard kunci(m_mutex);
+        return m_blok.size() - m_diambil;
+    }
+
     // Maps handed-over blocks until none is left and no more will come.
     void kerjakan()
     {
         Kolam kolam;
-        for (;;) {
+        while (petakanSatu(kolam, true)) {
+        }
+    }
+
+    // Maps the next handed-over block; `tunggu` waits for one. Tells whether one was mapped.
+    bool petakanSatu(Kolam &kolam, bool tunggu)
+    {
+        {
             Blok *b = nullptr;
             {
                 std::unique_lock kunci(m_mutex);
-                m_ada.wait(kunci, [this] { return m_diambil < m_blok.size() || m_habis || m_batal; });
+                if (tunggu)
+                    m_ada.wait(kunci, [this] { return m_diambil < m_blok.size() || m_habis || m_batal; });
                 if (m_batal || m_diambil == m_blok.size())
-                    return;
+                    return false;
                 b = m_blok[m_diambil++].get();
                 // Blocks are taken in order, so they take their places in order. The places are
                 // made here rather than by the reader, which has enough to do; within the reserve
@@ -412,9 +569,11 @@ private:
                     m_galat = std::current_exception();
             }
             b->mentah.clear();
+            b->penahan.clear();
             const std::lock_guard kunci(m_mutex);
             m_bekas.push_back(std::move(b->mentah));
         }
+        return true;
     }
 
     void hentikan()
@@ -442,36 +601,29 @@ private:
     bool m_batal = false;                          // guarded by m_mutex
     bool m_mulai = false;
     std::vector<std::thread> m_pembantu;
+    Kolam m_kolamPembaca; // for the blocks the reader maps itself
     std::exception_ptr m_galat;
 };
 
 template<typename T>
-QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json &kepala)
+QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json &kepala, size_t besarIris)
 {
     using simdjson::ondemand::json_type;
     const Bentuk &bt = bentuk<T>();
     const std::unordered_map<std::string_view, int> &indeks = bt.indeks;
-
-    // The reader looks a little past the end; a buffer with room to spare is read where it is.
-    const bool cukup = size_t(teks.capacity() - teks.size()) >= simdjson::SIMDJSON_PADDING;
-    std::unique_ptr<simdjson::padded_string> salinan;
-    if (!cukup)
-        salinan = std::make_unique<simdjson::padded_string>(teks.constData(), size_t(teks.size()));
-    const simdjson::padded_string_view isi =
-        cukup ? simdjson::padded_string_view(teks.constData(), size_t(teks.size()), size_t(teks.capacity()))
-              : static_cast<simdjson::padded_string_view>(*salinan);
-    const char *const ujung = isi.data() + isi.length();
+    const std::string_view isi(teks.constData(), size_t(teks.size()));
     // An answer without control bytes (the usual, compact one) needs no look for them per text.
-    const bool kendali = adaKendali(teks.constData(), size_t(teks.size()));
+    const bool kendali = adaKendali(isi.data(), isi.size());
 
     // Members come in the same order in every element: the key at a position is first compared
     // with the one the previous element had there, as it stands in the answer.
     struct Tebakan
     {
-        std::string_view kunci;
+        std::string kunci; // a copy: the slice it was read from goes
         int medan = -1;
     };
     std::vector<Tebakan> tebakan;
+    const char *ujung = nullptr; // of the slice being read
     const auto cariMedan = [&](simdjson::ondemand::field &f, size_t posisi) -> int {
         const char *k = f.key().raw();
         if (posisi < tebakan.size()) {
@@ -486,7 +638,7 @@ QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json 
         const int medan = it == indeks.end() ? -1 : it->second;
         if (posisi >= tebakan.size())
             tebakan.resize(posisi + 1);
-        tebakan[posisi] = {kunci, medan};
+        tebakan[posisi] = {std::string(kunci), medan};
         return medan;
     };
     // One member's value into a raw object: a text stays where it stands (or where the parser
@@ -514,7 +666,10 @@ QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json 
         if (!adaGaris(teksIsi)) {
             (void)ev.get_raw_json_string();
         } else if (jenisLolos(teksIsi) == Lolos::sederhana) {
+            // Unescaped into the parser's buffer, which the next slice uses again.
             teksIsi = ev.get_string();
+            if (medan >= 0)
+                dibaca = teksRapi(teksIsi);
         } else {
             (void)ev.get_raw_json_string();
             const Json j = Json::parse(tok.begin(), tok.end());
@@ -560,76 +715,202 @@ QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json 
             }
         }
     };
-    simdjson::ondemand::parser parser;
-    simdjson::ondemand::document doc = parser.iterate(isi);
-    simdjson::ondemand::object atas = doc.get_object();
-    // The structure is read on this thread: texts stay where they stand in the answer, or where
-    // the parser unescaped them (valid while `parser` lives). Converting them is the costly part;
-    // `pemeta` does it on the other cores meanwhile, block by block.
+    // Before the blocks that hold its slices. A slice is a little longer than asked: it ends
+    // after the element that reaches that far.
+    const size_t besarBiasa = besarIris + besarIris / 4 + 4096;
+    RuangIrisan ruang(besarBiasa + simdjson::SIMDJSON_PADDING);
     // Every element takes at least `besarElemen` bytes of the answer; the rare answer with
     // smaller ones only costs a move of the rest at the end.
     Pemeta<T> pemeta(qsizetype(teks.size() / bt.besarElemen + 16));
+    // The list's elements, read in slices of about `besarIris` bytes: each slice is copied between
+    // brackets and read on its own, so the parser's index (four bytes per token) stays the size
+    // of a slice instead of the answer's. A slice ends after a '}' that ',' or ']' follows; one
+    // inside a text or a nested list is no element's end, which reading the slice tells (a text
+    // or an element left open), and the next slice starts at that element again.
+    simdjson::ondemand::parser parser;
+    // Its room made once for the usual slice, not grown slice by slice (without it, it grows).
+    [[maybe_unused]] const simdjson::error_code dibuat = parser.allocate(besarBiasa);
+    size_t tepiAkhir = std::string_view::npos - 1; // not yet looked for
+    const auto bacaDaftar = [&](Pindai &p) {
+        p.spasi();
+        if (p.lihat() == ']') {
+            ++p.pos;
+            return;
+        }
+        const size_t n = isi.size();
+        const auto tepiSetelah = [&](size_t j) {
+            while (j < n && spasiJson(isi[j]))
+                ++j;
+            return j < n && (isi[j] == ',' || isi[j] == ']');
+        };
+        const auto tepi = [&](size_t dari) {
+            while (dari < n) {
+                const auto *k = static_cast<const char *>(std::memchr(isi.data() + dari, '}', n - dari));
+                if (!k)
+                    break;
+                dari = size_t(k - isi.data()) + 1;
+                if (tepiSetelah(dari))
+                    return dari;
+            }
+            return std::string_view::npos;
+        };
+        // The furthest a slice can reach.
+        const auto terakhir = [&] {
+            if (tepiAkhir == std::string_view::npos - 1) {
+                tepiAkhir = std::string_view::npos;
+                for (size_t j = n; j > p.pos; --j)
+                    if (isi[j - 1] == '}' && tepiSetelah(j)) {
+                        tepiAkhir = j;
+                        break;
+                    }
+            }
+            return tepiAkhir;
+        };
+        size_t awal = p.pos;
+        size_t besar = besarIris;
+        for (;;) {
+            size_t potong = awal + besar < n ? tepi(awal + besar) : std::string_view::npos;
+            if (potong == std::string_view::npos)
+                potong = terakhir();
+            if (potong == std::string_view::npos || potong <= awal)
+                throw Mundur{};
+            const bool palingJauh = potong == terakhir();
+            const size_t panjang = potong - awal + 2;
+            std::shared_ptr<char[]> irisan = ruang.ambil(panjang + simdjson::SIMDJSON_PADDING);
+            irisan[0] = '[';
+            std::memcpy(irisan.get() + 1, isi.data() + awal, potong - awal);
+            irisan[panjang - 1] = ']';
+            std::memset(irisan.get() + panjang, 0, simdjson::SIMDJSON_PADDING);
+            ujung = irisan.get() + panjang;
+            const std::shared_ptr<const char[]> penahan = irisan;
+            const char *awalElemen = nullptr; // of the element being read
+            bool adaMentah = false;
+            bool adaUtuh = false; // an element of this slice was read whole
+            std::exception_ptr galat;
+            try {
+                simdjson::ondemand::document doc =
+                    parser.iterate(irisan.get(), panjang, panjang + simdjson::SIMDJSON_PADDING);
+                for (simdjson::ondemand::value e : doc.get_array()) {
+                    if (const auto l = doc.current_location(); !l.error())
+                        awalElemen = l.value_unsafe();
+                    if (const json_type j = e.type(); j != json_type::object)
+                        throw Mundur{};
+                    BarisMentah &b = pemeta.baru(penahan);
+                    adaMentah = true;
+                    size_t posisi = 0;
+                    for (simdjson::ondemand::field ef : e.get_object()) {
+                        if (posisi >= size_t(nilai::anggotaMaks))
+                            throw Mundur{};
+                        const int medan = cariMedan(ef, posisi++);
+                        simdjson::ondemand::value ev = ef.value();
+                        if (medan >= 0 && medan == bt.daftar) {
+                            bacaAnak(ev, b.anak);
+                            continue;
+                        }
+                        bacaNilai(ev, medan, b);
+                    }
+                    awalElemen = nullptr;
+                    adaMentah = false;
+                    adaUtuh = true;
+                }
+                if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
+                    throw Mundur{};
+            } catch (const Mundur &) {
+                galat = std::current_exception();
+            } catch (const simdjson::simdjson_error &) {
+                galat = std::current_exception();
+            } catch (const Json::exception &) {
+                galat = std::current_exception();
+            }
+            if (!galat) {
+                size_t j = potong;
+                while (spasiJson(isi[j]))
+                    ++j;
+                if (isi[j] == ']') {
+                    p.pos = j + 1;
+                    return;
+                }
+                awal = j + 1;
+                besar = besarIris;
+                continue;
+            }
+            if (adaMentah)
+                pemeta.batalkanTerakhir();
+            // Elements read whole before the fault stay; the one at fault starts the next slice. A
+            // fault in the first element is one only when no longer slice would hold it whole.
+            const size_t ulang = awalElemen ? awal + size_t(awalElemen - (irisan.get() + 1)) : awal;
+            // A fault between whole elements is no cut's doing (and they are taken already).
+            if (!awalElemen && adaUtuh)
+                std::rethrow_exception(galat);
+            if (ulang > awal) {
+                awal = ulang;
+                besar = besarIris;
+            } else if (palingJauh) {
+                std::rethrow_exception(galat);
+            } else {
+                besar *= 2;
+            }
+        }
+    };
+    Pindai atas(isi);
     bool adaDaftar = false;
     kepala = Json::object();
     // The reference reader refuses an object with more members than nilai::anggotaMaks.
     int anggotaAtas = 0;
-    for (simdjson::ondemand::field f : atas) {
-        if (++anggotaAtas > nilai::anggotaMaks)
-            throw Mundur{};
-        const std::string_view kunci = kunciMentah(f, ujung);
-        simdjson::ondemand::value v = f.value();
-        if (kunci != kunciDaftar) {
-            kepala[std::string(kunci)] = skalar(v);
-            continue;
-        }
-        const json_type jenisDaftar = v.type();
-        if (jenisDaftar == json_type::null) {
-            if (adaDaftar || !v.is_null())
+    atas.harus('{');
+    atas.spasi();
+    if (atas.lihat() == '}') {
+        ++atas.pos;
+    } else {
+        for (;;) {
+            if (++anggotaAtas > nilai::anggotaMaks)
                 throw Mundur{};
-            kepala[std::string(kunci)] = Json();
-            continue;
-        }
-        if (jenisDaftar != json_type::array)
-            throw Mundur{};
-        kepala[std::string(kunci)] = Json::array();
-        // A second list is left to the reference reader.
-        if (std::exchange(adaDaftar, true))
-            throw Mundur{};
-        for (simdjson::ondemand::value e : v.get_array()) {
-            if (const json_type j = e.type(); j != json_type::object)
+            atas.spasi();
+            const std::string_view tokKunci = atas.teks();
+            const std::string_view kunci = tokKunci.substr(1, tokKunci.size() - 2);
+            if (adaKendali(kunci) || adaGaris(kunci) || !simdjson::validate_utf8(kunci.data(), kunci.size()))
                 throw Mundur{};
-            BarisMentah &b = pemeta.baru();
-            size_t posisi = 0;
-            for (simdjson::ondemand::field ef : e.get_object()) {
-                if (posisi >= size_t(nilai::anggotaMaks))
+            atas.harus(':');
+            atas.spasi();
+            if (kunci != kunciDaftar || atas.lihat() != '[') {
+                const std::string_view tok = atas.lihat() == '"' ? atas.teks() : atas.lain();
+                if (kunci == kunciDaftar && (adaDaftar || tok != "null"))
+                    throw Mundur{}; // a list that is not one, or null after a list
+                kepala[std::string(kunci)] = skalarDari(tok);
+            } else {
+                kepala[std::string(kunci)] = Json::array();
+                // A second list is left to the reference reader.
+                if (std::exchange(adaDaftar, true))
                     throw Mundur{};
-                const int medan = cariMedan(ef, posisi++);
-                simdjson::ondemand::value ev = ef.value();
-                if (medan >= 0 && medan == bt.daftar) {
-                    bacaAnak(ev, b.anak);
-                    continue;
-                }
-                bacaNilai(ev, medan, b);
+                ++atas.pos;
+                bacaDaftar(atas);
             }
+            atas.spasi();
+            const char c = atas.lihat();
+            ++atas.pos;
+            if (c == '}')
+                break;
+            if (c != ',')
+                throw Mundur{};
         }
     }
     // Read to its end, nothing may follow.
-    if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
+    atas.spasi();
+    if (!atas.habis())
         throw Mundur{};
 
     return pemeta.selesai();
 }
 
-
 } // namespace
 
 template<typename T>
-UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key)
+UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key, size_t besarIris)
 {
     auto daftar = std::make_shared<QList<T>>();
     UraiJawaban u;
     try {
-        *daftar = bacaCepat<T>(teks, key, u.kepala);
+        *daftar = bacaCepat<T>(teks, key, u.kepala, std::max<size_t>(besarIris, 1));
         u.hasil = std::move(daftar);
         return u;
     } catch (const Mundur &) {
@@ -646,10 +927,10 @@ UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key)
     return u;
 }
 
-template UraiJawaban uraiDaftarCepat<BookingRingkas>(const QByteArray &, const std::string &);
-template UraiJawaban uraiDaftarCepat<Konsumen>(const QByteArray &, const std::string &);
-template UraiJawaban uraiDaftarCepat<Unit>(const QByteArray &, const std::string &);
-template UraiJawaban uraiDaftarCepat<MarketingItem>(const QByteArray &, const std::string &);
+template UraiJawaban uraiDaftarCepat<BookingRingkas>(const QByteArray &, const std::string &, size_t);
+template UraiJawaban uraiDaftarCepat<Konsumen>(const QByteArray &, const std::string &, size_t);
+template UraiJawaban uraiDaftarCepat<Unit>(const QByteArray &, const std::string &, size_t);
+template UraiJawaban uraiDaftarCepat<MarketingItem>(const QByteArray &, const std::string &, size_t);
 
 Json uraiDaftar(const QByteArray &teks, const std::string &key, const std::function<void(const Json &)> &perElemen,
                 std::string *cacat)

@@ -39,8 +39,10 @@ struct UraiJawaban
 /// or a list where the record wants text, text that is not JSON, a second list) is read again by
 /// `uraiDaftar`, so both give the same records, the same top-level object and the same faults,
 /// which land in `cacat` and never hide a refusal. `hasil` holds a QList<T>.
+/// The list is read in slices of about `besarIris` bytes (tests read in small ones).
 template<typename T>
-[[nodiscard]] UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key);
+[[nodiscard]] UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key,
+                                          size_t besarIris = size_t(256) << 10);
 
 /// The list of T in `u.hasil`, moved out.
 template<typename T>

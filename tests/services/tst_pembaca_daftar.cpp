@@ -34,11 +34,11 @@ Bacaan<T> lewatRujukan(const QByteArray &teks, const char *kunci)
 }
 
 template<typename T>
-Bacaan<T> lewatCepat(const QByteArray &teks, const char *kunci)
+Bacaan<T> lewatCepat(const QByteArray &teks, const char *kunci, size_t besarIris)
 {
     Bacaan<T> b;
     try {
-        UraiJawaban u = uraiDaftarCepat<T>(teks, kunci);
+        UraiJawaban u = uraiDaftarCepat<T>(teks, kunci, besarIris);
         b.kepala = u.kepala;
         b.akhir = QString::fromStdString(u.cacat.value_or(std::string()));
         b.daftar = ambilDaftar<T>(u);
@@ -48,15 +48,21 @@ Bacaan<T> lewatCepat(const QByteArray &teks, const char *kunci)
     return b;
 }
 
+// The list is read in slices: each answer is also read in slices of one byte (cut after every
+// element, and inside texts and nested lists wherever "}," or "}]" stands there) and of a few.
 template<typename T>
 void bandingkan(const QByteArray &teks, const char *kunci)
 {
-    const Bacaan<T> rujukan = lewatRujukan<T>(teks, kunci), cepat = lewatCepat<T>(teks, kunci);
-    QCOMPARE(cepat.akhir, rujukan.akhir);
-    QCOMPARE(cepat.daftar.size(), rujukan.daftar.size());
-    for (qsizetype i = 0; i < rujukan.daftar.size(); ++i)
-        QVERIFY2(cepat.daftar[i] == rujukan.daftar[i], qPrintable(u"rekaman %1"_s.arg(i)));
-    QVERIFY(cepat.kepala == rujukan.kepala);
+    const Bacaan<T> rujukan = lewatRujukan<T>(teks, kunci);
+    for (const size_t besarIris : {size_t(256) << 10, size_t(1), size_t(7), size_t(60)}) {
+        const Bacaan<T> cepat = lewatCepat<T>(teks, kunci, besarIris);
+        const QByteArray iris = "irisan " + QByteArray::number(qulonglong(besarIris)) + ": ";
+        QVERIFY2(cepat.akhir == rujukan.akhir, iris + cepat.akhir.toUtf8() + " / " + rujukan.akhir.toUtf8());
+        QVERIFY2(cepat.daftar.size() == rujukan.daftar.size(), iris + QByteArray::number(cepat.daftar.size()));
+        for (qsizetype i = 0; i < rujukan.daftar.size(); ++i)
+            QVERIFY2(cepat.daftar[i] == rujukan.daftar[i], iris + "rekaman " + QByteArray::number(i));
+        QVERIFY2(cepat.kepala == rujukan.kepala, iris + QByteArray::fromStdString(cepat.kepala.dump()));
+    }
 }
 
 // Long lists are converted block by block on several threads.
@@ -126,6 +132,22 @@ void TstPembacaDaftar::sama_data()
     QTest::newRow("konsumen: elemen bukan objek") << k << QByteArray(R"({"daftarcustomer":[{"cus_id":"1"},2]})");
     QTest::newRow("konsumen: anggota objek") << k << QByteArray(R"({"daftarcustomer":[{"cus_id":"1","cus_nm":{"a":1}}]})");
     QTest::newRow("marketing: bukan JSON") << m << QByteArray("<html>500</html>");
+    // Where a slice may end, and where it only seems to.
+    QTest::newRow("konsumen: \"},\" dan \"}]\" di dalam teks") << k << QByteArray(R"({"status":true,"daftarcustomer":[
+        {"cus_id":"1","cus_nm":"a},{\"b\":\"c\"}]"} , {"cus_id":"2","cus_nm":"x\\"},{"cus_id":"3","cus_nm":"}]}"} ]
+        ,"message":"ok}]"})");
+    QTest::newRow("konsumen: daftar kosong, anggota sesudah daftar")
+        << k << QByteArray(R"( { "daftarcustomer" : [ ] , "status" : true , "n" : -1.5e2 , "x" : null } )");
+    QTest::newRow("konsumen: daftar null, tanpa anggota lain") << k << QByteArray(R"({"daftarcustomer":null})");
+    QTest::newRow("konsumen: objek kosong") << k << QByteArray(R"({})");
+    QTest::newRow("konsumen: koma sesudah elemen terakhir") << k << QByteArray(R"({"daftarcustomer":[{"cus_id":"1"},]})");
+    QTest::newRow("konsumen: sampah sesudah daftar") << k << QByteArray(R"({"daftarcustomer":[{"cus_id":"1"}]x})");
+    QTest::newRow("konsumen: sampah sesudah jawaban") << k << QByteArray(R"({"daftarcustomer":[{"cus_id":"1"}]} x)");
+    QTest::newRow("konsumen: elemen terakhir terpotong") << k << QByteArray(R"({"daftarcustomer":[{"cus_id":"1"},{"cus_id":"2")");
+    QTest::newRow("konsumen: teks kepala tidak utuh UTF-8") << k << QByteArray("{\"message\":\"\xC3\",\"daftarcustomer\":[]}");
+    QTest::newRow("konsumen: elemen kedua cacat, lalu penolakan") << k << QByteArray(R"({"daftarcustomer":[{"cus_id":"1"},{"cus_nm":[1]},{"cus_id":"3"}],"status":false})");
+    QTest::newRow("unit: tag berganda di tiap elemen")
+        << u << panjang("daftarView", uR"({"sprop_id":"%1","tags_list":[{"tag_id":"%2"},{"tag_id":"9","tag_title":"},{"},{"tag_id":"8"}]})"_s, 40);
 }
 
 void TstPembacaDaftar::sama()
