@@ -8,12 +8,18 @@
 #include <QCryptographicHash>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <io.h>
 
 #include <aclapi.h>
 #include <sddl.h>
@@ -21,6 +27,7 @@
 #include <string>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -130,6 +137,8 @@ bool tungguAntrian(std::chrono::milliseconds batas)
 
 namespace {
 
+void syncFolder(const QString &path);
+
 // Returns false, with the reason in *alasan, only when the final rename did not happen; any other
 // failure throws.
 bool cobaTulisAtomik(const QString &path, const QByteArray &isi, QString *alasan)
@@ -156,37 +165,52 @@ bool cobaTulisAtomik(const QString &path, const QByteArray &isi, QString *alasan
         }
         throw std::runtime_error(f.errorString().toStdString());
     }
-#ifndef Q_OS_WIN
-    // The rename itself reaches the disk only with its folder.
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-#endif
+    syncFolder(path);
     return true;
 }
 
 } // namespace
 
-void tulisAtomik(const QString &path, const QByteArray &isi)
+namespace {
+
+// Runs `coba` until it has replaced its file. Windows refuses to replace a file that someone has
+// open (our own reader on another thread, a second copy of the program, a virus scanner); such a
+// hold lasts milliseconds. The old file stays whole in the meantime, so it is simply tried again
+// for a while.
+void denganUlang(const std::function<bool(QString *)> &coba)
 {
 #ifdef Q_OS_WIN
-    // Windows refuses to replace a file that someone has open (our own reader on another thread,
-    // a second copy of the program, a virus scanner); such a hold lasts milliseconds. The old file
-    // stays whole in the meantime, so the write is simply tried again for a while.
     constexpr int percobaan = 40;
 #else
     constexpr int percobaan = 1;
 #endif
     QString alasan;
     for (int i = 1; i <= percobaan; ++i) {
-        if (cobaTulisAtomik(path, isi, &alasan))
+        if (coba(&alasan))
             return;
         if (i < percobaan)
             QThread::msleep(25);
     }
     throw std::runtime_error(alasan.toStdString());
+}
+
+// The folder's entry of a rename reaches the disk only with the folder itself.
+void syncFolder([[maybe_unused]] const QString &path)
+{
+#ifndef Q_OS_WIN
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+#endif
+}
+
+} // namespace
+
+void tulisAtomik(const QString &path, const QByteArray &isi)
+{
+    denganUlang([&](QString *alasan) { return cobaTulisAtomik(path, isi, alasan); });
 }
 
 namespace ApiCache {
@@ -238,6 +262,99 @@ QFuture<void> tulis(const QString &kunci, const QByteArray &teks)
     if (teks.trimmed().isEmpty())
         return QtFuture::makeReadyFuture();
     return _serial([path, teks] { tulisAtomik(path, teks); });
+}
+
+
+struct Calon::Data
+{
+    QTemporaryFile file;
+    QString tujuan;
+    uchar *peta = nullptr;
+    qint64 besar = 0;
+    qsizetype terlupa = 0;
+};
+
+std::shared_ptr<Calon> Calon::tulis(const QString &kunci, const QByteArray &teks)
+{
+    std::shared_ptr<Calon> c(new Calon);
+    c->d = std::make_unique<Data>();
+    Data &d = *c->d;
+    d.tujuan = _file(_nama(kunci));
+    // Beside the stored answer, so that putting it in place is a rename; open to its owner only.
+    d.file.setFileTemplate(d.tujuan + QStringLiteral(".XXXXXX"));
+    if (teks.isEmpty() || !d.file.open())
+        return nullptr;
+    if (d.file.write(teks) != teks.size() || !d.file.flush())
+        return nullptr;
+    d.besar = teks.size();
+    d.peta = d.file.map(0, d.besar);
+    if (!d.peta)
+        return nullptr;
+    return c;
+}
+
+Calon::~Calon()
+{
+    // Not put in place: QTemporaryFile removes its file.
+}
+
+QByteArray Calon::isi() const
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(d->peta), qsizetype(d->besar));
+}
+
+void Calon::lupakan(qsizetype sampai)
+{
+    // Whole pages only; the file stays the same, so dropping them loses nothing.
+    constexpr qsizetype halaman = 4096;
+    const qsizetype dari = (d->terlupa + halaman - 1) / halaman * halaman, ke = sampai / halaman * halaman;
+    if (ke <= dari)
+        return;
+#ifdef Q_OS_WIN
+    // Unlocking pages that are not locked takes them out of the working set.
+    VirtualUnlock(d->peta + dari, SIZE_T(ke - dari));
+#else
+    madvise(d->peta + dari, size_t(ke - dari), MADV_DONTNEED);
+#endif
+    d->terlupa = ke;
+}
+
+void Calon::pasang()
+{
+    // Flushed to disk before it replaces the stored answer, which otherwise stays whole.
+    d->file.unmap(d->peta);
+    d->peta = nullptr;
+#ifdef Q_OS_WIN
+    if (!FlushFileBuffers(HANDLE(_get_osfhandle(d->file.handle()))))
+        throw std::runtime_error("penulisan tidak lengkap");
+#else
+    if (::fsync(d->file.handle()) != 0)
+        throw std::runtime_error("penulisan tidak lengkap");
+#endif
+    const QString dari = d->file.fileName();
+    // Windows renames no file that is open.
+    d->file.close();
+    denganUlang([&](QString *alasan) {
+#ifdef Q_OS_WIN
+        if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(dari).utf16()),
+                        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(d->tujuan).utf16()),
+                        MOVEFILE_REPLACE_EXISTING))
+            return true;
+        *alasan = QStringLiteral("gagal mengganti berkas (%1)").arg(GetLastError());
+#else
+        if (::rename(QFile::encodeName(dari).constData(), QFile::encodeName(d->tujuan).constData()) == 0)
+            return true;
+        *alasan = QString::fromLocal8Bit(strerror(errno));
+#endif
+        return false;
+    });
+    d->file.setAutoRemove(false);
+    syncFolder(d->tujuan);
+}
+
+QFuture<void> simpan(std::shared_ptr<Calon> calon)
+{
+    return _serial([calon = std::move(calon)] { calon->pasang(); });
 }
 
 } // namespace ApiCache

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 /// @brief The application's data directory, its files and the one queue that writes them.
@@ -57,6 +58,36 @@ struct Tersimpan
 [[nodiscard]] QFuture<std::optional<Tersimpan>> baca(const QString &kunci);
 /// Queues the write of a new answer for the key.
 QFuture<void> tulis(const QString &kunci, const QByteArray &teks);
+
+/// A big answer written beside the key's stored one before it is read, so that it can be read
+/// from the file while its copy in memory goes. It takes the stored one's place only through
+/// `simpan`, once it proved good; otherwise its file goes with it.
+class Calon
+{
+public:
+    /// Writes `teks` and maps it; none when that could not be done whole (a full disk), and
+    /// then nothing is left behind.
+    [[nodiscard]] static std::shared_ptr<Calon> tulis(const QString &kunci, const QByteArray &teks);
+    ~Calon();
+    Calon(const Calon &) = delete;
+    Calon &operator=(const Calon &) = delete;
+
+    /// The answer as written, read from the file.
+    [[nodiscard]] QByteArray isi() const;
+    /// The bytes before `sampai` will not be read soon: they leave the process's memory (they are
+    /// read from the file again if needed).
+    void lupakan(qsizetype sampai);
+
+private:
+    Calon() = default;
+    friend QFuture<void> simpan(std::shared_ptr<Calon> calon);
+    void pasang();
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+/// Queues putting a candidate in place as its key's stored answer.
+QFuture<void> simpan(std::shared_ptr<Calon> calon);
 
 } // namespace ApiCache
 

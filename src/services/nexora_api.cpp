@@ -41,7 +41,13 @@ struct HasilJawaban
     std::optional<QString> ditolak;
     bool sesiDitolak = false;
     QByteArray teks;
+    // A big answer to store, already written and read from its file.
+    std::shared_ptr<localstore::ApiCache::Calon> calon;
 };
+
+// From this size an answer to be stored is written first and read from its file, so that its copy
+// in memory goes before the list it holds is built (the booking list: tens of megabytes each).
+constexpr qsizetype besarDariBerkas = 8 * 1024 * 1024;
 
 template<typename T>
 std::function<std::optional<T>(const Json &)> rekam()
@@ -282,10 +288,10 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
 
     if (saatTiba)
         saatTiba();
-    auto olah = http::diPekerja([r = std::move(*respon), urai, cache]() {
+    auto olah = http::diPekerja([r = std::move(*respon), urai, cache, kunci]() mutable {
         HasilJawaban h;
         const QString tidakValid = u"Respon server tidak valid (HTTP %1)."_s.arg(r.status);
-        const auto teks = http::utf8Terpangkas(r);
+        auto teks = http::utf8Terpangkas(r);
         if (r.status == 401) {
             // The token is refused whatever the body says; Nexora's own words when it gives them.
             h.sesiDitolak = true;
@@ -301,8 +307,19 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         }
         if (!teks)
             throw ApiException(tidakValid);
+        if (cache && teks->size() >= besarDariBerkas) {
+            // Without room on the disk it is read where it is.
+            h.calon = localstore::ApiCache::Calon::tulis(kunci, *teks);
+            if (h.calon) {
+                r.body = QByteArray();
+                teks = h.calon->isi();
+            }
+        }
         Urai u;
         try {
+            std::optional<PantauBacaan> pantau;
+            if (h.calon)
+                pantau.emplace([c = h.calon.get()](size_t n) { c->lupakan(qsizetype(n)); });
             u = urai(*teks);
         } catch (const PesanException &) {
             throw;
@@ -317,11 +334,12 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
         if (st.is_boolean() && !st.get<bool>()) {
             const Json &pesan = anggota(u.kepala, "message");
             h.ditolak = pesan.is_null() ? u"Permintaan ditolak server."_s : nilai::teks(pesan);
+            h.calon.reset(); // its file goes here, not on the UI thread
             return h;
         }
         if (u.cacat)
             throw ApiException(bentukSalah(*u.cacat));
-        if (cache)
+        if (cache && !h.calon)
             h.teks = *teks;
         h.hasil = u.hasil ? std::move(u.hasil) : std::static_pointer_cast<void>(std::make_shared<Json>(std::move(u.kepala)));
         return h;
@@ -334,8 +352,11 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
     if (hasil.ditolak)
         throw ApiException(*hasil.ditolak);
     OfflineStatus::instance()->daring();
-    if (cache)
-        localstore::ApiCache::tulis(kunci, hasil.teks); // not awaited; a failed write is ignored
+    // Not awaited; a failed write is ignored.
+    if (hasil.calon)
+        localstore::ApiCache::simpan(std::move(hasil.calon));
+    else if (cache)
+        localstore::ApiCache::tulis(kunci, hasil.teks);
     co_return hasil.hasil;
 }
 

@@ -25,6 +25,8 @@ struct Mundur
 {
 };
 
+thread_local const std::function<void(size_t)> *pantau = nullptr;
+
 // Whether any byte is below 0x20: JSON allows none unescaped in a text, and outside texts only
 // white space. Fixed-size steps without early exit, so the compiler vectorises it.
 bool adaKendali(const char *p, size_t n)
@@ -832,6 +834,8 @@ QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json 
                 }
                 awal = j + 1;
                 besar = besarIris;
+                if (pantau && *pantau)
+                    (*pantau)(awal);
                 continue;
             }
             if (adaMentah)
@@ -903,6 +907,18 @@ QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json 
 }
 
 } // namespace
+
+PantauBacaan::PantauBacaan(std::function<void(size_t)> lewat)
+    : m_lewat(std::move(lewat))
+    , m_sebelum(pantau)
+{
+    pantau = &m_lewat;
+}
+
+PantauBacaan::~PantauBacaan()
+{
+    pantau = m_sebelum;
+}
 
 template<typename T>
 UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key, size_t besarIris)

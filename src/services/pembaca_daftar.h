@@ -44,6 +44,21 @@ template<typename T>
 [[nodiscard]] UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key,
                                           size_t besarIris = size_t(256) << 10);
 
+/// While it lives, the fast reader on this thread tells `lewat` how far it has read an answer:
+/// the bytes before that are not looked at again, unless the reference reader reads it again.
+class PantauBacaan
+{
+public:
+    explicit PantauBacaan(std::function<void(size_t)> lewat);
+    ~PantauBacaan();
+    PantauBacaan(const PantauBacaan &) = delete;
+    PantauBacaan &operator=(const PantauBacaan &) = delete;
+
+private:
+    std::function<void(size_t)> m_lewat;
+    const std::function<void(size_t)> *m_sebelum;
+};
+
 /// The list of T in `u.hasil`, moved out.
 template<typename T>
 [[nodiscard]] QList<T> ambilDaftar(UraiJawaban &u)

@@ -1,6 +1,7 @@
 #include "auth_service.h"
 #include "config.h"
 #include "credential_store.h"
+#include "folder_kecil.h"
 #include "local_store.h"
 #include "master_data.h"
 #include "nexora_api.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void waktuHabis();
     void cacheDanOffline();
     void ditolakTidakMenggantiCache();
+    void jawabanBesarLewatBerkas();
     void nomorBookingTanpaCache();
     void buatBooking();
     void buatBookingGagal_data();
@@ -385,6 +387,66 @@ void TstNexoraApi::ditolakTidakMenggantiCache()
     tunggu(localstore::_serial([] {})); // every queued write has run
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), sebelum);
+}
+
+// A big answer to be stored is written first and read from its file: the records are the same,
+// the file takes the stored answer's place only when the answer is good, and nothing is left
+// beside it. Without room on the disk it is read from memory.
+void TstNexoraApi::jawabanBesarLewatBerkas()
+{
+    const QString rute = QStringLiteral("Ctrl_11800_list/list_marketing");
+    const QString proyek = QStringLiteral("besar");
+    const QString file = localstore::_file(localstore::ApiCache::_nama(localstore::ApiCache::kunci(
+        QStringLiteral("QTN"), rute, {{"prj_id", proyek}, {"nama", ""}, {"group", ""}, {"alamat", ""}})));
+    constexpr int n = 70000;
+    auto jawaban = [&](bool status, const QString &akhiran) {
+        QByteArray b = status ? R"({"status":true,"daftarMarketing":[)" : R"({"status":false,"message":"X","daftarMarketing":[)";
+        for (int i = 0; i < n; ++i)
+            b += (i ? "," : "") + uR"({"kry_id":"%1","kry_nm":"Marketing %2 %3","kry_group":"G%4","kry_atasan":"0","atasan_nm":null,"kry_hp":"0812%1"})"_s
+                                     .arg(i).arg(n - i, 6, 10, QChar(u'0')).arg(akhiran).arg(i % 9).toUtf8();
+        return b + "]}";
+    };
+    auto sisaDiFolder = [] {
+        return QDir(localstore::direktoriData()).entryList({QStringLiteral("cache_*.json.*")}, QDir::Files);
+    };
+    auto isiFile = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    const QByteArray pertama = jawaban(true, QStringLiteral("a"));
+    QVERIFY(pertama.size() > 8 * 1024 * 1024);
+    QVERIFY(m_sim->addFault({{"path", rute}, {"kind", "json"}, {"body", QString::fromUtf8(pertama)}, {"count", 1}}));
+    const QList<MarketingItem> l = tunggu(api().fetchMarketing(proyek));
+    QCOMPARE(l.size(), n);
+    QCOMPARE(l.first().kry_nm, "Marketing 000001 a"); // sorted by name: the last one sent
+    QCOMPARE(l.first().kry_id, QString::number(n - 1));
+    tunggu(localstore::_serial([] {}));
+    QCOMPARE(isiFile(), pertama);
+    QCOMPARE(sisaDiFolder(), QStringList());
+
+    // Refused: the stored answer stays, the written one goes.
+    QVERIFY(m_sim->addFault({{"path", rute}, {"kind", "json"}, {"body", QString::fromUtf8(jawaban(false, u"b"_s))}, {"count", 1}}));
+    QCOMPARE(pesanGagal(api().fetchMarketing(proyek)), "X");
+    tunggu(localstore::_serial([] {}));
+    QCOMPARE(isiFile(), pertama);
+    QCOMPARE(sisaDiFolder(), QStringList());
+
+    // A full disk: read where it is, nothing stored and nothing left behind.
+    FolderKecil kecil(64);
+    if (!kecil.siap())
+        QSKIP("tmpfs tidak dapat dipasang (butuh root)");
+    const QString dataLama = localstore::direktoriData();
+    localstore::setDirektoriData(kecil.path());
+    const QByteArray ketiga = jawaban(true, QStringLiteral("c"));
+    QVERIFY(m_sim->addFault({{"path", rute}, {"kind", "json"}, {"body", QString::fromUtf8(ketiga)}, {"count", 1}}));
+    const QList<MarketingItem> l3 = tunggu(api().fetchMarketing(proyek));
+    tunggu(localstore::_serial([] {}));
+    const QStringList sisa = QDir(kecil.path()).entryList(QDir::Files);
+    localstore::setDirektoriData(dataLama);
+    QCOMPARE(l3.size(), n);
+    QCOMPARE(l3.first().kry_nm, "Marketing 000001 c");
+    QCOMPARE(sisa, QStringList());
 }
 
 void TstNexoraApi::nomorBookingTanpaCache()
