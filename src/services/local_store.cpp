@@ -8,7 +8,7 @@
 #include <QCryptographicHash>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <cerrno>
@@ -18,8 +18,6 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
-
-#include <io.h>
 
 #include <aclapi.h>
 #include <sddl.h>
@@ -267,7 +265,9 @@ QFuture<void> tulis(const QString &kunci, const QByteArray &teks)
 
 struct Calon::Data
 {
-    QTemporaryFile file;
+    QFile file;
+    bool dibuat = false; // by us: it goes unless put in place
+    bool terpasang = false;
     QString tujuan;
     uchar *peta = nullptr;
     qint64 besar = 0;
@@ -281,9 +281,18 @@ std::shared_ptr<Calon> Calon::tulis(const QString &kunci, const QByteArray &teks
     Data &d = *c->d;
     d.tujuan = _file(_nama(kunci));
     // Beside the stored answer, so that putting it in place is a rename; open to its owner only.
-    d.file.setFileTemplate(d.tujuan + QStringLiteral(".XXXXXX"));
-    if (teks.isEmpty() || !d.file.open())
+    // (Not a QTemporaryFile: it keeps its file open after close(), and Windows renames no open file.)
+    if (teks.isEmpty())
         return nullptr;
+    for (int i = 0; i < 8 && !d.file.isOpen(); ++i) {
+        d.file.setFileName(d.tujuan + u'.' + QString::number(QRandomGenerator::global()->generate64(), 36));
+        if (!d.file.open(QIODevice::ReadWrite | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            && d.file.error() != QFileDevice::OpenError)
+            break;
+    }
+    if (!d.file.isOpen())
+        return nullptr;
+    d.dibuat = true;
     if (d.file.write(teks) != teks.size() || !d.file.flush())
         return nullptr;
     d.besar = teks.size();
@@ -295,7 +304,10 @@ std::shared_ptr<Calon> Calon::tulis(const QString &kunci, const QByteArray &teks
 
 Calon::~Calon()
 {
-    // Not put in place: QTemporaryFile removes its file.
+    if (d && d->dibuat && !d->terpasang) {
+        d->file.close();
+        d->file.remove();
+    }
 }
 
 QByteArray Calon::isi() const
@@ -324,16 +336,23 @@ void Calon::pasang()
     // Flushed to disk before it replaces the stored answer, which otherwise stays whole.
     d->file.unmap(d->peta);
     d->peta = nullptr;
+    const QString dari = d->file.fileName();
 #ifdef Q_OS_WIN
-    if (!FlushFileBuffers(HANDLE(_get_osfhandle(d->file.handle()))))
+    // Windows renames no file that is open, and Qt gives no handle of its own to flush: the file
+    // is opened again for that.
+    d->file.close();
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(dari).utf16()),
+                                 GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool tersimpan = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    if (!tersimpan)
         throw std::runtime_error("penulisan tidak lengkap");
 #else
     if (::fsync(d->file.handle()) != 0)
         throw std::runtime_error("penulisan tidak lengkap");
-#endif
-    const QString dari = d->file.fileName();
-    // Windows renames no file that is open.
     d->file.close();
+#endif
     denganUlang([&](QString *alasan) {
 #ifdef Q_OS_WIN
         if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(dari).utf16()),
@@ -348,7 +367,7 @@ void Calon::pasang()
 #endif
         return false;
     });
-    d->file.setAutoRemove(false);
+    d->terpasang = true;
     syncFolder(d->tujuan);
 }
 
