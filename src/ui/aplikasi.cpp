@@ -72,15 +72,18 @@ bool diSegmenBacaSaja(quintptr awal, quintptr akhir)
 #endif
 
 // Registering a font reads all of it to learn what it covers, while drawing reads only the glyphs
-// it draws: the pages read are handed back, and the few needed are read again from the program.
+// it draws: the pages read are handed back, and the few needed are read again from the program,
+// one by one rather than with their neighbours.
 void lepaskanHalaman([[maybe_unused]] const uchar *data, [[maybe_unused]] qint64 ukuran)
 {
 #ifdef Q_OS_LINUX
     const auto halaman = quintptr(sysconf(_SC_PAGESIZE));
     const quintptr awal = (quintptr(data) + halaman - 1) & ~(halaman - 1);
     const quintptr akhir = (quintptr(data) + quintptr(ukuran)) & ~(halaman - 1);
-    if (akhir > awal && diSegmenBacaSaja(awal, akhir))
+    if (akhir > awal && diSegmenBacaSaja(awal, akhir)) {
         madvise(reinterpret_cast<void *>(awal), akhir - awal, MADV_DONTNEED);
+        madvise(reinterpret_cast<void *>(awal), akhir - awal, MADV_RANDOM);
+    }
 #endif
 }
 
