@@ -87,6 +87,20 @@ void lepaskanHalaman([[maybe_unused]] const uchar *data, [[maybe_unused]] qint64
 #endif
 }
 
+// The pages of the fonts registered since the last hand-back. Those the first frame draws with are
+// handed back after it: read again one by one, they would slow it down.
+QList<std::pair<const uchar *, qint64>> &halamanTertunda()
+{
+    static QList<std::pair<const uchar *, qint64>> tertunda;
+    return tertunda;
+}
+
+void lepaskanTertunda()
+{
+    for (const auto &[data, ukuran] : std::exchange(halamanTertunda(), {}))
+        lepaskanHalaman(data, ukuran);
+}
+
 // The fonts are stored uncompressed in the program: read in place, not copied to the heap.
 void daftarkan(const QString &berkas)
 {
@@ -94,7 +108,7 @@ void daftarkan(const QString &berkas)
     if (r.isValid() && r.compressionAlgorithm() == QResource::NoCompression) {
         QFontDatabase::addApplicationFontFromData(
             QByteArray::fromRawData(reinterpret_cast<const char *>(r.data()), qsizetype(r.size())));
-        lepaskanHalaman(r.data(), r.size());
+        halamanTertunda().append({r.data(), r.size()});
     } else {
         QFontDatabase::addApplicationFont(berkas);
     }
@@ -116,6 +130,7 @@ void daftarkanHuruf(const std::function<bool(const QString &nama)> &pilih)
 // One font per turn of the event loop, so that no frame of the splash waits for all of them.
 void daftarkanSisaHuruf()
 {
+    lepaskanTertunda();
     QStringList &sisa = hurufTersisa();
     if (sisa.isEmpty())
         return;
@@ -145,8 +160,10 @@ void Aplikasi::siapkanProses(bool hurufBertahap)
         return qt->load(u":/i18n/qt_id.qm"_s) && QCoreApplication::installTranslator(qt);
     }();
     Q_UNUSED(terjemahan)
-    if (!hurufBertahap)
+    if (!hurufBertahap) {
         daftarkanHuruf([](const QString &) { return true; });
+        lepaskanTertunda();
+    }
 }
 
 Aplikasi::Aplikasi(std::unique_ptr<PenyimpanPreferensi> penyimpan)
@@ -185,7 +202,7 @@ bool Aplikasi::muat()
     m_window = akar.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(akar.first());
     if (!m_window)
         return false;
-    if (!hurufTersisa().isEmpty()) {
+    if (!hurufTersisa().isEmpty() || !halamanTertunda().isEmpty()) {
         auto sekali = std::make_shared<QMetaObject::Connection>();
         *sekali = QObject::connect(m_window, &QQuickWindow::frameSwapped, qApp, [sekali] {
             QObject::disconnect(*sekali);
