@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QCryptographicHash>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -225,10 +224,17 @@ QString kunci(const QString &company, const QString &path, const QList<std::pair
 
 QString _nama(const QString &kunci)
 {
-    static const QRegularExpression bukanAlnum(QStringLiteral("[^A-Za-z0-9]+"));
-    static const QRegularExpression garis(QStringLiteral("_+"));
-    QString nama = QStringLiteral("cache_") + QString(kunci).replace(bukanAlnum, QStringLiteral("_"));
-    nama.replace(garis, QStringLiteral("_"));
+    // Every run of other characters than ASCII letters and digits becomes one '_'. A plain loop,
+    // not a regular expression: the first one compiled keeps its compiler's pages resident.
+    QString nama = QStringLiteral("cache_");
+    nama.reserve(nama.size() + kunci.size());
+    for (const QChar c : kunci) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
+            nama.append(c);
+        else if (!nama.endsWith(u'_'))
+            nama.append(u'_');
+    }
     // A file name may hold 255 bytes, and the atomic write adds a suffix to it for its temporary
     // file: a long key (the booking list's) keeps its readable start and ends in its own hash.
     constexpr qsizetype batas = 150;

@@ -5,6 +5,11 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <QCoroTask>
 
@@ -20,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -29,24 +35,83 @@ namespace {
 QStringList &hurufTersisa()
 {
     static QStringList sisa = [] {
+        // By suffix, not by name filters: those are regular expressions, whose compiler would be
+        // paged in before the first frame only for this.
         QStringList berkas;
-        QDirIterator it(u":/assets/fonts"_s, {u"*.otf"_s, u"*.ttf"_s}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            berkas.append(it.next());
+        QDirIterator it(u":/assets/fonts"_s, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString nama = it.next();
+            if (nama.endsWith(u".otf"_s) || nama.endsWith(u".ttf"_s))
+                berkas.append(nama);
+        }
         return berkas;
     }();
     return sisa;
+}
+
+#ifdef Q_OS_LINUX
+// Whether [awal, akhir) lies in a read-only segment of the program or a library, whose pages are
+// never written: dropped, they are read again from the file as they were.
+bool diSegmenBacaSaja(quintptr awal, quintptr akhir)
+{
+    std::pair<quintptr, quintptr> rentang{awal, akhir};
+    const int ada = dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            const auto *r = static_cast<std::pair<quintptr, quintptr> *>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr) &h = info->dlpi_phdr[i];
+                const quintptr a = info->dlpi_addr + h.p_vaddr;
+                if (h.p_type == PT_LOAD && !(h.p_flags & PF_W) && r->first >= a && r->second <= a + h.p_memsz)
+                    return 1;
+            }
+            return 0;
+        },
+        &rentang);
+    return ada != 0;
+}
+#endif
+
+// Registering a font reads all of it to learn what it covers, while drawing reads only the glyphs
+// it draws: the pages read are handed back, and the few needed are read again from the program,
+// one by one rather than with their neighbours.
+void lepaskanHalaman([[maybe_unused]] const uchar *data, [[maybe_unused]] qint64 ukuran)
+{
+#ifdef Q_OS_LINUX
+    const auto halaman = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr awal = (quintptr(data) + halaman - 1) & ~(halaman - 1);
+    const quintptr akhir = (quintptr(data) + quintptr(ukuran)) & ~(halaman - 1);
+    if (akhir > awal && diSegmenBacaSaja(awal, akhir)) {
+        madvise(reinterpret_cast<void *>(awal), akhir - awal, MADV_DONTNEED);
+        madvise(reinterpret_cast<void *>(awal), akhir - awal, MADV_RANDOM);
+    }
+#endif
+}
+
+// The pages of the fonts registered since the last hand-back. Those the first frame draws with are
+// handed back after it: read again one by one, they would slow it down.
+QList<std::pair<const uchar *, qint64>> &halamanTertunda()
+{
+    static QList<std::pair<const uchar *, qint64>> tertunda;
+    return tertunda;
+}
+
+void lepaskanTertunda()
+{
+    for (const auto &[data, ukuran] : std::exchange(halamanTertunda(), {}))
+        lepaskanHalaman(data, ukuran);
 }
 
 // The fonts are stored uncompressed in the program: read in place, not copied to the heap.
 void daftarkan(const QString &berkas)
 {
     const QResource r(berkas);
-    if (r.isValid() && r.compressionAlgorithm() == QResource::NoCompression)
+    if (r.isValid() && r.compressionAlgorithm() == QResource::NoCompression) {
         QFontDatabase::addApplicationFontFromData(
             QByteArray::fromRawData(reinterpret_cast<const char *>(r.data()), qsizetype(r.size())));
-    else
+        halamanTertunda().append({r.data(), r.size()});
+    } else {
         QFontDatabase::addApplicationFont(berkas);
+    }
 }
 
 void daftarkanHuruf(const std::function<bool(const QString &nama)> &pilih)
@@ -65,6 +130,7 @@ void daftarkanHuruf(const std::function<bool(const QString &nama)> &pilih)
 // One font per turn of the event loop, so that no frame of the splash waits for all of them.
 void daftarkanSisaHuruf()
 {
+    lepaskanTertunda();
     QStringList &sisa = hurufTersisa();
     if (sisa.isEmpty())
         return;
@@ -94,8 +160,10 @@ void Aplikasi::siapkanProses(bool hurufBertahap)
         return qt->load(u":/i18n/qt_id.qm"_s) && QCoreApplication::installTranslator(qt);
     }();
     Q_UNUSED(terjemahan)
-    if (!hurufBertahap)
+    if (!hurufBertahap) {
         daftarkanHuruf([](const QString &) { return true; });
+        lepaskanTertunda();
+    }
 }
 
 Aplikasi::Aplikasi(std::unique_ptr<PenyimpanPreferensi> penyimpan)
@@ -134,7 +202,7 @@ bool Aplikasi::muat()
     m_window = akar.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(akar.first());
     if (!m_window)
         return false;
-    if (!hurufTersisa().isEmpty()) {
+    if (!hurufTersisa().isEmpty() || !halamanTertunda().isEmpty()) {
         auto sekali = std::make_shared<QMetaObject::Connection>();
         *sekali = QObject::connect(m_window, &QQuickWindow::frameSwapped, qApp, [sekali] {
             QObject::disconnect(*sekali);
@@ -142,8 +210,23 @@ bool Aplikasi::muat()
         }, Qt::QueuedConnection);
     }
     m_bootstrap->setWindow(m_window);
+    // Signing in or out replaces every screen; a moment later, once the old ones have gone, what
+    // they alone held is let go: their compiled types, images, scene caches and freed heap pages.
+    QObject::connect(Navigator::instance(), &Navigator::diganti, m_window, [this] {
+        QTimer::singleShot(std::chrono::seconds(1), m_window, [this] { rapikanMemori(); });
+    });
     // Every screen closes while the window is still there, so their closing work (the sales
     // form's last draft save) starts before the process winds down.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, Navigator::instance(), &Navigator::tutupSemua);
     return true;
+}
+
+void Aplikasi::rapikanMemori()
+{
+    m_engine->trimComponentCache();
+    m_engine->collectGarbage();
+    m_window->releaseResources();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }

@@ -31,6 +31,8 @@ public:
     [[nodiscard]] QQuickWindow *window() const { return m_window; }
 
 private:
+    void rapikanMemori();
+
     AppSettings m_settings;
     std::unique_ptr<TemaAktif> m_tema;
     std::unique_ptr<Bootstrap> m_bootstrap;

@@ -102,6 +102,9 @@ void TstLocalStore::kunciCache_data()
                                  << "cache_QTN_Tag_getAll_modul_unit_stock_tag_id_tag_title_.json";
     QTest::newRow("huruf-besar-dulu") << "P" << FormFields{{"b", "1"}, {"B", "2"}} << "QTN P B=2 b=1"
                                       << "cache_QTN_P_B_2_b_1.json";
+    // Runs of anything else, underscores and letters beyond ASCII included, become one '_'.
+    QTest::newRow("selain-ascii") << QStringLiteral(u"Cari/\u00e9__\U0001F600") << FormFields{{"k", QStringLiteral(u"\u00dcn\u00ef9")}}
+                                  << QStringLiteral(u"QTN Cari/\u00e9__\U0001F600 k=\u00dcn\u00ef9") << "cache_QTN_Cari_k_n_9.json";
 }
 
 void TstLocalStore::kunciCache()

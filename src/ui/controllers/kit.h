@@ -14,9 +14,14 @@ class Kit : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    /// Qt.NoFocus without a lookup in the Qt namespace, whose first lookup in a binding reads all of
+    /// its enumerations (milliseconds): the splash's window buttons take it before the first frame.
+    Q_PROPERTY(Qt::FocusPolicy tanpaFokus READ tanpaFokus CONSTANT)
 
 public:
     explicit Kit(QObject *parent = nullptr);
+
+    [[nodiscard]] static Qt::FocusPolicy tanpaFokus() { return Qt::NoFocus; }
 
     Q_INVOKABLE static QString ribuan(double n);
     Q_INVOKABLE static QString rupiah(double n);

@@ -6,8 +6,9 @@ import Salvaro
 ApplicationWindow {
     id: jendela
 
+    // The window's flags are set where it is shown (Bootstrap.siapkanSplash): the first lookup of a
+    // Qt enumeration in a binding costs milliseconds, which the splash's first frame should not wait for.
     title: "Salvaro"
-    flags: Qt.Window | Qt.FramelessWindowHint
     width: 360
     height: 420
     color: Bootstrap.aplikasi ? Tema.tok.bg : Kit.keHitam(Tema.aksen, 0.45)
@@ -52,13 +53,16 @@ ApplicationWindow {
     }
 
     // While the splash runs, the application's root is read in the background, so that it opens
-    // at once when the splash ends.
+    // at once when the splash ends; not before the first frame is drawn, whose work it would share
+    // the processor with.
     property var _siapkanAplikasi: null
+    function _bacaAplikasi() {
+        if (jendela._siapkanAplikasi === null)
+            jendela._siapkanAplikasi = Qt.createComponent("screens/AppRoot.qml", Component.Asynchronous)
+    }
     Connections {
         target: jendela
         enabled: jendela._siapkanAplikasi === null
-        function onAfterAnimating() {
-            jendela._siapkanAplikasi = Qt.createComponent("screens/AppRoot.qml", Component.Asynchronous)
-        }
+        function onAfterAnimating() { Qt.callLater(jendela._bacaAplikasi) }
     }
 }

@@ -15,7 +15,7 @@ AbstractButton {
 
     implicitWidth: 46
     implicitHeight: 36
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Kit.tanpaFokus
     hoverEnabled: true
 
     ToolTip.visible: hovered && tip !== ""

@@ -13,7 +13,6 @@ Item {
     MouseArea {
         anchors.fill: parent
         z: -1
-        acceptedButtons: Qt.LeftButton
         property point awal
         onPressed: (m) => awal = Qt.point(m.x, m.y)
         onPositionChanged: (m) => {

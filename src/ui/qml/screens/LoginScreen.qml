@@ -53,7 +53,7 @@ FocusScope {
                         width: 84
                         height: 84
                         sudut: 20
-                        sumber: "qrc:/assets/images/logo-corvane.jpg"
+                        sumber: "qrc:/assets/images/logo-corvane.png"
                     }
                     Item { width: 1; height: 28 }
                     Label {
