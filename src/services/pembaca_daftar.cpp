@@ -239,11 +239,33 @@ QString teksRapi(std::string_view v)
     return std::move(s).trimmed();
 }
 
-// The member texts of a raw object; `bersama(m)` tells which are shared through `kolam`.
+// A text of ASCII only, trimmed as QString::trimmed trims it (in ASCII: the space and \t to \r);
+// none when it holds other bytes, which are left to the UTF-8 conversion.
+std::optional<std::string_view> rapiAscii(std::string_view v)
+{
+    unsigned char atas = 0;
+    for (const char c : v)
+        atas |= static_cast<unsigned char>(c);
+    if (atas & 0x80)
+        return std::nullopt;
+    const auto spasi = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!v.empty() && spasi(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && spasi(v.back()))
+        v.remove_suffix(1);
+    return v;
+}
+
+// The member texts of a raw object; `bersama(m)` tells which are shared through `kolam`. The
+// others, when ASCII, are widened into one block that they all refer to, each part ending in a
+// zero as every QString does: one allocation per record instead of one per text.
 template<size_t N, size_t M>
 void isiTeks(const ObjekMentah<N> &o, std::array<QString, M> &t, Kolam &kolam, auto bersama)
 {
     static_assert(M <= N);
+    std::array<std::string_view, M> ascii{};
+    qsizetype panjang = 0;
+    int jumlah = 0;
     for (size_t m = 0; m < M; ++m) {
         const std::string_view v = o.teks[m];
         if (v.data() == nullptr) {
@@ -253,8 +275,28 @@ void isiTeks(const ObjekMentah<N> &o, std::array<QString, M> &t, Kolam &kolam, a
             if (baru)
                 pos->second = teksRapi(v);
             t[m] = pos->second;
+        } else if (const auto a = rapiAscii(v); a && !a->empty()) {
+            ascii[m] = *a;
+            panjang += qsizetype(a->size()) + 1;
+            ++jumlah;
         } else {
             t[m] = teksRapi(v);
+        }
+    }
+    if (jumlah > 0) {
+        auto [d, tulis] = QTypedArrayData<char16_t>::allocate(panjang);
+        Q_CHECK_PTR(d);
+        // Each part holds one reference; the block goes when the last of them does.
+        d->ref_.storeRelaxed(jumlah);
+        for (size_t m = 0; m < M; ++m) {
+            const std::string_view a = ascii[m];
+            if (a.empty())
+                continue;
+            char16_t *const awal = tulis;
+            for (const char c : a)
+                *tulis++ = char16_t(static_cast<unsigned char>(c));
+            *tulis++ = u'\0';
+            t[m] = QString(QStringPrivate(d, awal, qsizetype(a.size())));
         }
     }
     for (const auto &[m, nilaiLain] : o.lain)
@@ -287,7 +329,9 @@ void petakan(const std::vector<BarisMentah> &mentah, T *keluar, Kolam &kolam)
 }
 
 // Maps raw elements block by block on helper threads while the caller is still reading the
-// structure; the caller maps what is left once it is done. Small lists start no thread. The
+// structure; the caller maps what is left once it is done. Small lists start no thread, and with
+// one processor there is none to give work to: each small block is then mapped by the reader as
+// soon as it is full, while its texts are still in the cache, and its room is used again. The
 // records are written where they end up in the list, which is reserved for the size the answer
 // suggests; only elements beyond that are mapped aside and moved in at the end.
 template<typename T>
@@ -295,6 +339,8 @@ class Pemeta
 {
 public:
     explicit Pemeta(qsizetype perkiraan)
+        : m_sendiri(QThread::idealThreadCount() <= 1)
+        , m_besarBlok(m_sendiri ? 64 : 4096)
     {
         m_daftar.reserve(perkiraan);
         m_basis = m_daftar.data();
@@ -314,7 +360,7 @@ public:
     /// A new raw element; it stays where it is until its block is mapped.
     BarisMentah &baru()
     {
-        if (!m_isi || m_isi->mentah.size() == besarBlok)
+        if (!m_isi || m_isi->mentah.size() == m_besarBlok)
             serahkan();
         return m_isi->mentah.emplace_back();
     }
@@ -339,7 +385,6 @@ public:
     }
 
 private:
-    static constexpr size_t besarBlok = 4096;
     struct Blok
     {
         std::vector<BarisMentah> mentah;
@@ -349,7 +394,15 @@ private:
 
     void serahkan()
     {
-        if (m_isi) {
+        if (m_sendiri && m_isi) {
+            // Only the records mapped aside must wait for the end; otherwise the block is used again.
+            const bool disisihkan = petakanBlok(*m_isi, m_kolam);
+            m_isi->mentah.clear();
+            m_isi->keluar = nullptr;
+            if (!disisihkan)
+                return;
+            m_blok.push_back(std::move(m_isi));
+        } else if (m_isi) {
             {
                 const std::lock_guard kunci(m_mutex);
                 m_blok.push_back(std::move(m_isi));
@@ -373,7 +426,47 @@ private:
                 m_bekas.pop_back();
             }
         }
-        m_isi->mentah.reserve(besarBlok);
+        m_isi->mentah.reserve(m_besarBlok);
+    }
+
+    // Places a block's records in the list, or aside when the reserve is used up (told by the
+    // result); blocks are placed in the order read, so they take their places in order.
+    bool tempatkan(Blok &b)
+    {
+        const qsizetype n = qsizetype(b.mentah.size());
+        if (!m_penuh && m_daftar.size() + n <= m_daftar.capacity()) {
+            // Within the reserve nothing moves under the other threads' feet.
+            b.keluar = m_basis + m_daftar.size();
+            m_daftar.resize(m_daftar.size() + n);
+            Q_ASSERT(m_daftar.constData() == m_basis);
+            return false;
+        }
+        m_penuh = true;
+        return true;
+    }
+
+    // Maps a block already placed; the first fault is kept for the end.
+    void petakanTempat(Blok &b, Kolam &kolam)
+    {
+        try {
+            if (!b.keluar) {
+                b.lebih.resize(b.mentah.size());
+                b.keluar = b.lebih.data();
+            }
+            petakan(b.mentah, b.keluar, kolam);
+        } catch (...) {
+            const std::lock_guard kunci(m_mutex);
+            if (!m_galat)
+                m_galat = std::current_exception();
+        }
+    }
+
+    // Places and maps a block on the reader's thread; tells whether it was mapped aside.
+    bool petakanBlok(Blok &b, Kolam &kolam)
+    {
+        const bool aside = tempatkan(b);
+        petakanTempat(b, kolam);
+        return aside;
     }
 
     // Maps handed-over blocks until none is left and no more will come.
@@ -388,29 +481,13 @@ private:
                 if (m_batal || m_diambil == m_blok.size())
                     return;
                 b = m_blok[m_diambil++].get();
-                // Blocks are taken in order, so they take their places in order. The places are
-                // made here rather than by the reader, which has enough to do; within the reserve
-                // nothing moves under the other threads' feet.
-                const qsizetype n = qsizetype(b->mentah.size());
-                if (!m_penuh && m_daftar.size() + n <= m_daftar.capacity()) {
-                    b->keluar = m_basis + m_daftar.size();
-                    m_daftar.resize(m_daftar.size() + n);
-                    Q_ASSERT(m_daftar.constData() == m_basis);
-                } else {
-                    m_penuh = true;
-                }
+                // Mapped already by the reader (one processor): only its records aside remain.
+                if (b->keluar || !b->lebih.empty())
+                    continue;
+                // The places are made here rather than by the reader, which has enough to do.
+                (void)tempatkan(*b);
             }
-            try {
-                if (!b->keluar) {
-                    b->lebih.resize(b->mentah.size());
-                    b->keluar = b->lebih.data();
-                }
-                petakan(b->mentah, b->keluar, kolam);
-            } catch (...) {
-                const std::lock_guard kunci(m_mutex);
-                if (!m_galat)
-                    m_galat = std::current_exception();
-            }
+            petakanTempat(*b, kolam);
             b->mentah.clear();
             const std::lock_guard kunci(m_mutex);
             m_bekas.push_back(std::move(b->mentah));
@@ -429,6 +506,9 @@ private:
         m_pembantu.clear();
     }
 
+    const bool m_sendiri; // one processor: the reader maps each block itself
+    const size_t m_besarBlok;
+    Kolam m_kolam; // the reader's, when it maps
     QList<T> m_daftar; // grown under m_mutex
     T *m_basis = nullptr;
     bool m_penuh = false; // guarded by m_mutex
