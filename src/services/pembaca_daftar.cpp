@@ -47,6 +47,19 @@ bool adaKendali(std::string_view s)
     return adaKendali(s.data(), s.size());
 }
 
+// Whether the parser refuses a text holding a control byte before any of it is read, as JSON
+// wants; asked of the parser in use once, rather than assumed of every build of it.
+bool parserTolakKendali()
+{
+    static const bool tolak = [] {
+        static constexpr char contoh[] = "{\"a\":\"\x01\"}";
+        const simdjson::padded_string isi(contoh, sizeof contoh - 1);
+        simdjson::ondemand::parser parser;
+        return parser.iterate(isi).error() == simdjson::UNESCAPED_CHARS;
+    }();
+    return tolak;
+}
+
 bool adaGaris(std::string_view s)
 {
     return std::memchr(s.data(), '\\', s.size()) != nullptr;
@@ -224,10 +237,6 @@ const Bentuk &bentuk<MarketingItem>()
     return b;
 }
 
-// Texts of members with few distinct values, converted once and shared (less memory, fewer
-// conversions); keyed by where they stand in the answer.
-using Kolam = std::unordered_map<std::string_view, QString>;
-
 // A member's text as `nilai::teks` gives it, trimmed. Most texts have nothing to trim, which the
 // bytes at both ends tell before converting (only ASCII above the space is surely no white space).
 QString teksRapi(std::string_view v)
@@ -238,6 +247,71 @@ QString teksRapi(std::string_view v)
         return s;
     return std::move(s).trimmed();
 }
+
+// Texts of members with few distinct values, converted once and shared (less memory, fewer
+// conversions), keyed by their bytes as they stand in the answer. A hundred thousand look-ups
+// per list: open addressing in one array and a cheap hash keep each to about one cache line.
+class Kolam
+{
+public:
+    const QString &teks(std::string_view v)
+    {
+        if (m_terisi * 2 >= m_isi.size())
+            tumbuh();
+        const quint64 h = hash(v);
+        for (size_t i = size_t(h) & (m_isi.size() - 1);; i = (i + 1) & (m_isi.size() - 1)) {
+            Isi &e = m_isi[i];
+            if (!e.kunci.data()) {
+                e = {h, v, teksRapi(v)};
+                ++m_terisi;
+                return e.teks;
+            }
+            if (e.hash == h && e.kunci == v)
+                return e.teks;
+        }
+    }
+
+private:
+    struct Isi
+    {
+        quint64 hash = 0;
+        std::string_view kunci; // none: a free place
+        QString teks;
+    };
+
+    static quint64 hash(std::string_view v)
+    {
+        quint64 h = v.size() * 0x9E3779B97F4A7C15ull;
+        size_t i = 0;
+        for (; i + 8 <= v.size(); i += 8) {
+            quint64 k;
+            std::memcpy(&k, v.data() + i, 8);
+            h = (h ^ k) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        quint64 sisa = 0;
+        std::memcpy(&sisa, v.data() + i, v.size() - i);
+        h = (h ^ sisa) * 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+
+    void tumbuh()
+    {
+        const size_t besar = std::max<size_t>(64, m_isi.size() * 2);
+        std::vector<Isi> lama = std::exchange(m_isi, std::vector<Isi>(besar));
+        for (Isi &e : lama) {
+            if (!e.kunci.data())
+                continue;
+            size_t i = size_t(e.hash) & (m_isi.size() - 1);
+            while (m_isi[i].kunci.data())
+                i = (i + 1) & (m_isi.size() - 1);
+            m_isi[i] = std::move(e);
+        }
+    }
+
+    std::vector<Isi> m_isi;
+    size_t m_terisi = 0;
+};
 
 // A text of ASCII only, trimmed as QString::trimmed trims it (in ASCII: the space and \t to \r);
 // none when it holds other bytes, which are left to the UTF-8 conversion.
@@ -271,10 +345,7 @@ void isiTeks(const ObjekMentah<N> &o, std::array<QString, M> &t, Kolam &kolam, a
         if (v.data() == nullptr) {
             t[m].clear();
         } else if (bersama(m)) {
-            auto [pos, baru] = kolam.try_emplace(v);
-            if (baru)
-                pos->second = teksRapi(v);
-            t[m] = pos->second;
+            t[m] = kolam.teks(v);
         } else if (const auto a = rapiAscii(v); a && !a->empty()) {
             ascii[m] = *a;
             panjang += qsizetype(a->size()) + 1;
@@ -541,8 +612,9 @@ QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json 
         cukup ? simdjson::padded_string_view(teks.constData(), size_t(teks.size()), size_t(teks.capacity()))
               : static_cast<simdjson::padded_string_view>(*salinan);
     const char *const ujung = isi.data() + isi.length();
-    // An answer without control bytes (the usual, compact one) needs no look for them per text.
-    const bool kendali = adaKendali(teks.constData(), size_t(teks.size()));
+    // An answer without control bytes (the usual, compact one) needs no look for them per text;
+    // nor does any answer where the parser itself refuses them in texts.
+    const bool kendali = !parserTolakKendali() && adaKendali(teks.constData(), size_t(teks.size()));
 
     // Members come in the same order in every element: the key at a position is first compared
     // with the one the previous element had there, as it stands in the answer.
