@@ -803,6 +803,172 @@ template UraiJawaban uraiDaftarCepat<Konsumen>(const QByteArray &, const std::st
 template UraiJawaban uraiDaftarCepat<Unit>(const QByteArray &, const std::string &);
 template UraiJawaban uraiDaftarCepat<MarketingItem>(const QByteArray &, const std::string &);
 
+namespace {
+
+// Where the records' texts are sorted: record i's text is at `basis + i * besar + letak`.
+struct Teks
+{
+    const char *basis;
+    size_t besar, letak;
+    const QString &operator[](size_t i) const
+    {
+        return *reinterpret_cast<const QString *>(basis + i * besar + letak);
+    }
+};
+
+// A text's first twelve code units as three numbers that compare as the code units do. A missing
+// code unit counts as 0, below every other: a shorter text sorts first, and a real U+0000 ties
+// and is settled by the full comparison.
+std::array<quint64, 3> awalan(const QString &t)
+{
+    std::array<char16_t, 12> awal{};
+    std::memcpy(awal.data(), t.constData(), size_t(std::min<qsizetype>(t.size(), 12)) * sizeof(char16_t));
+    std::array<quint64, 3> k;
+    for (size_t i = 0; i < 3; ++i)
+        k[i] = quint64(awal[4 * i]) << 48 | quint64(awal[4 * i + 1]) << 32 | quint64(awal[4 * i + 2]) << 16
+            | quint64(awal[4 * i + 3]);
+    return k;
+}
+
+// Texts by their first code units, then in full; the same memory is the same text.
+struct Rujukan
+{
+    std::array<quint64, 3> awal;
+    const QString *teks;
+    qsizetype i;
+};
+
+int bandingRujukan(const Rujukan &a, const Rujukan &b)
+{
+    if (a.awal != b.awal)
+        return a.awal < b.awal ? -1 : 1;
+    const QString &x = *a.teks, &y = *b.teks;
+    if (x.constData() == y.constData() && x.size() == y.size())
+        return 0;
+    return QtPrivate::compareStrings(x, y);
+}
+
+// The order of the records when their texts repeat (the usual: a hundred thousand customers
+// share some thousands of names, each one shared text): the distinct texts are sorted, and the
+// records are counted into place behind them, which keeps their order. Gives up (false) when
+// the texts hardly repeat.
+bool urutKelompok(const Teks &t, qsizetype n, std::vector<qsizetype> &asal)
+{
+    struct Kelompok
+    {
+        const QChar *data = nullptr; // none: a free place
+        qsizetype panjang = 0;
+        quint32 nomor = 0;
+    };
+    const size_t batas = size_t(n) / 8 + 16;
+    size_t ukuran = 64;
+    while (ukuran < 2 * batas)
+        ukuran *= 2;
+    std::vector<Kelompok> tabel(ukuran);
+    std::vector<Rujukan> beda;
+    std::vector<quint32> kelompok(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + 16 < n)
+            __builtin_prefetch(&t[size_t(i + 16)]);
+        const QString &s = t[size_t(i)];
+        const QChar *data = s.constData();
+        size_t h = (quintptr(data) >> 3) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29) ^ size_t(s.size())) & (ukuran - 1);
+        for (;; h = (h + 1) & (ukuran - 1)) {
+            Kelompok &k = tabel[h];
+            if (k.data == data && k.panjang == s.size()) {
+                kelompok[size_t(i)] = k.nomor;
+                break;
+            }
+            if (!k.data) {
+                if (beda.size() == batas)
+                    return false;
+                k = {data, s.size(), quint32(beda.size())};
+                kelompok[size_t(i)] = k.nomor;
+                beda.push_back({awalan(s), &s, qsizetype(beda.size())});
+                break;
+            }
+        }
+    }
+    std::sort(beda.begin(), beda.end(), [](const Rujukan &a, const Rujukan &b) { return bandingRujukan(a, b) < 0; });
+    // Equal texts kept apart (not shared) share a rank, so their records keep their order.
+    std::vector<quint32> peringkat(beda.size());
+    std::vector<qsizetype> mulai;
+    for (size_t g = 0; g < beda.size(); ++g) {
+        if (g == 0 || bandingRujukan(beda[g - 1], beda[g]) != 0)
+            mulai.push_back(0);
+        peringkat[size_t(beda[g].i)] = quint32(mulai.size() - 1);
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        ++mulai[peringkat[kelompok[size_t(i)]]];
+    qsizetype jumlah = 0;
+    for (qsizetype &m : mulai)
+        jumlah += std::exchange(m, jumlah);
+    for (qsizetype i = 0; i < n; ++i)
+        asal[size_t(mulai[peringkat[kelompok[size_t(i)]]]++)] = i;
+    return true;
+}
+
+// The order of records whose texts hardly repeat: the references sorted as they are.
+void urutLangsung(const Teks &t, qsizetype n, std::vector<qsizetype> &asal)
+{
+    std::vector<Rujukan> urut(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        // Records are far bigger than a cache line and their texts lie elsewhere: both are
+        // fetched ahead, the record first and its text once the record is there.
+        if (i + 16 < n)
+            __builtin_prefetch(&t[size_t(i + 16)]);
+        if (i + 8 < n)
+            __builtin_prefetch(t[size_t(i + 8)].constData());
+        const QString &s = t[size_t(i)];
+        urut[size_t(i)] = {awalan(s), &s, i};
+    }
+    std::sort(urut.begin(), urut.end(), [](const Rujukan &a, const Rujukan &b) {
+        const int beda = bandingRujukan(a, b);
+        return beda != 0 ? beda < 0 : a.i < b.i;
+    });
+    for (size_t j = 0; j < urut.size(); ++j)
+        asal[j] = urut[j].i;
+}
+
+} // namespace
+
+void pembaca_rinci::urutRekaman(void *data, qsizetype n, size_t besar, size_t letak)
+{
+    char *const d = static_cast<char *>(data);
+    // Place j takes the record at asal[j].
+    std::vector<qsizetype> asal(static_cast<size_t>(n));
+    const Teks t{d, besar, letak};
+    if (!urutKelompok(t, n, asal))
+        urutLangsung(t, n, asal);
+    // Each record is moved once along the cycles of the new order; a place done points to itself.
+    std::vector<char> sementara(besar);
+    const auto ambil = [&](size_t i) { return d + i * besar; };
+    for (size_t awal = 0; awal < size_t(n); ++awal) {
+        if (asal[awal] == qsizetype(awal))
+            continue;
+        std::memcpy(sementara.data(), ambil(awal), besar);
+        size_t j = awal, depan = awal;
+        int jarak = 0;
+        for (;;) {
+            // The cycle visits the list at random: the records a few steps on are fetched now.
+            for (; jarak < 4 && asal[depan] != qsizetype(depan); ++jarak) {
+                depan = size_t(asal[depan]);
+                for (size_t b = 0; b < besar; b += 64)
+                    __builtin_prefetch(ambil(depan) + b);
+            }
+            --jarak;
+            const size_t k = size_t(std::exchange(asal[j], qsizetype(j)));
+            if (k == awal) {
+                std::memcpy(ambil(j), sementara.data(), besar);
+                break;
+            }
+            std::memcpy(ambil(j), ambil(k), besar);
+            j = k;
+        }
+    }
+}
+
 Json uraiDaftar(const QByteArray &teks, const std::string &key, const std::function<void(const Json &)> &perElemen,
                 std::string *cacat)
 {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,59 +49,21 @@ template<typename T>
     return std::move(*std::static_pointer_cast<QList<T>>(u.hasil));
 }
 
+namespace pembaca_rinci {
+/// Reorders `n` relocatable records of `besar` bytes at `data` by the QString `letak` bytes into each.
+void urutRekaman(void *data, qsizetype n, size_t besar, size_t letak);
+} // namespace pembaca_rinci
+
 /// Reorders `l` by the text `teks` of each record in plain character-code order (stable), as
-/// `QString::operator<` orders: the references are sorted on the first twelve code units first,
-/// and only records that share them are compared in full; then the records are put in place, each
-/// moved once along the cycles of the new order (no second list).
+/// `QString::operator<` orders. Only references are sorted; each record is then moved once, as
+/// its bytes, into its place (no second list).
 template<typename T>
 void urutTeks(QList<T> &l, QString T::*teks)
 {
-    struct Rujukan
-    {
-        std::array<quint64, 3> awal;
-        qsizetype i;
-    };
-    std::vector<Rujukan> urut(size_t(l.size()));
-    for (qsizetype i = 0; i < l.size(); ++i) {
-        const QString &t = l[i].*teks;
-        // A missing code unit counts as 0, below every other: a shorter text sorts first, and a
-        // real U+0000 ties and is settled by the full comparison.
-        std::array<char16_t, 12> awal{};
-        std::memcpy(awal.data(), t.constData(), size_t(std::min<qsizetype>(t.size(), 12)) * sizeof(char16_t));
-        Rujukan &r = urut[size_t(i)];
-        r.i = i;
-        for (size_t k = 0; k < 3; ++k)
-            r.awal[k] = quint64(awal[4 * k]) << 48 | quint64(awal[4 * k + 1]) << 32 | quint64(awal[4 * k + 2]) << 16
-                | quint64(awal[4 * k + 3]);
-    }
-    std::sort(urut.begin(), urut.end(), [&l, teks](const Rujukan &a, const Rujukan &b) {
-        for (size_t k = 0; k < 3; ++k)
-            if (a.awal[k] != b.awal[k])
-                return a.awal[k] < b.awal[k];
-        const QString &x = l[a.i].*teks, &y = l[b.i].*teks;
-        // Repeated values are often one shared text.
-        const int beda = x.constData() == y.constData() && x.size() == y.size() ? 0 : QtPrivate::compareStrings(x, y);
-        return beda != 0 ? beda < 0 : a.i < b.i;
-    });
-    // Place j takes the record at urut[j].i; a place done points to itself. The records are
-    // relocatable, so each is moved as its bytes.
     static_assert(QTypeInfo<T>::isRelocatable);
+    if (l.size() < 2)
+        return;
     T *const d = l.data();
-    const auto pindah = [](void *ke, const void *dari) { std::memcpy(ke, dari, sizeof(T)); };
-    alignas(T) unsigned char sementara[sizeof(T)];
-    for (size_t awal = 0; awal < urut.size(); ++awal) {
-        if (urut[awal].i == qsizetype(awal))
-            continue;
-        pindah(sementara, d + awal);
-        size_t j = awal;
-        for (;;) {
-            const size_t k = size_t(std::exchange(urut[j].i, qsizetype(j)));
-            if (k == awal) {
-                pindah(d + j, sementara);
-                break;
-            }
-            pindah(d + j, d + k);
-            j = k;
-        }
-    }
+    const size_t letak = size_t(reinterpret_cast<const char *>(&(d->*teks)) - reinterpret_cast<const char *>(d));
+    pembaca_rinci::urutRekaman(d, l.size(), sizeof(T), letak);
 }

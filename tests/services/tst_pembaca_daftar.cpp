@@ -224,6 +224,20 @@ void TstPembacaDaftar::urutTeks_data()
     for (int i = 0; i < 500; ++i)
         banyak << u"Nama %1"_s.arg((i * 37) % 60);
     QTest::newRow("banyak kembar: tetap stabil") << banyak;
+    // Repeated texts, most of them one shared text each and some equal copies of their own: the
+    // copies must still keep their places among the shared ones.
+    QStringList berbagi;
+    QStringList dasar;
+    for (int i = 0; i < 40; ++i)
+        dasar << u"Pelanggan Bernama Panjang %1"_s.arg((i * 13) % 40);
+    for (int i = 0; i < 600; ++i)
+        berbagi << (i % 50 == 0 ? QString(dasar[(i * 11) % 40].constData(), dasar[(i * 11) % 40].size())
+                               : dasar[(i * 11) % 40]);
+    QTest::newRow("kembar berbagi teks, sebagian salinan sendiri") << berbagi;
+    QStringList beda;
+    for (int i = 0; i < 400; ++i)
+        beda << u"Pelanggan Bernama Panjang %1"_s.arg((i * 37) % 400);
+    QTest::newRow("hampir tanpa kembar, awalan panjang sama") << beda;
 }
 
 void TstPembacaDaftar::urutTeks()
