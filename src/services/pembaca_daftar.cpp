@@ -262,11 +262,15 @@ public:
         for (size_t i = size_t(h) & (m_isi.size() - 1);; i = (i + 1) & (m_isi.size() - 1)) {
             Isi &e = m_isi[i];
             if (!e.kunci.data()) {
-                e = {h, v, teksRapi(v)};
+                e = {h, v, teksRapi(v), {}};
+                std::memcpy(e.awal.data(), v.data(), std::min(v.size(), e.awal.size()));
                 ++m_terisi;
                 return e.teks;
             }
-            if (e.hash == h && e.kunci == v)
+            // A short key is compared with the copy kept here, not where it first stood in the
+            // answer, which is long out of the cache.
+            if (e.hash == h && e.kunci.size() == v.size()
+                && (v.size() <= e.awal.size() ? std::memcmp(e.awal.data(), v.data(), v.size()) == 0 : e.kunci == v))
                 return e.teks;
         }
     }
@@ -277,6 +281,7 @@ private:
         quint64 hash = 0;
         std::string_view kunci; // none: a free place
         QString teks;
+        std::array<char, 24> awal; // the key's first bytes
     };
 
     static quint64 hash(std::string_view v)
