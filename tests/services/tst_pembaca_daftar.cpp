@@ -125,6 +125,13 @@ void TstPembacaDaftar::sama_data()
         {"cus_id":"1","cus_kd":"\tK1\n","cus_nm":"Zoë","cus_hp":" ","cus_mail":"a@b","cus_alm":"\r\n","cus_npwp":"\f12\/3 ",
          "cus_identitas":"\bX\b","cus_profesi_desc":"\u000bY","cus_alm_surat":" Jl. Émile "},
         {"cus_id":"2"},{"cus_id":"","cus_kd":" "},{"cus_id":" 3\t","cus_kd":"Ü"}]})");
+    // Repeated names are shared through a table that keeps only the first bytes of each.
+    QTest::newRow("konsumen: nama berulang, panjang, awalan sama") << k << QByteArray(R"({"daftarcustomer":[
+        {"cus_id":"1","cus_nm":"Raden Mas Bagus Hadikusumo Wijaya","cus_profesi":"Raden Mas Bagus Hadikusumo Wijaya"},
+        {"cus_id":"2","cus_nm":"Raden Mas Bagus Hadikusumo Wijoyo","cus_profesi":"PNS"},
+        {"cus_id":"3","cus_nm":"Raden Mas Bagus Hadikusumo Wijaya","cus_profesi":"PNS "},
+        {"cus_id":"4","cus_nm":"Ani","cus_profesi":"Ana"},{"cus_id":"5","cus_nm":"Ana","cus_profesi":"Ani"},
+        {"cus_id":"6","cus_nm":"Raden Mas Bagus Hadikusumo Wijoyo","cus_profesi":""}]})");
     QTest::newRow("konsumen: kunci ganda, urutan berganti") << k << QByteArray(R"({"daftarcustomer":[
         {"cus_nm":"A","cus_nm":"B","cus_id":"1"},{"cus_id":"2","cus_nm":"C"}],"status":true})");
     QTest::newRow("konsumen: banyak, beberapa thread")
