@@ -35,10 +35,11 @@ struct UraiJawaban
 
 /// The fast reader of a big list (Konsumen, Unit, MarketingItem, BookingRingkas) under `key`:
 /// simdjson, each element's member texts converted to a record on the other cores while the
-/// structure is still being read. An answer it does not take as it is (a member that is an object
-/// or a list where the record wants text, text that is not JSON, a second list) is read again by
-/// `uraiDaftar`, so both give the same records, the same top-level object and the same faults,
-/// which land in `cacat` and never hide a refusal. `hasil` holds a QList<T>.
+/// structure is still being read (with one processor, by the reader itself every few elements).
+/// An answer it does not take as it is (a member that is an object or a list where the record
+/// wants text, text that is not JSON, a second list) is read again by `uraiDaftar`, so both give
+/// the same records, the same top-level object and the same faults, which land in `cacat` and
+/// never hide a refusal. `hasil` holds a QList<T>.
 template<typename T>
 [[nodiscard]] UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key);
 
