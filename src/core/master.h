@@ -14,7 +14,8 @@
 //
 // The records of the big lists also name the members they are made of (`Medan`, `namaMedan()`)
 // and are built from those members' texts (`dariTeks`, which takes them over), so that a reader
-// other than nlohmann's builds exactly what fromJson builds.
+// other than nlohmann's builds exactly what fromJson builds. They hold only Qt's implicitly shared
+// values and numbers, so lists move them as bytes (Q_RELOCATABLE_TYPE).
 
 /// @brief A project; derived from the available units rather than fetched.
 struct Proyek
@@ -45,6 +46,7 @@ struct UnitTag
     [[nodiscard]] Json toJson() const;
     bool operator==(const UnitTag &) const = default;
 };
+Q_DECLARE_TYPEINFO(UnitTag, Q_RELOCATABLE_TYPE);
 
 /// @brief An available unit (stock item).
 struct Unit
@@ -84,6 +86,7 @@ struct Unit
     [[nodiscard]] Json toJson() const;
     bool operator==(const Unit &) const = default;
 };
+Q_DECLARE_TYPEINFO(Unit, Q_RELOCATABLE_TYPE);
 
 /// @brief A payment method and the projects it is set up for.
 struct CaraBayar
@@ -135,6 +138,7 @@ struct MarketingItem
     [[nodiscard]] Json toJson() const;
     bool operator==(const MarketingItem &) const = default;
 };
+Q_DECLARE_TYPEINFO(MarketingItem, Q_RELOCATABLE_TYPE);
 
 /// @brief A marketing coordinator; equal by id alone.
 struct Koordinator
@@ -179,3 +183,4 @@ struct Konsumen
     [[nodiscard]] static Konsumen dariTeks(Teks teks);
     bool operator==(const Konsumen &) const = default;
 };
+Q_DECLARE_TYPEINFO(Konsumen, Q_RELOCATABLE_TYPE);

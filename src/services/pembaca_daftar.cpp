@@ -49,6 +49,19 @@ bool adaKendali(std::string_view s)
     return adaKendali(s.data(), s.size());
 }
 
+// Whether the parser refuses a text holding a control byte before any of it is read, as JSON
+// wants; asked of the parser in use once, rather than assumed of every build of it.
+bool parserTolakKendali()
+{
+    static const bool tolak = [] {
+        static constexpr char contoh[] = "{\"a\":\"\x01\"}";
+        const simdjson::padded_string isi(contoh, sizeof contoh - 1);
+        simdjson::ondemand::parser parser;
+        return parser.iterate(isi).error() == simdjson::UNESCAPED_CHARS;
+    }();
+    return tolak;
+}
+
 bool adaGaris(std::string_view s)
 {
     return std::memchr(s.data(), '\\', s.size()) != nullptr;
@@ -346,15 +359,6 @@ const Bentuk &bentuk<MarketingItem>()
     return b;
 }
 
-// Texts of members with few distinct values, converted once and shared (less memory, fewer
-// conversions); keyed by their bytes, which outlive the slice of the answer they were read from.
-struct HashTeks
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using Kolam = std::unordered_map<std::string, QString, HashTeks, std::equal_to<>>;
-
 // A member's text as `nilai::teks` gives it, trimmed. Most texts have nothing to trim, which the
 // bytes at both ends tell before converting (only ASCII above the space is surely no white space).
 QString teksRapi(std::string_view v)
@@ -366,22 +370,135 @@ QString teksRapi(std::string_view v)
     return std::move(s).trimmed();
 }
 
-// The member texts of a raw object; `bersama(m)` tells which are shared through `kolam`.
+// Texts of members with few distinct values, converted once and shared (less memory, fewer
+// conversions), keyed by their bytes as they stand in the answer. A hundred thousand look-ups
+// per list: open addressing in one array and a cheap hash keep each to about one cache line.
+class Kolam
+{
+public:
+    const QString &teks(std::string_view v)
+    {
+        if (m_terisi * 2 >= m_isi.size())
+            tumbuh();
+        const quint64 h = hash(v);
+        for (size_t i = size_t(h) & (m_isi.size() - 1);; i = (i + 1) & (m_isi.size() - 1)) {
+            Isi &e = m_isi[i];
+            if (!e.terisi) {
+                e = {h, v.size(), true, teksRapi(v), {}, {}};
+                std::memcpy(e.awal.data(), v.data(), std::min(v.size(), e.awal.size()));
+                // The slice of the answer it was read from goes: a longer key is kept whole.
+                if (v.size() > e.awal.size())
+                    e.lengkap = std::string(v);
+                ++m_terisi;
+                return e.teks;
+            }
+            // A key is compared with the copy kept here, not where it stood in the answer.
+            if (e.hash == h && e.panjang == v.size()
+                && (v.size() <= e.awal.size() ? std::memcmp(e.awal.data(), v.data(), v.size()) == 0 : e.lengkap == v))
+                return e.teks;
+        }
+    }
+
+private:
+    struct Isi
+    {
+        quint64 hash = 0;
+        size_t panjang = 0;
+        bool terisi = false;
+        QString teks;
+        std::array<char, 24> awal; // the key's first bytes
+        std::string lengkap;       // the whole key, when longer than that
+    };
+
+    static quint64 hash(std::string_view v)
+    {
+        quint64 h = v.size() * 0x9E3779B97F4A7C15ull;
+        size_t i = 0;
+        for (; i + 8 <= v.size(); i += 8) {
+            quint64 k;
+            std::memcpy(&k, v.data() + i, 8);
+            h = (h ^ k) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        quint64 sisa = 0;
+        std::memcpy(&sisa, v.data() + i, v.size() - i);
+        h = (h ^ sisa) * 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+
+    void tumbuh()
+    {
+        const size_t besar = std::max<size_t>(64, m_isi.size() * 2);
+        std::vector<Isi> lama = std::exchange(m_isi, std::vector<Isi>(besar));
+        for (Isi &e : lama) {
+            if (!e.terisi)
+                continue;
+            size_t i = size_t(e.hash) & (m_isi.size() - 1);
+            while (m_isi[i].terisi)
+                i = (i + 1) & (m_isi.size() - 1);
+            m_isi[i] = std::move(e);
+        }
+    }
+
+    std::vector<Isi> m_isi;
+    size_t m_terisi = 0;
+};
+
+// A text of ASCII only, trimmed as QString::trimmed trims it (in ASCII: the space and \t to \r);
+// none when it holds other bytes, which are left to the UTF-8 conversion.
+std::optional<std::string_view> rapiAscii(std::string_view v)
+{
+    unsigned char atas = 0;
+    for (const char c : v)
+        atas |= static_cast<unsigned char>(c);
+    if (atas & 0x80)
+        return std::nullopt;
+    const auto spasi = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!v.empty() && spasi(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && spasi(v.back()))
+        v.remove_suffix(1);
+    return v;
+}
+
+// The member texts of a raw object; `bersama(m)` tells which are shared through `kolam`. The
+// others, when ASCII, are widened into one block that they all refer to, each part ending in a
+// zero as every QString does: one allocation per record instead of one per text.
 template<size_t N, size_t M>
 void isiTeks(const ObjekMentah<N> &o, std::array<QString, M> &t, Kolam &kolam, auto bersama)
 {
     static_assert(M <= N);
+    std::array<std::string_view, M> ascii{};
+    qsizetype panjang = 0;
+    int jumlah = 0;
     for (size_t m = 0; m < M; ++m) {
         const std::string_view v = o.teks[m];
         if (v.data() == nullptr) {
             t[m].clear();
         } else if (bersama(m)) {
-            auto pos = kolam.find(v);
-            if (pos == kolam.end())
-                pos = kolam.emplace(std::string(v), teksRapi(v)).first;
-            t[m] = pos->second;
+            t[m] = kolam.teks(v);
+        } else if (const auto a = rapiAscii(v); a && !a->empty()) {
+            ascii[m] = *a;
+            panjang += qsizetype(a->size()) + 1;
+            ++jumlah;
         } else {
             t[m] = teksRapi(v);
+        }
+    }
+    if (jumlah > 0) {
+        auto [d, tulis] = QTypedArrayData<char16_t>::allocate(panjang);
+        Q_CHECK_PTR(d);
+        // Each part holds one reference; the block goes when the last of them does.
+        d->ref_.storeRelaxed(jumlah);
+        for (size_t m = 0; m < M; ++m) {
+            const std::string_view a = ascii[m];
+            if (a.empty())
+                continue;
+            char16_t *const awal = tulis;
+            for (const char c : a)
+                *tulis++ = char16_t(static_cast<unsigned char>(c));
+            *tulis++ = u'\0';
+            t[m] = QString(QStringPrivate(d, awal, qsizetype(a.size())));
         }
     }
     for (const auto &[m, nilaiLain] : o.lain)
@@ -414,7 +531,9 @@ void petakan(const std::vector<BarisMentah> &mentah, T *keluar, Kolam &kolam)
 }
 
 // Maps raw elements block by block on helper threads while the caller is still reading the
-// structure; the caller maps what is left once it is done. Small lists start no thread. The
+// structure; the caller maps what is left once it is done. Small lists start no thread, and with
+// one processor there is none to give work to: each small block is then mapped by the reader as
+// soon as it is full, while its texts are still in the cache, and its room is used again. The
 // records are written where they end up in the list, which is reserved for the size the answer
 // suggests; only elements beyond that are mapped aside and moved in at the end.
 template<typename T>
@@ -422,6 +541,8 @@ class Pemeta
 {
 public:
     explicit Pemeta(qsizetype perkiraan)
+        : m_sendiri(QThread::idealThreadCount() <= 1)
+        , m_besarBlok(m_sendiri ? 64 : 1024)
     {
         m_daftar.reserve(perkiraan);
         m_basis = m_daftar.data();
@@ -442,12 +563,12 @@ public:
     /// the slice of the answer its texts point into.
     BarisMentah &baru(const std::shared_ptr<const char[]> &penahan)
     {
-        if (!m_isi || m_isi->mentah.size() == besarBlok) {
+        if (!m_isi || m_isi->mentah.size() == m_besarBlok) {
             serahkan();
             // The reader is not let run far ahead of the mapping: every block waiting holds its
             // raw elements and its slices of the answer. With no helper, each is mapped at once.
             while (tertunda() > (m_pembantu.empty() ? 0 : batasTertunda))
-                petakanSatu(m_kolamPembaca, false);
+                petakanSatu(m_kolam, false);
         }
         if (m_isi->penahan.empty() || m_isi->penahan.back() != penahan)
             m_isi->penahan.push_back(penahan);
@@ -471,7 +592,7 @@ public:
             m_habis = true;
         }
         m_ada.notify_all();
-        while (petakanSatu(m_kolamPembaca, true)) {
+        while (petakanSatu(m_kolam, true)) {
         }
         hentikan();
         if (m_galat)
@@ -482,7 +603,6 @@ public:
     }
 
 private:
-    static constexpr size_t besarBlok = 1024;
     static constexpr size_t batasTertunda = 2;
     struct Blok
     {
@@ -494,7 +614,16 @@ private:
 
     void serahkan()
     {
-        if (m_isi) {
+        if (m_sendiri && m_isi) {
+            // Only the records mapped aside must wait for the end; otherwise the block is used again.
+            const bool disisihkan = petakanBlok(*m_isi, m_kolam);
+            m_isi->mentah.clear();
+            m_isi->penahan.clear();
+            m_isi->keluar = nullptr;
+            if (!disisihkan)
+                return;
+            m_blok.push_back(std::move(m_isi));
+        } else if (m_isi) {
             {
                 const std::lock_guard kunci(m_mutex);
                 m_blok.push_back(std::move(m_isi));
@@ -518,7 +647,47 @@ private:
                 m_bekas.pop_back();
             }
         }
-        m_isi->mentah.reserve(besarBlok);
+        m_isi->mentah.reserve(m_besarBlok);
+    }
+
+    // Places a block's records in the list, or aside when the reserve is used up (told by the
+    // result); blocks are placed in the order read, so they take their places in order.
+    bool tempatkan(Blok &b)
+    {
+        const qsizetype n = qsizetype(b.mentah.size());
+        if (!m_penuh && m_daftar.size() + n <= m_daftar.capacity()) {
+            // Within the reserve nothing moves under the other threads' feet.
+            b.keluar = m_basis + m_daftar.size();
+            m_daftar.resize(m_daftar.size() + n);
+            Q_ASSERT(m_daftar.constData() == m_basis);
+            return false;
+        }
+        m_penuh = true;
+        return true;
+    }
+
+    // Maps a block already placed; the first fault is kept for the end.
+    void petakanTempat(Blok &b, Kolam &kolam)
+    {
+        try {
+            if (!b.keluar) {
+                b.lebih.resize(b.mentah.size());
+                b.keluar = b.lebih.data();
+            }
+            petakan(b.mentah, b.keluar, kolam);
+        } catch (...) {
+            const std::lock_guard kunci(m_mutex);
+            if (!m_galat)
+                m_galat = std::current_exception();
+        }
+    }
+
+    // Places and maps a block on the reader's thread; tells whether it was mapped aside.
+    bool petakanBlok(Blok &b, Kolam &kolam)
+    {
+        const bool aside = tempatkan(b);
+        petakanTempat(b, kolam);
+        return aside;
     }
 
     size_t tertunda()
@@ -547,29 +716,13 @@ private:
                 if (m_batal || m_diambil == m_blok.size())
                     return false;
                 b = m_blok[m_diambil++].get();
-                // Blocks are taken in order, so they take their places in order. The places are
-                // made here rather than by the reader, which has enough to do; within the reserve
-                // nothing moves under the other threads' feet.
-                const qsizetype n = qsizetype(b->mentah.size());
-                if (!m_penuh && m_daftar.size() + n <= m_daftar.capacity()) {
-                    b->keluar = m_basis + m_daftar.size();
-                    m_daftar.resize(m_daftar.size() + n);
-                    Q_ASSERT(m_daftar.constData() == m_basis);
-                } else {
-                    m_penuh = true;
-                }
+                // Mapped already by the reader (one processor): only its records aside remain.
+                if (b->keluar || !b->lebih.empty())
+                    return true;
+                // The places are made here rather than by the reader, which has enough to do.
+                (void)tempatkan(*b);
             }
-            try {
-                if (!b->keluar) {
-                    b->lebih.resize(b->mentah.size());
-                    b->keluar = b->lebih.data();
-                }
-                petakan(b->mentah, b->keluar, kolam);
-            } catch (...) {
-                const std::lock_guard kunci(m_mutex);
-                if (!m_galat)
-                    m_galat = std::current_exception();
-            }
+            petakanTempat(*b, kolam);
             b->mentah.clear();
             b->penahan.clear();
             const std::lock_guard kunci(m_mutex);
@@ -590,6 +743,9 @@ private:
         m_pembantu.clear();
     }
 
+    const bool m_sendiri; // one processor: the reader maps each block itself
+    const size_t m_besarBlok;
+    Kolam m_kolam; // the reader's, when it maps
     QList<T> m_daftar; // grown under m_mutex
     T *m_basis = nullptr;
     bool m_penuh = false; // guarded by m_mutex
@@ -603,7 +759,6 @@ private:
     bool m_batal = false;                          // guarded by m_mutex
     bool m_mulai = false;
     std::vector<std::thread> m_pembantu;
-    Kolam m_kolamPembaca; // for the blocks the reader maps itself
     std::exception_ptr m_galat;
 };
 
@@ -614,8 +769,9 @@ QList<T> bacaCepat(const QByteArray &teks, const std::string &kunciDaftar, Json 
     const Bentuk &bt = bentuk<T>();
     const std::unordered_map<std::string_view, int> &indeks = bt.indeks;
     const std::string_view isi(teks.constData(), size_t(teks.size()));
-    // An answer without control bytes (the usual, compact one) needs no look for them per text.
-    const bool kendali = adaKendali(isi.data(), isi.size());
+    // An answer without control bytes (the usual, compact one) needs no look for them per text;
+    // nor does any answer where the parser itself refuses them in texts.
+    const bool kendali = !parserTolakKendali() && adaKendali(isi.data(), isi.size());
 
     // Members come in the same order in every element: the key at a position is first compared
     // with the one the previous element had there, as it stands in the answer.
@@ -947,6 +1103,172 @@ template UraiJawaban uraiDaftarCepat<BookingRingkas>(const QByteArray &, const s
 template UraiJawaban uraiDaftarCepat<Konsumen>(const QByteArray &, const std::string &, size_t);
 template UraiJawaban uraiDaftarCepat<Unit>(const QByteArray &, const std::string &, size_t);
 template UraiJawaban uraiDaftarCepat<MarketingItem>(const QByteArray &, const std::string &, size_t);
+
+namespace {
+
+// Where the records' texts are sorted: record i's text is at `basis + i * besar + letak`.
+struct Teks
+{
+    const char *basis;
+    size_t besar, letak;
+    const QString &operator[](size_t i) const
+    {
+        return *reinterpret_cast<const QString *>(basis + i * besar + letak);
+    }
+};
+
+// A text's first twelve code units as three numbers that compare as the code units do. A missing
+// code unit counts as 0, below every other: a shorter text sorts first, and a real U+0000 ties
+// and is settled by the full comparison.
+std::array<quint64, 3> awalan(const QString &t)
+{
+    std::array<char16_t, 12> awal{};
+    std::memcpy(awal.data(), t.constData(), size_t(std::min<qsizetype>(t.size(), 12)) * sizeof(char16_t));
+    std::array<quint64, 3> k;
+    for (size_t i = 0; i < 3; ++i)
+        k[i] = quint64(awal[4 * i]) << 48 | quint64(awal[4 * i + 1]) << 32 | quint64(awal[4 * i + 2]) << 16
+            | quint64(awal[4 * i + 3]);
+    return k;
+}
+
+// Texts by their first code units, then in full; the same memory is the same text.
+struct Rujukan
+{
+    std::array<quint64, 3> awal;
+    const QString *teks;
+    qsizetype i;
+};
+
+int bandingRujukan(const Rujukan &a, const Rujukan &b)
+{
+    if (a.awal != b.awal)
+        return a.awal < b.awal ? -1 : 1;
+    const QString &x = *a.teks, &y = *b.teks;
+    if (x.constData() == y.constData() && x.size() == y.size())
+        return 0;
+    return QtPrivate::compareStrings(x, y);
+}
+
+// The order of the records when their texts repeat (the usual: a hundred thousand customers
+// share some thousands of names, each one shared text): the distinct texts are sorted, and the
+// records are counted into place behind them, which keeps their order. Gives up (false) when
+// the texts hardly repeat.
+bool urutKelompok(const Teks &t, qsizetype n, std::vector<qsizetype> &asal)
+{
+    struct Kelompok
+    {
+        const QChar *data = nullptr; // none: a free place
+        qsizetype panjang = 0;
+        quint32 nomor = 0;
+    };
+    const size_t batas = size_t(n) / 8 + 16;
+    size_t ukuran = 64;
+    while (ukuran < 2 * batas)
+        ukuran *= 2;
+    std::vector<Kelompok> tabel(ukuran);
+    std::vector<Rujukan> beda;
+    std::vector<quint32> kelompok(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + 16 < n)
+            __builtin_prefetch(&t[size_t(i + 16)]);
+        const QString &s = t[size_t(i)];
+        const QChar *data = s.constData();
+        size_t h = (quintptr(data) >> 3) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29) ^ size_t(s.size())) & (ukuran - 1);
+        for (;; h = (h + 1) & (ukuran - 1)) {
+            Kelompok &k = tabel[h];
+            if (k.data == data && k.panjang == s.size()) {
+                kelompok[size_t(i)] = k.nomor;
+                break;
+            }
+            if (!k.data) {
+                if (beda.size() == batas)
+                    return false;
+                k = {data, s.size(), quint32(beda.size())};
+                kelompok[size_t(i)] = k.nomor;
+                beda.push_back({awalan(s), &s, qsizetype(beda.size())});
+                break;
+            }
+        }
+    }
+    std::sort(beda.begin(), beda.end(), [](const Rujukan &a, const Rujukan &b) { return bandingRujukan(a, b) < 0; });
+    // Equal texts kept apart (not shared) share a rank, so their records keep their order.
+    std::vector<quint32> peringkat(beda.size());
+    std::vector<qsizetype> mulai;
+    for (size_t g = 0; g < beda.size(); ++g) {
+        if (g == 0 || bandingRujukan(beda[g - 1], beda[g]) != 0)
+            mulai.push_back(0);
+        peringkat[size_t(beda[g].i)] = quint32(mulai.size() - 1);
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        ++mulai[peringkat[kelompok[size_t(i)]]];
+    qsizetype jumlah = 0;
+    for (qsizetype &m : mulai)
+        jumlah += std::exchange(m, jumlah);
+    for (qsizetype i = 0; i < n; ++i)
+        asal[size_t(mulai[peringkat[kelompok[size_t(i)]]]++)] = i;
+    return true;
+}
+
+// The order of records whose texts hardly repeat: the references sorted as they are.
+void urutLangsung(const Teks &t, qsizetype n, std::vector<qsizetype> &asal)
+{
+    std::vector<Rujukan> urut(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        // Records are far bigger than a cache line and their texts lie elsewhere: both are
+        // fetched ahead, the record first and its text once the record is there.
+        if (i + 16 < n)
+            __builtin_prefetch(&t[size_t(i + 16)]);
+        if (i + 8 < n)
+            __builtin_prefetch(t[size_t(i + 8)].constData());
+        const QString &s = t[size_t(i)];
+        urut[size_t(i)] = {awalan(s), &s, i};
+    }
+    std::sort(urut.begin(), urut.end(), [](const Rujukan &a, const Rujukan &b) {
+        const int beda = bandingRujukan(a, b);
+        return beda != 0 ? beda < 0 : a.i < b.i;
+    });
+    for (size_t j = 0; j < urut.size(); ++j)
+        asal[j] = urut[j].i;
+}
+
+} // namespace
+
+void pembaca_rinci::urutRekaman(void *data, qsizetype n, size_t besar, size_t letak)
+{
+    char *const d = static_cast<char *>(data);
+    // Place j takes the record at asal[j].
+    std::vector<qsizetype> asal(static_cast<size_t>(n));
+    const Teks t{d, besar, letak};
+    if (!urutKelompok(t, n, asal))
+        urutLangsung(t, n, asal);
+    // Each record is moved once along the cycles of the new order; a place done points to itself.
+    std::vector<char> sementara(besar);
+    const auto ambil = [&](size_t i) { return d + i * besar; };
+    for (size_t awal = 0; awal < size_t(n); ++awal) {
+        if (asal[awal] == qsizetype(awal))
+            continue;
+        std::memcpy(sementara.data(), ambil(awal), besar);
+        size_t j = awal, depan = awal;
+        int jarak = 0;
+        for (;;) {
+            // The cycle visits the list at random: the records a few steps on are fetched now.
+            for (; jarak < 4 && asal[depan] != qsizetype(depan); ++jarak) {
+                depan = size_t(asal[depan]);
+                for (size_t b = 0; b < besar; b += 64)
+                    __builtin_prefetch(ambil(depan) + b);
+            }
+            --jarak;
+            const size_t k = size_t(std::exchange(asal[j], qsizetype(j)));
+            if (k == awal) {
+                std::memcpy(ambil(j), sementara.data(), besar);
+                break;
+            }
+            std::memcpy(ambil(j), ambil(k), besar);
+            j = k;
+        }
+    }
+}
 
 Json uraiDaftar(const QByteArray &teks, const std::string &key, const std::function<void(const Json &)> &perElemen,
                 std::string *cacat)

@@ -35,11 +35,12 @@ struct UraiJawaban
 
 /// The fast reader of a big list (Konsumen, Unit, MarketingItem, BookingRingkas) under `key`:
 /// simdjson, each element's member texts converted to a record on the other cores while the
-/// structure is still being read. An answer it does not take as it is (a member that is an object
-/// or a list where the record wants text, text that is not JSON, a second list) is read again by
-/// `uraiDaftar`, so both give the same records, the same top-level object and the same faults,
-/// which land in `cacat` and never hide a refusal. `hasil` holds a QList<T>.
-/// The list is read in slices of about `besarIris` bytes (tests read in small ones).
+/// structure is still being read (with one processor, by the reader itself every few elements).
+/// An answer it does not take as it is (a member that is an object or a list where the record
+/// wants text, text that is not JSON, a second list) is read again by `uraiDaftar`, so both give
+/// the same records, the same top-level object and the same faults, which land in `cacat` and
+/// never hide a refusal. `hasil` holds a QList<T>. The list is read in slices of about
+/// `besarIris` bytes (tests read in small ones).
 template<typename T>
 [[nodiscard]] UraiJawaban uraiDaftarCepat(const QByteArray &teks, const std::string &key,
                                           size_t besarIris = size_t(256) << 10);
@@ -66,38 +67,21 @@ template<typename T>
     return std::move(*std::static_pointer_cast<QList<T>>(u.hasil));
 }
 
+namespace pembaca_rinci {
+/// Reorders `n` relocatable records of `besar` bytes at `data` by the QString `letak` bytes into each.
+void urutRekaman(void *data, qsizetype n, size_t besar, size_t letak);
+} // namespace pembaca_rinci
+
 /// Reorders `l` by the text `teks` of each record in plain character-code order (stable), as
-/// `QString::operator<` orders: the references are sorted on the first twelve code units first,
-/// and only records that share them are compared in full; then each record is moved once.
+/// `QString::operator<` orders. Only references are sorted; each record is then moved once, as
+/// its bytes, into its place (no second list).
 template<typename T>
 void urutTeks(QList<T> &l, QString T::*teks)
 {
-    struct Rujukan
-    {
-        std::array<quint64, 3> awal;
-        qsizetype i;
-    };
-    std::vector<Rujukan> urut(size_t(l.size()));
-    for (qsizetype i = 0; i < l.size(); ++i) {
-        const QString &t = l[i].*teks;
-        Rujukan &r = urut[size_t(i)];
-        r.i = i;
-        // A missing code unit counts as 0, below every other: a shorter text sorts first, and a
-        // real U+0000 ties and is settled by the full comparison.
-        for (qsizetype k = 0; k < 12; ++k)
-            r.awal[size_t(k / 4)] = (r.awal[size_t(k / 4)] << 16) | (k < t.size() ? t[k].unicode() : 0u);
-    }
-    std::sort(urut.begin(), urut.end(), [&l, teks](const Rujukan &a, const Rujukan &b) {
-        if (a.awal != b.awal)
-            return a.awal < b.awal;
-        const QString &x = l[a.i].*teks, &y = l[b.i].*teks;
-        // Repeated values are often one shared text.
-        const int beda = x.constData() == y.constData() && x.size() == y.size() ? 0 : QtPrivate::compareStrings(x, y);
-        return beda != 0 ? beda < 0 : a.i < b.i;
-    });
-    QList<T> hasil;
-    hasil.reserve(l.size());
-    for (const Rujukan &r : urut)
-        hasil.append(std::move(l[r.i]));
-    l = std::move(hasil);
+    static_assert(QTypeInfo<T>::isRelocatable);
+    if (l.size() < 2)
+        return;
+    T *const d = l.data();
+    const size_t letak = size_t(reinterpret_cast<const char *>(&(d->*teks)) - reinterpret_cast<const char *>(d));
+    pembaca_rinci::urutRekaman(d, l.size(), sizeof(T), letak);
 }

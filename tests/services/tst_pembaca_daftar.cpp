@@ -4,6 +4,11 @@
 #include "pembaca_daftar.h"
 
 #include <QTest>
+#include <QThread>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +70,32 @@ void bandingkan(const QByteArray &teks, const char *kunci)
     }
 }
 
+// Runs `f` with this thread on one processor, where the reader maps each block itself instead of
+// handing it to helper threads; false where a thread cannot be pinned.
+template<typename F>
+bool diSatuProsesor(F &&f)
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t semula, satu;
+    if (sched_getaffinity(0, sizeof semula, &semula) != 0)
+        return false;
+    CPU_ZERO(&satu);
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+        if (CPU_ISSET(i, &semula)) {
+            CPU_SET(i, &satu);
+            break;
+        }
+    sched_setaffinity(0, sizeof satu, &satu);
+    const bool satuInti = QThread::idealThreadCount() == 1;
+    f();
+    sched_setaffinity(0, sizeof semula, &semula);
+    return satuInti;
+#else
+    Q_UNUSED(f);
+    return false;
+#endif
+}
+
 // Long lists are converted block by block on several threads.
 QByteArray panjang(const char *kunci, const QString &elemen, int n)
 {
@@ -83,6 +114,7 @@ class TstPembacaDaftar : public QObject
 private Q_SLOTS:
     void sama_data();
     void sama();
+    void teksRekamanBerdiriSendiri();
     void urutTeks_data();
     void urutTeks();
 };
@@ -95,6 +127,17 @@ void TstPembacaDaftar::sama_data()
     QTest::newRow("konsumen: hp dari telepon, angka, null, spasi") << k << QByteArray(R"({"status":true,"daftarcustomer":[
         {"cus_id":"1","cus_nm":" Budi ","cus_hp":"","cus_telp":"022","cus_profesi":"PNS","lain":[1]},
         {"cus_id":2,"cus_nm":"A\"n\u00e9","cus_hp":null,"cus_telp":812,"cus_npwp":1.5e3,"cus_alm":true}],"jumlah":2})");
+    QTest::newRow("konsumen: ASCII dan bukan ASCII bercampur, kendali di tepi") << k << QByteArray(R"({"daftarcustomer":[
+        {"cus_id":"1","cus_kd":"\tK1\n","cus_nm":"Zoë","cus_hp":" ","cus_mail":"a@b","cus_alm":"\r\n","cus_npwp":"\f12\/3 ",
+         "cus_identitas":"\bX\b","cus_profesi_desc":"\u000bY","cus_alm_surat":" Jl. Émile "},
+        {"cus_id":"2"},{"cus_id":"","cus_kd":" "},{"cus_id":" 3\t","cus_kd":"Ü"}]})");
+    // Repeated names are shared through a table that keeps only the first bytes of each.
+    QTest::newRow("konsumen: nama berulang, panjang, awalan sama") << k << QByteArray(R"({"daftarcustomer":[
+        {"cus_id":"1","cus_nm":"Raden Mas Bagus Hadikusumo Wijaya","cus_profesi":"Raden Mas Bagus Hadikusumo Wijaya"},
+        {"cus_id":"2","cus_nm":"Raden Mas Bagus Hadikusumo Wijoyo","cus_profesi":"PNS"},
+        {"cus_id":"3","cus_nm":"Raden Mas Bagus Hadikusumo Wijaya","cus_profesi":"PNS "},
+        {"cus_id":"4","cus_nm":"Ani","cus_profesi":"Ana"},{"cus_id":"5","cus_nm":"Ana","cus_profesi":"Ani"},
+        {"cus_id":"6","cus_nm":"Raden Mas Bagus Hadikusumo Wijoyo","cus_profesi":""}]})");
     QTest::newRow("konsumen: kunci ganda, urutan berganti") << k << QByteArray(R"({"daftarcustomer":[
         {"cus_nm":"A","cus_nm":"B","cus_id":"1"},{"cus_id":"2","cus_nm":"C"}],"status":true})");
     QTest::newRow("konsumen: banyak, beberapa thread")
@@ -155,12 +198,45 @@ void TstPembacaDaftar::sama()
     QFETCH(QString, kunci);
     QFETCH(QByteArray, teks);
     const std::string k = kunci.toStdString();
-    if (kunci == u"daftarcustomer")
-        bandingkan<Konsumen>(teks, k.c_str());
-    else if (kunci == u"daftarView")
-        bandingkan<Unit>(teks, k.c_str());
-    else
-        bandingkan<MarketingItem>(teks, k.c_str());
+    const auto baca = [&] {
+        if (kunci == u"daftarcustomer")
+            bandingkan<Konsumen>(teks, k.c_str());
+        else if (kunci == u"daftarView")
+            bandingkan<Unit>(teks, k.c_str());
+        else
+            bandingkan<MarketingItem>(teks, k.c_str());
+    };
+    baca();
+    if (QTest::currentTestFailed())
+        return;
+    // With one processor the reader maps as it reads, in small blocks.
+    if (!diSatuProsesor(baca))
+        qInfo("satu prosesor tidak dapat dicoba di sini");
+}
+
+void TstPembacaDaftar::teksRekamanBerdiriSendiri()
+{
+    // A record's texts may share their memory; changing one leaves the others as they were, and
+    // each ends in a zero as any QString does.
+    UraiJawaban u = uraiDaftarCepat<Konsumen>(
+        R"({"daftarcustomer":[{"cus_id":"11","cus_kd":"K-1","cus_hp":"0812","cus_alm":" Jl. A "}]})", "daftarcustomer");
+    QList<Konsumen> l = ambilDaftar<Konsumen>(u);
+    QCOMPARE(l.size(), 1);
+    Konsumen k = l.takeFirst();
+    for (const QString *t : {&k.cus_id, &k.cus_kd, &k.cus_hp, &k.cus_alm})
+        QCOMPARE(t->utf16()[t->size()], u'\0');
+    k.cus_kd.append(u"-ubah"_s);
+    k.cus_id[0] = u'9';
+    k.cus_alm.prepend(u"Di "_s);
+    QCOMPARE(k.cus_id, u"91"_s);
+    QCOMPARE(k.cus_kd, u"K-1-ubah"_s);
+    QCOMPARE(k.cus_hp, u"0812"_s);
+    QCOMPARE(k.cus_alm, u"Di Jl. A"_s);
+    // The last holder of the shared memory may write past its own text without harm.
+    QString hp = std::move(k.cus_hp);
+    k = Konsumen{};
+    hp.append(u"99"_s);
+    QCOMPARE(hp, u"081299"_s);
 }
 
 void TstPembacaDaftar::urutTeks_data()
@@ -177,6 +253,20 @@ void TstPembacaDaftar::urutTeks_data()
     for (int i = 0; i < 500; ++i)
         banyak << u"Nama %1"_s.arg((i * 37) % 60);
     QTest::newRow("banyak kembar: tetap stabil") << banyak;
+    // Repeated texts, most of them one shared text each and some equal copies of their own: the
+    // copies must still keep their places among the shared ones.
+    QStringList berbagi;
+    QStringList dasar;
+    for (int i = 0; i < 40; ++i)
+        dasar << u"Pelanggan Bernama Panjang %1"_s.arg((i * 13) % 40);
+    for (int i = 0; i < 600; ++i)
+        berbagi << (i % 50 == 0 ? QString(dasar[(i * 11) % 40].constData(), dasar[(i * 11) % 40].size())
+                               : dasar[(i * 11) % 40]);
+    QTest::newRow("kembar berbagi teks, sebagian salinan sendiri") << berbagi;
+    QStringList beda;
+    for (int i = 0; i < 400; ++i)
+        beda << u"Pelanggan Bernama Panjang %1"_s.arg((i * 37) % 400);
+    QTest::newRow("hampir tanpa kembar, awalan panjang sama") << beda;
 }
 
 void TstPembacaDaftar::urutTeks()
