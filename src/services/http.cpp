@@ -35,10 +35,9 @@ QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
     auto body = std::make_shared<QByteArray>();
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [x = reply.get(), body] {
         const qint64 panjang = x->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        // The room after the end is what the fast list reader looks past it: with it, a big list
-        // is read where it arrived instead of from a copy.
-        if (panjang > 0 && panjang < (qint64(1) << 31) - 64)
-            body->reserve(qsizetype(panjang) + 64);
+        // Made once for the whole body rather than grown slice by slice.
+        if (panjang > 0 && panjang < (qint64(1) << 31))
+            body->reserve(qsizetype(panjang));
     });
     auto potong = std::make_shared<std::function<void()>>();
     *potong = [x = reply.get(), body, lanjut = std::weak_ptr(potong)] {

@@ -134,42 +134,6 @@ bool tungguAntrian(std::chrono::milliseconds batas)
 
 namespace {
 
-void syncFolder(const QString &path);
-
-// Returns false, with the reason in *alasan, only when the final rename did not happen; any other
-// failure throws.
-bool cobaTulisAtomik(const QString &path, const QByteArray &isi, QString *alasan)
-{
-    // QSaveFile writes beside the target, fsyncs and renames over it on commit.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(f.errorString().toStdString());
-#ifndef Q_OS_WIN
-    // A new file would get the umask's 644 and a replaced one its old mode; these hold personal data.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-#endif
-    // Qt keeps a small write in its buffer, and a flush that fails inside commit() does not stop
-    // the rename: a full disk would put an empty file in place of the old one. Flushed and checked
-    // here, the old file stays whenever the new one did not land whole.
-    if (f.write(isi) != isi.size() || !f.flush() || f.size() != isi.size())
-        throw std::runtime_error(f.errorString().isEmpty() ? "penulisan tidak lengkap"
-                                                           : f.errorString().toStdString());
-    if (!f.commit()) {
-        // commit() removes its temporary file when the rename fails.
-        if (f.error() == QFileDevice::RenameError) {
-            *alasan = f.errorString();
-            return false;
-        }
-        throw std::runtime_error(f.errorString().toStdString());
-    }
-    syncFolder(path);
-    return true;
-}
-
-} // namespace
-
-namespace {
-
 // Runs `coba` until it has replaced its file. Windows refuses to replace a file that someone has
 // open (our own reader on another thread, a second copy of the program, a virus scanner); such a
 // hold lasts milliseconds. The old file stays whole in the meantime, so it is simply tried again
@@ -201,6 +165,36 @@ void syncFolder([[maybe_unused]] const QString &path)
         ::close(dir);
     }
 #endif
+}
+
+// Returns false, with the reason in *alasan, only when the final rename did not happen; any other
+// failure throws.
+bool cobaTulisAtomik(const QString &path, const QByteArray &isi, QString *alasan)
+{
+    // QSaveFile writes beside the target, fsyncs and renames over it on commit.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error(f.errorString().toStdString());
+#ifndef Q_OS_WIN
+    // A new file would get the umask's 644 and a replaced one its old mode; these hold personal data.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
+    // Qt keeps a small write in its buffer, and a flush that fails inside commit() does not stop
+    // the rename: a full disk would put an empty file in place of the old one. Flushed and checked
+    // here, the old file stays whenever the new one did not land whole.
+    if (f.write(isi) != isi.size() || !f.flush() || f.size() != isi.size())
+        throw std::runtime_error(f.errorString().isEmpty() ? "penulisan tidak lengkap"
+                                                           : f.errorString().toStdString());
+    if (!f.commit()) {
+        // commit() removes its temporary file when the rename fails.
+        if (f.error() == QFileDevice::RenameError) {
+            *alasan = f.errorString();
+            return false;
+        }
+        throw std::runtime_error(f.errorString().toStdString());
+    }
+    syncFolder(path);
+    return true;
 }
 
 } // namespace
@@ -267,7 +261,6 @@ QFuture<void> tulis(const QString &kunci, const QByteArray &teks)
         return QtFuture::makeReadyFuture();
     return _serial([path, teks] { tulisAtomik(path, teks); });
 }
-
 
 struct Calon::Data
 {

@@ -67,10 +67,16 @@ bool adaGaris(std::string_view s)
     return std::memchr(s.data(), '\\', s.size()) != nullptr;
 }
 
+// JSON's white space.
+bool spasiJson(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
 // A raw token without the white space the reader leaves after it.
 std::string_view tanpaSpasiAkhir(std::string_view t)
 {
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\n' || t.back() == '\r' || t.back() == '\t'))
+    while (!t.empty() && spasiJson(t.back()))
         t.remove_suffix(1);
     return t;
 }
@@ -144,12 +150,6 @@ Json skalar(simdjson::ondemand::value v)
     default:
         throw Mundur{};
     }
-}
-
-// JSON's white space.
-bool spasiJson(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
 // The top level of an answer, read by hand: beside the list it holds only scalars, and reading
@@ -270,8 +270,8 @@ private:
 constexpr size_t maksMedan = 24;
 constexpr size_t maksMedanAnak = 4;
 
-// An object as the fast reader leaves it: the member texts still in the answer (or the parser's
-// buffer), and the few other values already converted.
+// An object as the fast reader leaves it: the member texts still in the slice of the answer they
+// were read from, and the few other values (and texts with escapes) already converted.
 template<size_t N>
 struct ObjekMentah
 {
@@ -371,7 +371,7 @@ QString teksRapi(std::string_view v)
 }
 
 // Texts of members with few distinct values, converted once and shared (less memory, fewer
-// conversions), keyed by their bytes as they stand in the answer. A hundred thousand look-ups
+// conversions), keyed by their bytes (a copy: the slices go). A hundred thousand look-ups
 // per list: open addressing in one array and a cheap hash keep each to about one cache line.
 class Kolam
 {

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QResource>
+#include <QThreadPool>
 #include <QQuickStyle>
 #include <QTimer>
 #include <QTranslator>
@@ -227,6 +228,7 @@ void Aplikasi::rapikanMemori()
     m_engine->collectGarbage();
     m_window->releaseResources();
 #ifdef __GLIBC__
-    malloc_trim(0);
+    // Walking every heap takes a moment: not on the UI thread.
+    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
 #endif
 }
