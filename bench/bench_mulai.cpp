@@ -161,6 +161,11 @@ int main(int argc, char *argv[])
         aplikasi.bootstrap().keBeranda(h.session);
         QTest::qWait(3000);
         const double rss = rssKb() / 1024.0, rujukan = rssMinimal / 1024.0;
+        // BENCH_SMAPS=file keeps the memory map of this moment, to see where the memory goes.
+        if (const QString peta = qEnvironmentVariable("BENCH_SMAPS"); !peta.isEmpty())
+            if (QFile dari(u"/proc/self/smaps"_s), ke(peta);
+                dari.open(QIODevice::ReadOnly) && ke.open(QIODevice::WriteOnly))
+                ke.write(dari.readAll());
         std::printf("memori resident beranda diam: %.1f MiB; jendela minimal: %.1f MiB\n", rss, rujukan);
         hasil::catat(u"memori resident beranda diam"_s, hasil::mib(rss), u"jendela minimal "_s + hasil::mib(rujukan),
                      u"<= 1.25x rujukan"_s, rss <= 1.25 * rujukan);

@@ -1,6 +1,7 @@
 #include "local_store.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -90,14 +91,14 @@ void hanyaPemilik(const QString &dir)
 #endif
 
 // The folder holds customers' identity numbers, phone numbers and addresses: it is made (and
-// kept) open to its owner only.
-void siapkanDirektori(const QString &dir)
+// kept) open to its owner only. True when it was prepared now, the first time in this process.
+bool siapkanDirektori(const QString &dir)
 {
     static QMutex kunci;
     static QString siap;
     const QMutexLocker terkunci(&kunci);
     if (dir == siap && QFileInfo::exists(dir))
-        return;
+        return false;
     QDir().mkpath(dir);
 #ifdef Q_OS_WIN
     hanyaPemilik(dir);
@@ -105,6 +106,23 @@ void siapkanDirektori(const QString &dir)
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 #endif
     siap = dir;
+    return true;
+}
+
+// A process killed while it wrote a stored answer leaves its temporary file beside it ("cache_….json."
+// and a suffix: a big answer's, or QSaveFile's), as big as the answer. The first use of the folder
+// in a run removes those older than an hour; one being written now, by another run, is younger.
+void hapusSisa(const QString &dir)
+{
+    const QDateTime batas = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QDirIterator it(dir, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString berkas = it.next();
+        const QString nama = it.fileName();
+        if (nama.startsWith(QLatin1StringView("cache_")) && nama.contains(QLatin1StringView(".json."))
+            && it.fileInfo().lastModified().toUTC() < batas)
+            QFile::remove(berkas);
+    }
 }
 
 } // namespace
@@ -112,7 +130,8 @@ void siapkanDirektori(const QString &dir)
 QString _file(const QString &nama)
 {
     const QString dir = direktoriData();
-    siapkanDirektori(dir);
+    if (siapkanDirektori(dir))
+        _serial([dir] { hapusSisa(dir); });
     return QDir(dir).filePath(nama);
 }
 

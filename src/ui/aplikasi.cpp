@@ -105,6 +105,12 @@ void lepaskanTertunda()
 // The fonts are stored uncompressed in the program: read in place, not copied to the heap.
 void daftarkan(const QString &berkas)
 {
+    // The system's fonts are read at the first question about fonts, and a style read later takes
+    // the place of one of the same name read before. Ours come after them: a family the system has
+    // too (Inter on many Linux machines, of another version and with every script) is drawn with
+    // the bundled faces in every weight.
+    static const bool sistemDibaca = !QFontDatabase::families().isEmpty();
+    Q_UNUSED(sistemDibaca)
     const QResource r(berkas);
     if (r.isValid() && r.compressionAlgorithm() == QResource::NoCompression) {
         QFontDatabase::addApplicationFontFromData(

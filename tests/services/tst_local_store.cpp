@@ -64,6 +64,7 @@ private Q_SLOTS:
     void antrianBerurutanDanTahanGagal();
     void cacheTulisBaca();
     void cacheKunciPanjangDitimpa();
+    void sisaTulisanLamaDihapus();
     void simpanDuaPemilik();
     void simpanMelewatiKosongDanTerkirim();
     void dibuatTetapDiubahBergerak();
@@ -162,6 +163,33 @@ void TstLocalStore::cacheTulisBaca()
     QCOMPARE(t->teks, QByteArray("{\"tag\":[]}"));
     QVERIFY(qAbs(t->waktu.secsTo(QDateTime::currentDateTime())) < 60);
     QVERIFY(!QFile::exists(_file(ApiCache::_nama(kunci)) + QStringLiteral(".tmp")));
+}
+
+// A run killed in the middle of writing an answer left its temporary file; the next run removes
+// it once it is an hour old, and nothing else.
+void TstLocalStore::sisaTulisanLamaDihapus()
+{
+    const QString dir = direktoriData();
+    QVERIFY(QDir().mkpath(dir));
+    const auto buat = [&dir](const QString &nama, qint64 umurDetik) {
+        QFile f(QDir(dir).filePath(nama));
+        return f.open(QIODevice::WriteOnly) && f.write("{}") == 2 && f.flush()
+            && f.setFileTime(QDateTime::currentDateTime().addSecs(-umurDetik), QFileDevice::FileModificationTime);
+    };
+    const QStringList hilang{QStringLiteral("cache_QTN_Booking_getAll_.json.k3j9x2"), QStringLiteral("cache_QTN_Customer_getAll_.json.AbC123")};
+    const QStringList tetap{QStringLiteral("cache_QTN_Booking_getAll_.json.baru"), QStringLiteral("cache_QTN_Booking_getAll_.json"),
+                            QStringLiteral("drafts.json.Xy12Z9"), QStringLiteral("drafts.json"), QStringLiteral("catatan.json.lama")};
+    for (const QString &n : hilang)
+        QVERIFY(buat(n, 2 * 3600));
+    QVERIFY(buat(tetap.at(0), 60));
+    for (const QString &n : tetap.mid(1))
+        QVERIFY(buat(n, 2 * 3600));
+
+    tunggu(ApiCache::tulis(QStringLiteral("QTN Tag/getAll "), "{\"tag\":[]}"));
+    for (const QString &n : hilang)
+        QVERIFY2(!QFile::exists(QDir(dir).filePath(n)), qPrintable(n));
+    for (const QString &n : tetap)
+        QVERIFY2(QFile::exists(QDir(dir).filePath(n)), qPrintable(n));
 }
 
 void TstLocalStore::cacheKunciPanjangDitimpa()

@@ -45,13 +45,10 @@ Rectangle {
                     height: 28
                     radius: 8
                     color: "#ffffff"
-                    Image {
+                    GambarAset {
                         anchors.fill: parent
                         anchors.margins: 2
-                        source: "qrc:/assets/images/logo-corvane-icon.png"
-                        sourceSize: Qt.size(48, 48)
-                        smooth: true
-                        mipmap: true
+                        nama: "logo-corvane-icon.png"
                     }
                 }
                 Label {

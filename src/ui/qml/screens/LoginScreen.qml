@@ -49,11 +49,11 @@ FocusScope {
                     anchors.verticalCenterOffset: -bawah.height / 2
                     spacing: 0
 
-                    GambarBulat {
+                    GambarAset {
                         width: 84
                         height: 84
                         sudut: 20
-                        sumber: "qrc:/assets/images/logo-corvane.png"
+                        nama: "logo-corvane.png"
                     }
                     Item { width: 1; height: 28 }
                     Label {

@@ -63,15 +63,12 @@ Item {
                 anchors.verticalCenterOffset: -8
                 width: parent.width - 72
 
-                Image {
+                GambarAset {
                     id: logo
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 96
                     height: 96
-                    source: "qrc:/assets/images/logo-corvane-icon.png"
-                    sourceSize: Qt.size(192, 192)
-                    smooth: true
-                    mipmap: true
+                    nama: "logo-corvane-icon.png"
                     property real denyut: 0
                     scale: 1 + 0.05 * denyut
                     SequentialAnimation on denyut {

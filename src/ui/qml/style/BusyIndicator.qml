@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import QtQuick.Templates as T
 import Salvaro
 
@@ -11,27 +10,15 @@ T.BusyIndicator {
     implicitWidth: 20
     implicitHeight: 20
 
+    // The ring is drawn once and turned by the render thread.
     contentItem: Item {
-        Shape {
+        Busur {
             id: cincin
             anchors.fill: parent
             visible: control.running
-            layer.enabled: true
-            layer.samples: 4
-            ShapePath {
-                strokeColor: control.warna
-                strokeWidth: 2.5
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                PathAngleArc {
-                    centerX: cincin.width / 2
-                    centerY: cincin.height / 2
-                    radiusX: cincin.width / 2 - 2
-                    radiusY: cincin.height / 2 - 2
-                    startAngle: 0
-                    sweepAngle: 270
-                }
-            }
+            warna: control.warna
+            tebal: 2.5
+            sapuan: 270
             RotationAnimator on rotation {
                 running: control.running && control.visible
                 from: 0
