@@ -19,6 +19,30 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The glyphs a text is shaped into with `huruf` (its ligatures applied).
+QList<quint32> glifUntuk(const QString &teks, const QRawFont &huruf)
+{
+    QTextLayout tata(teks);
+    tata.setRawFont(huruf);
+    tata.beginLayout();
+    tata.createLine();
+    tata.endLayout();
+    QList<quint32> glif;
+    for (const QGlyphRun &r : tata.glyphRuns())
+        glif += r.glyphIndexes();
+    return glif;
+}
+
+QRawFont hurufDari(const QString &berkas)
+{
+    QFile f(berkas);
+    return f.open(QIODevice::ReadOnly) ? QRawFont(f.readAll(), 24) : QRawFont();
+}
+
+} // namespace
+
 // The start of the executable: before the splash's first frame only the fonts it draws with are
 // read, and every other bundled font follows once it is on screen (the settings offer them all).
 class TstMulai : public QObject
@@ -80,9 +104,7 @@ void TstMulai::ikonDariHurufSendiri()
 {
     QDirIterator it(u":/assets/fonts/material-icons"_s, {u"*.ttf"_s}, QDir::Files);
     QVERIFY(it.hasNext());
-    QFile berkas(it.next());
-    QVERIFY(berkas.open(QIODevice::ReadOnly));
-    const QRawFont bawaan(berkas.readAll(), 20);
+    const QRawFont bawaan = hurufDari(it.next());
     QVERIFY(bawaan.isValid());
 
     QTemporaryDir data;
@@ -103,30 +125,6 @@ void TstMulai::ikonDariHurufSendiri()
     ikon.reset();
     localstore::setDirektoriData(QString());
 }
-
-namespace {
-
-// The glyphs a text is shaped into with `huruf` (its ligatures applied).
-QList<quint32> glifUntuk(const QString &teks, const QRawFont &huruf)
-{
-    QTextLayout tata(teks);
-    tata.setRawFont(huruf);
-    tata.beginLayout();
-    tata.createLine();
-    tata.endLayout();
-    QList<quint32> glif;
-    for (const QGlyphRun &r : tata.glyphRuns())
-        glif += r.glyphIndexes();
-    return glif;
-}
-
-QRawFont hurufDari(const QString &berkas)
-{
-    QFile f(berkas);
-    return f.open(QIODevice::ReadOnly) ? QRawFont(f.readAll(), 24) : QRawFont();
-}
-
-} // namespace
 
 // The bundled icon font holds only the icons the screens name. Every quoted word in the interface's
 // sources that the full Material Icons font draws as one icon, and every private-use code point

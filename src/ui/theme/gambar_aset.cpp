@@ -64,24 +64,6 @@ QSGNode *Lukisan::updatePaintNode(QSGNode *lama, UpdatePaintNodeData *)
     return node;
 }
 
-void GambarAset::setNama(const QString &nama)
-{
-    if (nama == m_nama)
-        return;
-    m_nama = nama;
-    perbarui();
-    Q_EMIT namaChanged();
-}
-
-void GambarAset::setSudut(qreal sudut)
-{
-    if (qFuzzyCompare(sudut, m_sudut))
-        return;
-    m_sudut = sudut;
-    perbarui();
-    Q_EMIT sudutChanged();
-}
-
 QImage GambarAset::gambar(const QString &nama, QSize ukuran, qreal sudut)
 {
     // A bare file name only: nothing outside the bundled pictures is read.
@@ -108,33 +90,6 @@ QImage GambarAset::gambar(const QString &nama, QSize ukuran, qreal sudut)
     p.setBrush(QBrush(asli));
     p.drawPath(jalur);
     return bulat;
-}
-
-void Busur::setWarna(const QColor &warna)
-{
-    if (warna == m_warna)
-        return;
-    m_warna = warna;
-    perbarui();
-    Q_EMIT warnaChanged();
-}
-
-void Busur::setTebal(qreal tebal)
-{
-    if (qFuzzyCompare(tebal, m_tebal))
-        return;
-    m_tebal = tebal;
-    perbarui();
-    Q_EMIT tebalChanged();
-}
-
-void Busur::setSapuan(qreal sapuan)
-{
-    if (qFuzzyCompare(sapuan, m_sapuan))
-        return;
-    m_sapuan = sapuan;
-    perbarui();
-    Q_EMIT sapuanChanged();
 }
 
 QImage Busur::lukis(QSize ukuran, qreal dpr) const

@@ -20,6 +20,16 @@ protected:
     virtual QImage lukis(QSize ukuran, qreal dpr) const = 0;
     // What the picture shows has changed.
     void perbarui();
+    // Sets one of the picture's properties: drawn again, and `berubah` announced, when it changed.
+    template<typename T, typename K>
+    void ganti(T &nilai, const T &baru, void (K::*berubah)())
+    {
+        if (nilai == baru)
+            return;
+        nilai = baru;
+        perbarui();
+        Q_EMIT(static_cast<K *>(this)->*berubah)();
+    }
 
     QSGNode *updatePaintNode(QSGNode *lama, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &baru, const QRectF &lama) override;
@@ -46,9 +56,9 @@ public:
     using Lukisan::Lukisan;
 
     QString nama() const { return m_nama; }
-    void setNama(const QString &nama);
+    void setNama(const QString &nama) { ganti(m_nama, nama, &GambarAset::namaChanged); }
     qreal sudut() const { return m_sudut; }
-    void setSudut(qreal sudut);
+    void setSudut(qreal sudut) { ganti(m_sudut, sudut, &GambarAset::sudutChanged); }
 
     // The picture as drawn at `ukuran` device pixels with corners of radius `sudut` device pixels;
     // null when `nama` names no bundled PNG.
@@ -80,11 +90,11 @@ public:
     using Lukisan::Lukisan;
 
     QColor warna() const { return m_warna; }
-    void setWarna(const QColor &warna);
+    void setWarna(const QColor &warna) { ganti(m_warna, warna, &Busur::warnaChanged); }
     qreal tebal() const { return m_tebal; }
-    void setTebal(qreal tebal);
+    void setTebal(qreal tebal) { ganti(m_tebal, tebal, &Busur::tebalChanged); }
     qreal sapuan() const { return m_sapuan; }
-    void setSapuan(qreal sapuan);
+    void setSapuan(qreal sapuan) { ganti(m_sapuan, sapuan, &Busur::sapuanChanged); }
 
 Q_SIGNALS:
     void warnaChanged();
