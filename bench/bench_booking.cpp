@@ -60,6 +60,18 @@ void jalanSelama(int ms)
     loop.exec();
 }
 
+// Until the work a load leaves behind is done (the stored copy written, the replaced list freed and
+// its memory given back), the event loop and so the ticker running all along.
+void tungguLatar()
+{
+    QElapsedTimer jam;
+    jam.start();
+    while (jam.elapsed() < 10'000
+           && (QThreadPool::globalInstance()->activeThreadCount() > 0
+               || !localstore::tungguAntrian(std::chrono::milliseconds(0))))
+        jalanSelama(5);
+}
+
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -125,18 +137,9 @@ int main(int argc, char *argv[])
     tungguMuat(c);
     jalanSelama(400);
     const double rssAwal = hasil::rssMiB();
-    // What the machine itself does to a 1 ms timer with no work at all, in this run: the floor of
-    // the stall figure, which on a busy machine is far above 1 ms.
-    auto jedaTerlamaSelama = [](int ms) {
-        Detak d;
-        d.mulai();
-        jalanSelama(ms);
-        return d.terlamaMs();
-    };
-    const double jedaDiam = jedaTerlamaSelama(3000);
     struct Muat
     {
-        double ms = 0, jeda = 0, kejadian = 0, sebelum = 0, rss = 0, puncak = -1;
+        double ms = 0, detak = 0, jeda = 0, kejadian = 0, sebelum = 0, rss = 0, puncak = -1;
     };
     auto ukurMuat = [&](const std::function<void()> &mulaiMuat) {
         Detak detak;
@@ -153,7 +156,9 @@ int main(int argc, char *argv[])
         m.ms = jam.nsecsElapsed() / 1e6;
         // Includes what the cache write still held; measured once it is written.
         jalanSelama(400);
+        tungguLatar();
         detak.berhenti();
+        m.detak = jam.nsecsElapsed() / 1e6;
         app.ukur = false;
         m.jeda = detak.terlamaMs();
         m.kejadian = app.terlama / 1e6;
@@ -171,6 +176,18 @@ int main(int argc, char *argv[])
     if (!c.susunan()) {
         std::fprintf(stderr, "daftar tidak termuat: %s\n", qPrintable(c.galat()));
         return 1;
+    }
+    // What the machine itself does to the same 1 ms timer with no work at all, in this run and for
+    // as long as it ticked through the loads (the longest of more gaps is longer): the floor of the
+    // stall figure, which on a busy machine is far above 1 ms.
+    double jedaDiam = 0;
+    {
+        const double lama = std::accumulate(muat.cbegin(), muat.cend(), 0.0,
+                                            [](double n, const Muat &m) { return n + m.detak; });
+        Detak d;
+        d.mulai();
+        jalanSelama(int(lama));
+        jedaDiam = d.terlamaMs();
     }
 
     // 2. The saved answer: the stored copy of that request is the answer as received.
@@ -202,7 +219,8 @@ int main(int argc, char *argv[])
         selisihTerbesar = std::max(selisihTerbesar, m.rss - muat[0].rss);
         puncakTerbesar = std::max(puncakTerbesar, m.puncak - m.sebelum);
     }
-    std::printf("  tanpa kerja apa pun, 3 s: jeda terlama %.1f ms; RSS sebelum dimuat %.0f MiB\n", jedaDiam, rssAwal);
+    std::printf("  tanpa kerja apa pun, selama detak ke-10 muat: jeda terlama %.1f ms; RSS sebelum dimuat %.0f MiB\n",
+                jedaDiam, rssAwal);
     hasil::catat(u"jeda terlama thread UI selama 10 muat"_s, hasil::ms(jedaTerlama),
                  u"detak tanpa kerja "_s + hasil::ms(jedaDiam), u"<= 16 ms atau <= tanpa kerja"_s,
                  jedaTerlama <= std::max(16.0, jedaDiam));

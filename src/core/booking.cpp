@@ -5,9 +5,7 @@
 #include <QThreadPool>
 #include <QThreadStorage>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include "memori.h"
 
 #include <algorithm>
 #include <atomic>
@@ -474,13 +472,6 @@ Susunan::Susunan()
 
 namespace {
 
-void lepasMemoriBebas()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
 // Wall-clock order of a local date-time; a missing date sorts before every real one.
 qint64 kunciTanggal(const std::optional<QDateTime> &t)
 {
@@ -517,9 +508,9 @@ Susunan::Susunan(QList<BookingRingkas> list)
         else
             QThreadPool::globalInstance()->start([x] {
                 delete x;
-                // The allocator would keep the freed pages for itself; the next list is built
-                // on other threads' heaps, so they are given back to the system.
-                lepasMemoriBebas();
+                // Tens of megabytes just freed: given back to the system now rather than when
+                // the allocator gets round to it.
+                memori::kembalikan();
             });
     });
     d->generasi = generasiBaru();

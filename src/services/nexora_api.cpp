@@ -8,9 +8,7 @@
 #include <QNetworkRequest>
 #include <QThread>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include "memori.h"
 
 #include <algorithm>
 
@@ -234,12 +232,8 @@ namespace {
 // which it keeps; they are given back to the system at once (on the worker that read it).
 void lepasSisa(qsizetype besarJawaban)
 {
-#ifdef __GLIBC__
     if (besarJawaban >= 8 * 1024 * 1024)
-        malloc_trim(0);
-#else
-    Q_UNUSED(besarJawaban);
-#endif
+        memori::kembalikan();
 }
 
 } // namespace

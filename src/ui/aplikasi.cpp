@@ -1,10 +1,8 @@
 #include "aplikasi.h"
 
+#include "memori.h"
 #include "navigator.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #ifdef Q_OS_LINUX
 #include <link.h>
 #include <sys/mman.h>
@@ -149,12 +147,7 @@ void daftarkanSisaHuruf()
 
 void Aplikasi::siapkanProses(bool hurufBertahap)
 {
-#ifdef __GLIBC__
-    // Big lists are built on worker threads and replaced whole. With a heap per thread, each
-    // reload leaves the freed list scattered over other heaps than the next one uses, and the
-    // process keeps growing; the workers share one heap beside the UI thread's instead.
-    mallopt(M_ARENA_MAX, 2);
-#endif
+    memori::heapSendiri();
     QGuiApplication::setOrganizationName(u"Corvane"_s);
     QGuiApplication::setApplicationName(u"Salvaro"_s);
     QGuiApplication::setApplicationDisplayName(u"Salvaro"_s);
@@ -233,8 +226,6 @@ void Aplikasi::rapikanMemori()
     m_engine->trimComponentCache();
     m_engine->collectGarbage();
     m_window->releaseResources();
-#ifdef __GLIBC__
     // Walking every heap takes a moment: not on the UI thread.
-    QThreadPool::globalInstance()->start([] { malloc_trim(0); });
-#endif
+    QThreadPool::globalInstance()->start([] { memori::kembalikan(); });
 }
