@@ -3,6 +3,9 @@
 #include "memori.h"
 #include "navigator.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <link.h>
 #include <sys/mman.h>
@@ -147,7 +150,12 @@ void daftarkanSisaHuruf()
 
 void Aplikasi::siapkanProses(bool hurufBertahap)
 {
-    memori::heapSendiri();
+#ifdef __GLIBC__
+    // Big lists are built on worker threads and replaced whole. With a heap per thread, each
+    // reload leaves the freed list scattered over other heaps than the next one uses, and the
+    // process keeps growing; the workers share one heap beside the UI thread's instead.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     QGuiApplication::setOrganizationName(u"Corvane"_s);
     QGuiApplication::setApplicationName(u"Salvaro"_s);
     QGuiApplication::setApplicationDisplayName(u"Salvaro"_s);
