@@ -508,8 +508,8 @@ Susunan::Susunan(QList<BookingRingkas> list)
         else
             QThreadPool::globalInstance()->start([x] {
                 delete x;
-                // Tens of megabytes just freed: given back to the system now rather than when
-                // the allocator gets round to it.
+                // The allocator would keep the freed pages for itself; the next list is built
+                // on other threads' heaps, so they are given back to the system.
                 memori::kembalikan();
             });
     });
