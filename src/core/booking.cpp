@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <QThreadStorage>
 
+#include "latar.h"
 #include "memori.h"
 
 #include <algorithm>
@@ -507,6 +508,7 @@ Susunan::Susunan(QList<BookingRingkas> list)
             delete x;
         else
             QThreadPool::globalInstance()->start([x] {
+                latar::rendahkan();
                 delete x;
                 // The allocator would keep the freed pages for itself; the next list is built
                 // on other threads' heaps, so they are given back to the system.

@@ -1,5 +1,7 @@
 #include "http.h"
 
+#include "latar.h"
+
 #include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -8,10 +10,6 @@
 #include <QStringDecoder>
 #include <QThread>
 
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 #include <QThreadStorage>
 #include <QTimer>
 #include <QUrlQuery>
@@ -144,7 +142,7 @@ QCoro::Task<> postDiJaringan(QNetworkRequest req, QByteArray body, std::chrono::
                              std::shared_ptr<QPromise<HasilPost>> janji)
 {
     // Below the UI thread too, and so is the network layer's own thread, which starts from here.
-    prioritasPekerja();
+    latar::rendahkan();
     try {
         auto t = tunggu(nam()->post(req, body), timeout);
         janji->addResult(HasilPost(co_await std::move(t)));
@@ -272,20 +270,6 @@ std::optional<QByteArray> utf8Terpangkas(const Respon &r)
     if (!teks)
         return std::nullopt;
     return teks->trimmed().toUtf8();
-}
-
-void prioritasPekerja()
-{
-    thread_local bool sudah = false;
-    if (sudah)
-        return;
-    sudah = true;
-#ifdef Q_OS_LINUX
-    // Qt's thread priorities do nothing under Linux's default scheduler; a thread's nice value does.
-    setpriority(PRIO_PROCESS, pid_t(gettid()), 5);
-#else
-    QThread::currentThread()->setPriority(QThread::LowPriority);
-#endif
 }
 
 bool urlAman(const QUrl &url)

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "latar.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 
@@ -71,10 +73,6 @@ QCoro::Task<Respon> postMultipart(QNetworkRequest req, QHttpMultiPart *parts, st
 /// and the password hash travel on every request.
 [[nodiscard]] bool urlAman(const QUrl &url);
 
-/// Lowers the calling worker thread's scheduling priority, once per thread, so that on a machine
-/// with few cores the UI thread is given the processor first while big answers are read.
-void prioritasPekerja();
-
 /// Runs `f` on a worker thread and gives back its result, or rethrows its exception, on the
 /// caller's thread. The result is moved, never copied.
 template<typename F>
@@ -83,7 +81,7 @@ QCoro::Task<std::invoke_result_t<F>> diPekerja(F f)
     using R = std::invoke_result_t<F>;
     using Hasil = std::shared_ptr<std::variant<std::monostate, R, std::exception_ptr>>;
     QFuture<Hasil> fut = QtConcurrent::run([f = std::move(f)]() mutable -> Hasil {
-        prioritasPekerja();
+        latar::rendahkan();
         auto h = std::make_shared<std::variant<std::monostate, R, std::exception_ptr>>();
         try {
             h->template emplace<1>(f());

@@ -1,5 +1,7 @@
 #include "local_store.h"
 
+#include "latar.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -141,6 +143,8 @@ QThreadPool *_antrian()
         auto *p = new QThreadPool;
         p->setMaxThreadCount(1);
         p->setExpiryTimeout(-1);
+        // Its one thread stays for the whole run: lowered once, it stays below the UI thread.
+        p->start([] { latar::rendahkan(); });
         return p;
     }();
     return pool;
@@ -186,6 +190,23 @@ void syncFolder([[maybe_unused]] const QString &path)
 #endif
 }
 
+// Writes `isi` a megabyte at a time, with a pause between: the kernel copies one write in a
+// single stretch, and an answer of tens of megabytes written at once held a processor, which the
+// UI thread may be waiting for, for a quarter of a second. Paused, the writer hands the processor
+// over after every megabyte, at the cost of a few tens of milliseconds on the biggest answers.
+bool tulisBertahap(QFileDevice &f, const QByteArray &isi)
+{
+    constexpr qsizetype irisan = qsizetype(1) << 20;
+    for (qsizetype i = 0; i < isi.size(); i += irisan) {
+        if (i > 0)
+            QThread::usleep(500);
+        const qsizetype n = std::min(irisan, isi.size() - i);
+        if (f.write(isi.constData() + i, n) != n)
+            return false;
+    }
+    return true;
+}
+
 // Returns false, with the reason in *alasan, only when the final rename did not happen; any other
 // failure throws.
 bool cobaTulisAtomik(const QString &path, const QByteArray &isi, QString *alasan)
@@ -201,7 +222,7 @@ bool cobaTulisAtomik(const QString &path, const QByteArray &isi, QString *alasan
     // Qt keeps a small write in its buffer, and a flush that fails inside commit() does not stop
     // the rename: a full disk would put an empty file in place of the old one. Flushed and checked
     // here, the old file stays whenever the new one did not land whole.
-    if (f.write(isi) != isi.size() || !f.flush() || f.size() != isi.size())
+    if (!tulisBertahap(f, isi) || !f.flush() || f.size() != isi.size())
         throw std::runtime_error(f.errorString().isEmpty() ? "penulisan tidak lengkap"
                                                            : f.errorString().toStdString());
     if (!f.commit()) {
@@ -262,6 +283,7 @@ QFuture<std::optional<Tersimpan>> baca(const QString &kunci)
 {
     const QString path = _file(_nama(kunci));
     return QtConcurrent::run([path]() -> std::optional<Tersimpan> {
+        latar::rendahkan();
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
@@ -311,7 +333,7 @@ std::shared_ptr<Calon> Calon::tulis(const QString &kunci, const QByteArray &teks
     if (!d.file.isOpen())
         return nullptr;
     d.dibuat = true;
-    if (d.file.write(teks) != teks.size() || !d.file.flush())
+    if (!tulisBertahap(d.file, teks) || !d.file.flush())
         return nullptr;
     d.besar = teks.size();
     d.peta = d.file.map(0, d.besar);

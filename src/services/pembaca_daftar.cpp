@@ -2,6 +2,7 @@
 
 #include "booking.h"
 #include "http.h"
+#include "latar.h"
 #include "master.h"
 
 #include <QThread>
@@ -633,7 +634,7 @@ private:
                 m_mulai = true;
                 for (int i = 1; i < QThread::idealThreadCount(); ++i)
                     m_pembantu.emplace_back([this] {
-                        http::prioritasPekerja();
+                        latar::rendahkan();
                         kerjakan();
                     });
             }

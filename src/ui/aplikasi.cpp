@@ -1,5 +1,6 @@
 #include "aplikasi.h"
 
+#include "latar.h"
 #include "memori.h"
 #include "navigator.h"
 
@@ -235,5 +236,8 @@ void Aplikasi::rapikanMemori()
     m_engine->collectGarbage();
     m_window->releaseResources();
     // Walking every heap takes a moment: not on the UI thread.
-    QThreadPool::globalInstance()->start([] { memori::kembalikan(); });
+    QThreadPool::globalInstance()->start([] {
+        latar::rendahkan();
+        memori::kembalikan();
+    });
 }

@@ -163,6 +163,15 @@ void TstLocalStore::cacheTulisBaca()
     QCOMPARE(t->teks, QByteArray("{\"tag\":[]}"));
     QVERIFY(qAbs(t->waktu.secsTo(QDateTime::currentDateTime())) < 60);
     QVERIFY(!QFile::exists(_file(ApiCache::_nama(kunci)) + QStringLiteral(".tmp")));
+
+    // A big answer is written in slices; it comes back byte for byte, its odd tail too.
+    QByteArray besar;
+    besar.reserve(5 * 512 * 1024 + 3);
+    for (int i = 0; besar.size() < 5 * 512 * 1024 + 3; ++i)
+        besar += QByteArray::number(i) + ',';
+    besar.truncate(5 * 512 * 1024 + 3);
+    tunggu(ApiCache::tulis(kunci, besar));
+    QCOMPARE(tunggu(ApiCache::baca(kunci))->teks, besar);
 }
 
 // A run killed in the middle of writing an answer left its temporary file; the next run removes
