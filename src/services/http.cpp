@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <cstring>
 
 #include <QCoroFuture>
@@ -23,6 +24,19 @@
 namespace http {
 
 namespace {
+
+// Moves up to 256 KiB of what the reply holds to the end of `body`, in one copy (reading into a
+// slice of its own and appending that copied it twice, with an allocation each time).
+void pindahkanSepotong(QNetworkReply *x, QByteArray &body)
+{
+    const qint64 n = std::min<qint64>(x->bytesAvailable(), 256 * 1024);
+    if (n <= 0)
+        return;
+    const qsizetype awal = body.size();
+    body.resize(awal + qsizetype(n));
+    const qint64 dapat = x->read(body.data() + awal, n);
+    body.truncate(awal + qsizetype(std::max<qint64>(dapat, 0)));
+}
 
 QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
 {
@@ -39,7 +53,7 @@ QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
     });
     auto potong = std::make_shared<std::function<void()>>();
     *potong = [x = reply.get(), body, lanjut = std::weak_ptr(potong)] {
-        body->append(x->read(256 * 1024));
+        pindahkanSepotong(x, *body);
         if (x->bytesAvailable() > 0)
             if (auto p = lanjut.lock())
                 QTimer::singleShot(0, x, *p);
@@ -70,7 +84,7 @@ QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
     if (!status.isValid() || putus)
         throw TransportError(reply->errorString().toStdString(), *terkirim);
     while (reply->bytesAvailable() > 0) {
-        body->append(reply->read(256 * 1024));
+        pindahkanSepotong(reply.get(), *body);
         auto giliran = QCoro::sleepFor(std::chrono::milliseconds(0));
         co_await std::move(giliran);
     }
