@@ -190,10 +190,10 @@ void syncFolder([[maybe_unused]] const QString &path)
 #endif
 }
 
-// Writes `isi` a megabyte at a time, with a pause between: the kernel copies one write in a
-// single stretch, and an answer of tens of megabytes written at once held a processor, which the
-// UI thread may be waiting for, for a quarter of a second. Paused, the writer hands the processor
-// over after every megabyte, at the cost of a few tens of milliseconds on the biggest answers.
+// Writes `isi` a megabyte at a time, with a pause between: an answer of tens of megabytes written
+// in one call kept a processor, which the UI thread may be queued for, for tens of milliseconds at
+// a time, whatever the writer's priority. Paused, the writer hands the processor over after every
+// megabyte, at the cost of a few tens of milliseconds on the biggest answers.
 bool tulisBertahap(QFileDevice &f, const QByteArray &isi)
 {
     constexpr qsizetype irisan = qsizetype(1) << 20;
