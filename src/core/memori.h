@@ -8,4 +8,7 @@ namespace memori {
 /// read, a list replaced, the screens of a session closed).
 void kembalikan();
 
+/// The same on a worker below the UI thread; nothing at all where there is nothing to give back.
+void kembalikanDiLatar();
+
 } // namespace memori

@@ -1,7 +1,6 @@
 #include "pembaca_daftar.h"
 
 #include "booking.h"
-#include "http.h"
 #include "latar.h"
 #include "master.h"
 

@@ -1,6 +1,5 @@
 #include "aplikasi.h"
 
-#include "latar.h"
 #include "memori.h"
 #include "navigator.h"
 
@@ -21,7 +20,6 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QResource>
-#include <QThreadPool>
 #include <QQuickStyle>
 #include <QTimer>
 #include <QTranslator>
@@ -235,9 +233,5 @@ void Aplikasi::rapikanMemori()
     m_engine->trimComponentCache();
     m_engine->collectGarbage();
     m_window->releaseResources();
-    // Walking every heap takes a moment: not on the UI thread.
-    QThreadPool::globalInstance()->start([] {
-        latar::rendahkan();
-        memori::kembalikan();
-    });
+    memori::kembalikanDiLatar();
 }
