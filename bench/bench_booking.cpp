@@ -1,4 +1,4 @@
-// Booking list figures at --scale 25, period "Semua" (75 000 bookings): ten loads through the
+// Booking list figures at --scale 25, period "Semua" (75 000 bookings): ten loads over HTTPS through the
 // screen's controller (longest UI-thread stall against an idle ticker, resident memory after and
 // at its peak), then on the saved answer our parse + map + sort against V8's, with every core and
 // on one, and a keystroke, chip change and column click against V8's filter.
@@ -120,7 +120,21 @@ int main(int argc, char *argv[])
     KredensialMemori store;
     CredentialStore::setInstance(&store);
 
-    NexoraSim sim({QStringLiteral("--scale"), QString::number(skala)});
+    // Over HTTPS, as a real back office is reached (plain HTTP is accepted on loopback only), unless
+    // BENCH_HTTP is set: Qt reads plain HTTP unbuffered, a socket's whole backlog of megabytes in
+    // one system call that holds a processor.
+    const bool https = !qEnvironmentVariableIsSet("BENCH_HTTP");
+    QTemporaryDir dirTls;
+    QStringList argSim = {QStringLiteral("--scale"), QString::number(skala)};
+    if (https) {
+        const QStringList tls = NexoraSim::tlsArguments(dirTls.path());
+        if (tls.isEmpty()) {
+            std::fprintf(stderr, "sertifikat sementara tidak dapat dibuat (openssl)\n");
+            return 1;
+        }
+        argSim += tls;
+    }
+    NexoraSim sim(argSim);
     QString galat;
     if (!sim.start(&galat)) {
         std::fprintf(stderr, "nexora-sim tidak dapat dijalankan: %s\n", qPrintable(galat));

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -19,6 +20,26 @@ QString NexoraSim::program()
     return QStringLiteral(NEXORA_SIM_PATH);
 }
 
+QStringList NexoraSim::tlsArguments(const QString &folder)
+{
+    const QString cert = folder + QStringLiteral("/cert.pem");
+    const QString key = folder + QStringLiteral("/key.pem");
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
+                   key, QStringLiteral("-out"), cert});
+    if (!openssl.waitForFinished(kWaitMs) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+        return {};
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    if (!ssl.addCaCertificates(cert))
+        return {};
+    QSslConfiguration::setDefaultConfiguration(ssl);
+    return {QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key};
+}
+
 NexoraSim::NexoraSim(QStringList arguments)
     : m_arguments(std::move(arguments))
 {
@@ -27,6 +48,8 @@ NexoraSim::NexoraSim(QStringList arguments)
             m_prefix = m_arguments[i + 1];
         if (m_arguments[i] == QLatin1String("--update-prefix"))
             m_updatePrefix = m_arguments[i + 1];
+        if (m_arguments[i] == QLatin1String("--tls-cert"))
+            m_https = true;
     }
     // A proxy from the environment must never see loopback test traffic.
     m_nam.setProxy(QNetworkProxy::NoProxy);
@@ -137,7 +160,7 @@ int NexoraSim::stop()
 QUrl NexoraSim::url(const QString &path) const
 {
     QUrl u;
-    u.setScheme(QStringLiteral("http"));
+    u.setScheme(m_https ? QStringLiteral("https") : QStringLiteral("http"));
     u.setHost(QStringLiteral("127.0.0.1"));
     u.setPort(m_port);
     u.setPath(path);

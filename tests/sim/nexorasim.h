@@ -17,6 +17,10 @@ class NexoraSim
 {
 public:
     static QString program();
+    // Makes a throwaway certificate for 127.0.0.1 in `folder` (with the openssl program), trusts it
+    // in this process from now on, and gives the arguments that make the server speak HTTPS with
+    // it; none when openssl could not make it.
+    static QStringList tlsArguments(const QString &folder);
 
     explicit NexoraSim(QStringList arguments = {});
     ~NexoraSim();
@@ -56,6 +60,7 @@ private:
     QStringList m_arguments;
     QString m_prefix = QStringLiteral("/api");
     QString m_updatePrefix = QStringLiteral("/update");
+    bool m_https = false;
     QProcess m_process;
     quint16 m_port = 0;
     QNetworkAccessManager m_nam;

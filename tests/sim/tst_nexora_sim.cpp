@@ -157,6 +157,7 @@ private Q_SLOTS:
 
     void stateSurvivesRestart();
     void tokenSurvivesRestartBeforeAnyBooking();
+    void servesHttps();
     void invalidOptions_data();
     void invalidOptions();
     void helpPrintsUsage();
@@ -1077,6 +1078,36 @@ void TestNexoraSim::tokenSurvivesRestartBeforeAnyBooking()
     QCOMPARE(again.stop(), 0);
 }
 
+void TestNexoraSim::servesHttps()
+{
+    QTemporaryDir dir;
+    const QStringList tls = NexoraSim::tlsArguments(dir.path());
+    QVERIFY2(!tls.isEmpty(), "openssl made no certificate");
+    NexoraSim sim(QStringList {"--today", "2025-03-10"} + tls);
+    QString error;
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    QCOMPARE(sim.apiUrl(QStringLiteral("Tag/getAll")).scheme(), QStringLiteral("https"));
+    const QString token = tokenOf(QStringLiteral("admin"), QStringLiteral("admin123"), &sim);
+    QVERIFY(!token.isEmpty());
+    const Answer tags = post(QStringLiteral("Tag/getAll"),
+                             {{"company", kCompany}, {"tag_id", ""}, {"tag_title", ""}, {"modul", "unit_stock"}},
+                             Token::Valid, kCompany, &sim, token);
+    QCOMPARE(tags.http, 200);
+    QCOMPARE(tags.json()[QStringLiteral("status")], QJsonValue(true));
+    // Plain HTTP on the same port gets no answer.
+    QUrl plain = sim.apiUrl(QStringLiteral("Tag/getAll"));
+    plain.setScheme(QStringLiteral("http"));
+    QCOMPARE(get(plain).http, 0);
+    QCOMPARE(sim.stop(), 0);
+
+    QProcess broken;
+    broken.start(NexoraSim::program(),
+                 {"--port", "0", "--tls-cert", dir.filePath(QStringLiteral("nope.pem")), "--tls-key", tls.last()});
+    QVERIFY(broken.waitForFinished(15000));
+    QCOMPARE(broken.exitCode(), 1);
+    QVERIFY(broken.readAllStandardError().startsWith("nexora-sim: cannot load the certificate"));
+}
+
 void TestNexoraSim::invalidOptions_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1086,6 +1117,7 @@ void TestNexoraSim::invalidOptions_data()
     QTest::newRow("scale not a number") << QStringList {"--scale", "banyak"};
     QTest::newRow("unknown fault kind") << QStringList {"--fault", "Tag/getAll=meledak"};
     QTest::newRow("unknown option") << QStringList {"--verbos"};
+    QTest::newRow("certificate without its key") << QStringList {"--tls-cert", "cert.pem"};
 }
 
 void TestNexoraSim::invalidOptions()

@@ -71,7 +71,13 @@ int main(int argc, char **argv)
     const std::string updatePrefix = options.updatePrefix;
     const std::string listen = options.listen;
     const int wanted = options.port;
+    const std::string tlsCert = options.tlsCert;
+    const std::string tlsKey = options.tlsKey;
     sim::SimServer server(std::move(options), store);
+    if (!server.valid()) {
+        std::cerr << "nexora-sim: cannot load the certificate " << tlsCert << " or its key " << tlsKey << "\n";
+        return 1;
+    }
     const int port = server.bind();
     if (port < 0) {
         std::cerr << "nexora-sim: cannot listen on " << listen << " port " << wanted << "\n";

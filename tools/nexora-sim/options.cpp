@@ -62,6 +62,8 @@ Server
                           printed alone on the first line of standard output.
   --prefix PATH           path prefix of the back-office API (default /api)
   --threads N             worker threads (default 32)
+  --tls-cert FILE         serve HTTPS with this certificate (PEM); needs --tls-key
+  --tls-key FILE          the certificate's private key (PEM)
   --exit-with-parent      stop when the process that started this one ends
                           (tests use it so that a crashed test leaves nothing behind)
 
@@ -142,6 +144,10 @@ Options parseOptions(int argc, char **argv)
             o.prefix = normalisedPrefix(arg, next());
         } else if (arg == "--threads") {
             o.threads = static_cast<int>(integer(arg, next(), 2, 1024));
+        } else if (arg == "--tls-cert") {
+            o.tlsCert = next();
+        } else if (arg == "--tls-key") {
+            o.tlsKey = next();
         } else if (arg == "--seed") {
             o.seed = static_cast<std::uint64_t>(integer(arg, next(), 0, 1LL << 53));
         } else if (arg == "--scale") {
@@ -193,6 +199,8 @@ Options parseOptions(int argc, char **argv)
             throw std::invalid_argument("unknown option \"" + arg + "\" (see --help)");
         }
     }
+    if (o.tlsCert.empty() != o.tlsKey.empty())
+        throw std::invalid_argument("--tls-cert and --tls-key go together");
     if (o.prefix == o.updatePrefix)
         throw std::invalid_argument("--prefix and --update-prefix must differ");
     return o;

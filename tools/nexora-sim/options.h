@@ -30,6 +30,9 @@ struct Options
     bool verbose = false;
     bool exitWithParent = false;
     int threads = 32;
+    // Both set: HTTPS with this certificate and key (PEM) instead of HTTP.
+    std::string tlsCert;
+    std::string tlsKey;
     bool help = false;
 };
 

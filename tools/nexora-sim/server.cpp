@@ -83,6 +83,13 @@ Outgoing jsonOut(Reply reply)
     return out;
 }
 
+std::unique_ptr<httplib::Server> makeServer(const Options &options)
+{
+    if (options.tlsCert.empty())
+        return std::make_unique<httplib::Server>();
+    return std::make_unique<httplib::SSLServer>(options.tlsCert.c_str(), options.tlsKey.c_str());
+}
+
 } // namespace
 
 SimServer::SimServer(Options options, Store &store)
@@ -90,6 +97,8 @@ SimServer::SimServer(Options options, Store &store)
     , m_store(store)
     , m_log(m_options.logLimit, m_options.logSecrets)
     , m_update(m_options.updateDir, m_options.updateMaxAge)
+    , m_server(makeServer(m_options))
+    , m_http(*m_server)
 {
     for (FaultRule &rule : m_options.faults)
         m_faults.add(rule);
@@ -117,7 +126,12 @@ SimServer::SimServer(Options options, Store &store)
 std::string SimServer::baseUrl() const
 {
     const bool v6 = m_options.listen.find(':') != std::string::npos;
-    return "http://" + (v6 ? "[" + m_options.listen + "]" : m_options.listen) + ":" + std::to_string(m_port);
+    return (m_options.tlsCert.empty() ? "http://" : "https://") + (v6 ? "[" + m_options.listen + "]" : m_options.listen) + ":" + std::to_string(m_port);
+}
+
+bool SimServer::valid() const
+{
+    return m_http.is_valid();
 }
 
 int SimServer::bind()

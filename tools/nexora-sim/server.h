@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <memory>
 #include <string>
 
 namespace sim {
@@ -20,6 +21,8 @@ class SimServer
 public:
     SimServer(Options options, Store &store);
 
+    // False when the TLS certificate or key could not be loaded.
+    bool valid() const;
     // The bound port, or -1.
     int bind();
     void listen();
@@ -41,7 +44,9 @@ private:
     RequestLog m_log;
     UpdateHost m_update;
     Stopper m_stopper;
-    httplib::Server m_http;
+    // An httplib::SSLServer when a certificate was given.
+    std::unique_ptr<httplib::Server> m_server;
+    httplib::Server &m_http;
     int m_port = -1;
 };
 
