@@ -93,13 +93,29 @@ QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
 
 } // namespace
 
-QNetworkAccessManager *nam()
+namespace {
+
+// One manager per thread: a manager and its replies belong to the thread that made them.
+QThreadStorage<QNetworkAccessManager *> &namPerBenang()
 {
     static QThreadStorage<QNetworkAccessManager *> perThread;
+    return perThread;
+}
+
+} // namespace
+
+QNetworkAccessManager *nam()
+{
+    auto &perThread = namPerBenang();
     if (!perThread.hasLocalData()) {
         auto *m = new QNetworkAccessManager;
         m->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         perThread.setLocalData(m);
+        // The application thread's manager goes while the application object still stands, as the
+        // network thread's does: it closes its encrypted connections through it (left to the
+        // thread's own clean-up, it is deleted after the application object, and Qt warns).
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine([] { namPerBenang().setLocalData(nullptr); });
     }
     return perThread.localData();
 }
@@ -127,8 +143,15 @@ void hentikanJaringan()
 {
     if (!benangJaringan)
         return;
-    // The manager and its replies belong to the thread; they go with it.
-    QMetaObject::invokeMethod(konteksJaringan, [] { delete konteksJaringan; }, Qt::BlockingQueuedConnection);
+    // The manager and its replies belong to the thread; they go with it, while the application
+    // object still stands: the manager closes its encrypted connections through it.
+    QMetaObject::invokeMethod(
+        konteksJaringan,
+        [] {
+            namPerBenang().setLocalData(nullptr);
+            delete konteksJaringan;
+        },
+        Qt::BlockingQueuedConnection);
     benangJaringan->quit();
     benangJaringan->wait();
     delete benangJaringan;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void daftarSalah();
     void latin1TanpaCharset();
     void waktuHabis();
+    void lewatHttps();
     void cacheDanOffline();
     void ditolakTidakMenggantiCache();
     void jawabanBesarLewatBerkas();
@@ -326,6 +328,42 @@ void TstNexoraApi::waktuHabis()
 {
     QVERIFY(m_sim->addFault({{"path", "Karyawan/getAll"}, {"kind", "delay"}, {"delay_ms", 3000}, {"count", 1}}));
     QCOMPARE(pesanGagal(api()._json(QStringLiteral("Karyawan/getAll"), {}, false, 1)), "Tidak dapat terhubung ke server.");
+}
+
+void TstNexoraApi::lewatHttps()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the simulator runs on the Linux side of the test runner, where its certificate is made");
+#endif
+    QTemporaryDir dipercaya, asing;
+    const QStringList tlsDipercaya = NexoraSim::tlsArguments(dipercaya.path());
+    const QStringList tlsAsing = NexoraSim::tlsArguments(asing.path(), false);
+    QVERIFY2(!tlsDipercaya.isEmpty() && !tlsAsing.isEmpty(), "openssl made no certificate");
+    const QUrl semula = config::apiUrl();
+    const auto simpanan = m_store.isi;
+    const auto pulihkan = qScopeGuard([&] {
+        (void)config::setApiUrl(semula);
+        m_store.isi = simpanan;
+    });
+
+    NexoraSim aman(tlsDipercaya);
+    QString galat;
+    QVERIFY2(aman.start(&galat), qPrintable(galat));
+    QVERIFY(config::setApiUrl(aman.apiUrl(QString()).adjusted(QUrl::StripTrailingSlash)));
+    QCOMPARE(config::apiUrl().scheme(), u"https");
+    const HasilLogin h = tunggu(AuthService().login(QStringLiteral("QTN"), QStringLiteral("kasir"),
+                                                    QStringLiteral("kasir123")));
+    QCOMPARE(h.session.username, "kasir");
+    QCOMPARE(aman.requests(QStringLiteral("Welcome/login")).size(), 1);
+
+    // A server whose certificate nobody vouches for gets no password.
+    NexoraSim palsu(tlsAsing);
+    QVERIFY2(palsu.start(&galat), qPrintable(galat));
+    QVERIFY(config::setApiUrl(palsu.apiUrl(QString()).adjusted(QUrl::StripTrailingSlash)));
+    const QString sebelum = m_store.isi.value(AuthService::namaSesi);
+    QCOMPARE(pesanGagal(AuthService().login(QStringLiteral("QTN"), QStringLiteral("kasir"), QStringLiteral("kasir123"))),
+             "Tidak dapat terhubung ke server. Periksa koneksi internet Anda.");
+    QCOMPARE(m_store.isi.value(AuthService::namaSesi), sebelum);
 }
 
 void TstNexoraApi::cacheDanOffline()

@@ -20,7 +20,7 @@ QString NexoraSim::program()
     return QStringLiteral(NEXORA_SIM_PATH);
 }
 
-QStringList NexoraSim::tlsArguments(const QString &folder)
+QStringList NexoraSim::tlsArguments(const QString &folder, bool trusted)
 {
     const QString cert = folder + QStringLiteral("/cert.pem");
     const QString key = folder + QStringLiteral("/key.pem");
@@ -33,10 +33,12 @@ QStringList NexoraSim::tlsArguments(const QString &folder)
                    key, QStringLiteral("-out"), cert});
     if (!openssl.waitForFinished(kWaitMs) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
         return {};
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    if (!ssl.addCaCertificates(cert))
-        return {};
-    QSslConfiguration::setDefaultConfiguration(ssl);
+    if (trusted) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        if (!ssl.addCaCertificates(cert))
+            return {};
+        QSslConfiguration::setDefaultConfiguration(ssl);
+    }
     return {QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key};
 }
 

@@ -18,9 +18,9 @@ class NexoraSim
 public:
     static QString program();
     // Makes a throwaway certificate for 127.0.0.1 in `folder` (with the openssl program), trusts it
-    // in this process from now on, and gives the arguments that make the server speak HTTPS with
-    // it; none when openssl could not make it.
-    static QStringList tlsArguments(const QString &folder);
+    // in this process from now on unless `trusted` is false, and gives the arguments that make the
+    // server speak HTTPS with it; none when openssl could not make it.
+    static QStringList tlsArguments(const QString &folder, bool trusted = true);
 
     explicit NexoraSim(QStringList arguments = {});
     ~NexoraSim();
