@@ -382,8 +382,11 @@ void TstPenjualanFrame::fokusIkutLangkah()
         QVERIFY(f);
         if (!flick->isAncestorOf(f))
             break;
-        const QRectF kotak = f->mapRectToItem(flick, QRectF(0, 0, f->width(), qMin(f->height(), flick->height())));
-        QVERIFY2(kotak.top() >= -1 && kotak.bottom() <= flick->height() + 1,
+        const auto kotak = [&] {
+            return f->mapRectToItem(flick, QRectF(0, 0, f->width(), qMin(f->height(), flick->height())));
+        };
+        // A section still easing open may make the page taller a moment later; the page follows.
+        QTRY_VERIFY2(kotak().top() >= -1 && kotak().bottom() <= flick->height() + 1,
                  qPrintable(u"Tab %1: %2 di luar pandangan"_s.arg(i).arg(f->objectName())));
     }
     QVERIFY2(flick->property("contentY").toReal() > sebelum, "halaman tidak digulir");

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void infoTileKosong();
     void tombolJendelaSplash();
     void pengaturanSkalaDanReset();
+    void teksIkutSkala();
     void promptLangkahKedua();
     void kitTermuat_data();
     void kitTermuat();
@@ -232,6 +233,23 @@ void TstTampilan::pengaturanSkalaDanReset()
     QCOMPARE(mode->property("indeks").toInt(), 2);
     QCOMPARE(skala->property("indeks").toInt(), 1);
     QCOMPARE(m_env->pref->isi.value(u"set.skala"_s).toDouble(), 1.0);
+}
+
+// A text already shown takes the new size when the setting changes, and so does a label.
+void TstTampilan::teksIkutSkala()
+{
+    auto o = buat("import QtQuick\nimport QtQuick.Controls\nimport Salvaro\n"
+                  "Column { Text { objectName: \"t\"; font: Tema.teks.bodyLarge } "
+                  "Label { objectName: \"l\"; font: Tema.teks.judulKolom } }");
+    QVERIFY(o);
+    const double skala = m_env->settings->skala();
+    const auto ukuran = [&](const char *nama) { return cari(o.get(), nama)->property("font").value<QFont>().pointSizeF(); };
+    const double t = ukuran("t"), l = ukuran("l");
+    m_env->settings->setSkala(skala * 2);
+    QCOMPARE(ukuran("t"), t * 2);
+    QCOMPARE(ukuran("l"), l * 2);
+    m_env->settings->setSkala(skala);
+    QCOMPARE(ukuran("t"), t);
 }
 
 void TstTampilan::promptLangkahKedua()

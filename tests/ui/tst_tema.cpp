@@ -167,7 +167,12 @@ void TstTema::skalaHanyaAplikasi()
     QCOMPARE(tema.skala(), 1.0);
     tema.keAplikasi();
     QCOMPARE(tema.skala(), 3.0);
-    QCOMPARE(tema.teks().value(u"bodyLarge"_s).value<QFont>().pointSizeF(), keTitik(15 * 3.0));
+    QCOMPARE(tema.teks()->value(u"bodyLarge"_s).value<QFont>().pointSizeF(), keTitik(15 * 3.0));
+    // The views hold on to the same set of styles; it follows the setting.
+    QQmlPropertyMap *teks = tema.teks();
+    s.setSkala(2.0);
+    QCOMPARE(tema.teks(), teks);
+    QCOMPARE(teks->value(u"bodyLarge"_s).value<QFont>().pointSizeF(), keTitik(15 * 2.0));
 }
 
 void TstTema::angkaTabular_data()

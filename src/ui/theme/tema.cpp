@@ -40,6 +40,7 @@ TemaAktif::TemaAktif(AppSettings *settings, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_sistemGelap(skemaSistem::gelap())
+    , m_teks(new QQmlPropertyMap(this))
 {
     m_animasi.setStartValue(0.0);
     m_animasi.setEndValue(1.0);
@@ -80,14 +81,6 @@ QColor TemaAktif::aksen() const
     return m_settings->aksenWarna();
 }
 
-QVariantMap TemaAktif::teks() const
-{
-    QVariantMap out;
-    for (const GayaTeks &g : m_tujuan.gaya)
-        out.insert(g.nama, g.font(skala()));
-    return out;
-}
-
 QFont TemaAktif::teksDalam(const QString &nama, const QString &keluarga) const
 {
     const GayaTeks *g = m_tujuan.cari(nama);
@@ -101,7 +94,7 @@ QFont TemaAktif::teksDalam(const QString &nama, const QString &keluarga) const
 double TemaAktif::tinggiBaris(const QFont &font) const
 {
     for (const GayaTeks &g : m_tujuan.gaya)
-        if (g.tinggiBaris > 0 && g.font(skala()) == font)
+        if (g.tinggiBaris > 0 && m_teks->value(g.nama).value<QFont>() == font)
             return g.tinggiBaris * g.ukuran * skala();
     return 0;
 }
@@ -147,6 +140,9 @@ void TemaAktif::bangun(bool animasi)
     const Tok sebelum = m_tok;
     m_tujuan = buildTheme(m_settings->aksenWarna(), gelap ? Kecerahan::gelap : Kecerahan::terang,
                           m_settings->keluargaFont());
+    // A value that stays the same notifies nothing: a change of colours leaves the texts alone.
+    for (const GayaTeks &g : m_tujuan.gaya)
+        m_teks->insert(g.nama, g.font(skala()));
     m_animasi.stop();
     if (animasi && sebelum != m_tujuan.tok) {
         m_dari = sebelum;

@@ -6,6 +6,7 @@
 #include <QVariantAnimation>
 #include <QVariantMap>
 #include <QQmlEngine>
+#include <QQmlPropertyMap>
 
 #include <optional>
 
@@ -29,7 +30,7 @@ class TemaAktif : public QObject
     Q_PROPERTY(bool gelap READ gelap NOTIFY temaChanged)
     Q_PROPERTY(QString keluarga READ keluarga NOTIFY temaChanged)
     Q_PROPERTY(double skala READ skala NOTIFY temaChanged)
-    Q_PROPERTY(QVariantMap teks READ teks NOTIFY temaChanged)
+    Q_PROPERTY(QQmlPropertyMap *teks READ teks CONSTANT)
     Q_PROPERTY(bool aplikasi READ aplikasi NOTIFY temaChanged)
     Q_PROPERTY(QColor aksen READ aksen NOTIFY temaChanged)
 
@@ -42,8 +43,10 @@ public:
     /// The family every text is drawn in; the application's font when the setting names none.
     [[nodiscard]] QString keluarga() const;
     [[nodiscard]] double skala() const;
-    /// The text styles by name, at the current text scale: every text of the views takes one.
-    [[nodiscard]] QVariantMap teks() const;
+    /// The text styles by name (QFont values), at the current text scale: every text of the views
+    /// takes one. One object whose values change with the theme: a view reads one font from it
+    /// without the whole set being made and converted again for every text it creates.
+    [[nodiscard]] QQmlPropertyMap *teks() const { return m_teks; }
     /// Style `nama` drawn in another family (the font list shows each font in itself); an empty
     /// family is the application's font.
     Q_INVOKABLE [[nodiscard]] QFont teksDalam(const QString &nama, const QString &keluarga) const;
@@ -76,6 +79,7 @@ private:
     bool m_aplikasi = false;
     bool m_sistemGelap = false;
     TemaData m_tujuan;
+    QQmlPropertyMap *m_teks;
     Tok m_tok;
     Tok m_dari;
     QVariantAnimation m_animasi;

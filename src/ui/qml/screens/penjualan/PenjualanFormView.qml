@@ -43,6 +43,7 @@ Flickable {
     // Tab may land on a field below the fold or under the bottom bar's edge: the page scrolls so
     // the focused control can be seen while it is typed into.
     function tampilkanFokus() {
+        _fokusTertunda = false
         const w = view.Window.window
         const a = w ? w.activeFocusItem : null
         let p = a
@@ -54,11 +55,17 @@ Flickable {
         const y = a.mapToItem(view.contentItem, 0, 0).y
         const h = Math.min(a.height, view.height - 2 * jarak)
         const maks = Math.max(0, view.contentHeight - view.height)
-        if (y - jarak < view.contentY)
+        if (y - jarak < view.contentY) {
             view.contentY = Math.max(0, y - jarak)
-        else if (y + h + jarak > view.contentY + view.height)
-            view.contentY = Math.min(maks, y + h + jarak - view.height)
+        } else if (y + h + jarak > view.contentY + view.height) {
+            const tujuan = y + h + jarak - view.height
+            view.contentY = Math.min(maks, tujuan)
+            // The page is not that tall yet (a section still easing open): it follows as it grows.
+            _fokusTertunda = tujuan > maks
+        }
     }
+    property bool _fokusTertunda: false
+    onContentHeightChanged: if (_fokusTertunda) tampilkanFokus()
     Connections {
         target: view.Window.window
         function onActiveFocusItemChanged() { view.tampilkanFokus() }
