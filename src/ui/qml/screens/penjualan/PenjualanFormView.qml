@@ -66,6 +66,8 @@ Flickable {
     }
     property bool _fokusTertunda: false
     onContentHeightChanged: if (_fokusTertunda) tampilkanFokus()
+    // Where the user scrolls the page, it stays.
+    onMovementStarted: _fokusTertunda = false
     Connections {
         target: view.Window.window
         function onActiveFocusItemChanged() { view.tampilkanFokus() }
