@@ -97,21 +97,20 @@ SimServer::SimServer(Options options, Store &store)
     , m_store(store)
     , m_log(m_options.logLimit, m_options.logSecrets)
     , m_update(m_options.updateDir, m_options.updateMaxAge)
-    , m_server(makeServer(m_options))
-    , m_http(*m_server)
+    , m_http(makeServer(m_options))
 {
     for (FaultRule &rule : m_options.faults)
         m_faults.add(rule);
     const int threads = m_options.threads;
-    m_http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    m_http.set_keep_alive_max_count(100);
-    m_http.set_tcp_nodelay(true);
-    m_http.set_default_headers({{"Server", "Apache/2.4.57 (Debian)"}});
+    m_http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    m_http->set_keep_alive_max_count(100);
+    m_http->set_tcp_nodelay(true);
+    m_http->set_default_headers({{"Server", "Apache/2.4.57 (Debian)"}});
     // The back-office's Apache compresses with mod_deflate only. cpp-httplib
     // would pick brotli at its slowest setting, seconds for a large text answer;
     // its only hook before that choice is this handler, and the request it
     // hands over is a mutable object of its own.
-    m_http.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
+    m_http->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
         auto &headers = const_cast<httplib::Request &>(req).headers;
         t_acceptEncoding.clear();
         const auto it = headers.find("Accept-Encoding");
@@ -131,15 +130,15 @@ std::string SimServer::baseUrl() const
 
 bool SimServer::valid() const
 {
-    return m_http.is_valid();
+    return m_http->is_valid();
 }
 
 int SimServer::bind()
 {
     if (m_options.port == 0) {
-        m_port = m_http.bind_to_any_port(m_options.listen);
+        m_port = m_http->bind_to_any_port(m_options.listen);
     } else {
-        m_port = m_http.bind_to_port(m_options.listen, m_options.port) ? m_options.port : -1;
+        m_port = m_http->bind_to_port(m_options.listen, m_options.port) ? m_options.port : -1;
     }
     if (m_port <= 0)
         return -1;
@@ -153,16 +152,16 @@ int SimServer::bind()
     about["update_prefix"] = m_options.updatePrefix;
     about["update_dir"] = m_options.updateDir;
     about["state_file"] = m_options.stateFile;
-    addControlRoutes(m_http, ControlContext {m_store, m_faults, m_log, m_update, about});
+    addControlRoutes(*m_http, ControlContext {m_store, m_faults, m_log, m_update, about});
 
     const std::string prefix = regexEscape(m_options.prefix);
     // The control endpoints keep /_sim/ even when the API has no prefix.
-    m_http.Post(prefix + "/((?!_sim/).+)",
+    m_http->Post(prefix + "/((?!_sim/).+)",
                 [this](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
                     handleNexora(req, res, reader, req.matches[1]);
                 });
     const std::string updatePattern = regexEscape(m_options.updatePrefix) + "/(.+)";
-    m_http.Get(updatePattern,
+    m_http->Get(updatePattern,
                [this](const httplib::Request &req, httplib::Response &res) { handleUpdate(req, res, req.matches[1]); });
     auto notAllowed = [this](const httplib::Request &req, httplib::Response &res) {
         const auto started = std::chrono::steady_clock::now();
@@ -179,23 +178,23 @@ int SimServer::bind()
         }
         report(req, res.status, "", started);
     };
-    m_http.Get(".*", notAllowed);
-    m_http.Post(".*", notAllowed);
-    m_http.Put(".*", notAllowed);
-    m_http.Delete(".*", notAllowed);
-    m_http.Patch(".*", notAllowed);
+    m_http->Get(".*", notAllowed);
+    m_http->Post(".*", notAllowed);
+    m_http->Put(".*", notAllowed);
+    m_http->Delete(".*", notAllowed);
+    m_http->Patch(".*", notAllowed);
     return m_port;
 }
 
 void SimServer::listen()
 {
-    m_http.listen_after_bind();
+    m_http->listen_after_bind();
 }
 
 void SimServer::stop()
 {
     m_stopper.stop();
-    m_http.stop();
+    m_http->stop();
     closeConnections(m_port);
 }
 

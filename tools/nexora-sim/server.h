@@ -45,8 +45,7 @@ private:
     UpdateHost m_update;
     Stopper m_stopper;
     // An httplib::SSLServer when a certificate was given.
-    std::unique_ptr<httplib::Server> m_server;
-    httplib::Server &m_http;
+    std::unique_ptr<httplib::Server> m_http;
     int m_port = -1;
 };
 

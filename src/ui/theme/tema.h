@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QVariantAnimation>
-#include <QVariantMap>
 #include <QQmlEngine>
 #include <QQmlPropertyMap>
 
