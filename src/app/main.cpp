@@ -1,8 +1,10 @@
 #include "aksesibel.h"
 #include "aplikasi.h"
 #include "config.h"
+#include "jendela.h"
 #include "local_store.h"
 #include "plugin_qml.h"
+#include "satu_instans.h"
 #include "updater.h"
 
 #include <QCommandLineParser>
@@ -79,6 +81,17 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication app(argc, argv);
+    // One program per user and data folder, decided before any window or draft is touched: a
+    // second copy would write the drafts back from its own stale batch.
+    SatuInstans instans(localstore::direktoriData());
+    switch (instans.mulai(argumen.mid(1))) {
+    case SatuInstans::Hasil::utama:
+        break;
+    case SatuInstans::Hasil::diteruskan:
+        return 0;
+    case SatuInstans::Hasil::gagal:
+        return tolak(instans.galat());
+    }
     // Only what the splash draws with is read before its first frame.
     Aplikasi::siapkanProses(true);
 
@@ -97,6 +110,8 @@ int main(int argc, char *argv[])
     // The window journeys read where the keyboard is from this file.
     if (const QString berkas = qEnvironmentVariable("SALVARO_FOKUS"); !berkas.isEmpty())
         catatFokus(aplikasi.window(), berkas);
+    PemajuJendela pemaju(aplikasi.window(), qEnvironmentVariable("SALVARO_MAJU"));
+    QObject::connect(&instans, &SatuInstans::diminta, &pemaju, &PemajuJendela::majukan);
     Bootstrap::siapkanSplash(aplikasi.window());
     const int kode = app.exec();
     // The form's closing save is still on the write queue when the window has gone; a few

@@ -2,7 +2,12 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScreen>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 QPoint posisiTengah(const QList<InfoLayar> &layar, QPoint kursor, QSize ukuran)
 {
@@ -36,6 +41,57 @@ void pusatkan(QWindow *w)
     for (const QScreen *s : QGuiApplication::screens())
         layar.append({s->geometry(), s->availableGeometry(), s == primer});
     w->setPosition(posisiTengah(layar, QCursor::pos(), w->size()));
+}
+
+void majukan(QWindow *w)
+{
+    if (!w)
+        return;
+    if (w->windowStates().testFlag(Qt::WindowMinimized))
+        w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+    w->raise();
+    w->requestActivate();
+#ifdef Q_OS_WIN
+    // The later start lent its right to the foreground (AllowSetForegroundWindow); without taking
+    // it here Windows would only flash the taskbar button.
+    const HWND h = reinterpret_cast<HWND>(w->winId());
+    if (IsIconic(h))
+        ShowWindow(h, SW_RESTORE);
+    SetForegroundWindow(h);
+#endif
+}
+
+PemajuJendela::PemajuJendela(QWindow *w, const QString &berkasCatatan, QObject *parent)
+    : QObject(parent)
+    , m_window(w)
+    , m_berkas(berkasCatatan)
+{
+    if (w && !m_berkas.isEmpty()) {
+        connect(w, &QWindow::activeChanged, this, [this] { catat(); });
+        connect(w, &QWindow::windowStateChanged, this, [this] { catat(); });
+    }
+}
+
+void PemajuJendela::majukan(const QStringList &argumen)
+{
+    ++m_kali;
+    m_argumen = argumen;
+    ::majukan(m_window);
+    catat();
+}
+
+void PemajuJendela::catat()
+{
+    if (m_berkas.isEmpty() || !m_window || m_kali == 0)
+        return;
+    const QStringList kolom = QStringList {QString::number(m_kali), QString::number(int(m_window->isActive())),
+                                           QString::number(int(m_window->windowStates().testFlag(Qt::WindowMinimized)))}
+        + m_argumen;
+    QSaveFile f(m_berkas);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write((kolom.join(u'\t') + u'\n').toUtf8());
+        f.commit();
+    }
 }
 
 KendaliJendela::KendaliJendela(QObject *parent)

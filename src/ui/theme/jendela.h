@@ -23,6 +23,31 @@ struct InfoLayar
 /// Centres `w` on the display under the mouse cursor.
 void pusatkan(QWindow *w);
 
+/// Brings `w` to the front and gives it the keyboard: restored when minimised (a maximised one
+/// comes back maximised), raised and activated.
+void majukan(QWindow *w);
+
+/// @brief Brings the window forward whenever a later start of the program hands over to this
+/// one. With a file given, each hand-over and the window's state afterwards are written there, a
+/// line "count, active, minimised, arguments…" separated by tabs (the tests of a second start).
+class PemajuJendela : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PemajuJendela(QWindow *w, const QString &berkasCatatan = {}, QObject *parent = nullptr);
+
+    void majukan(const QStringList &argumen);
+
+private:
+    void catat();
+
+    QPointer<QWindow> m_window;
+    QString m_berkas;
+    QStringList m_argumen;
+    int m_kali = 0;
+};
+
 /// @brief The window-manager operations of the window buttons and drag areas of one window,
 /// with its maximised state kept current.
 class KendaliJendela : public QObject
