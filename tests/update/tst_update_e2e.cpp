@@ -406,6 +406,14 @@ void TstUpdateE2e::pembaruan()
     QVERIFY(QTest::qWaitFor([&] { return permintaan(u"update/version.json"_s).size() >= 2; }, 20000));
     QVERIFY(hidup(pidBaru));
     QCOMPARE(permintaan(u"update/"_s + arsipBaru()).size(), 1);
+
+    // The restarted program holds the data folder the old one left behind: one more start on it
+    // hands over and ends instead of running beside it.
+    Aplikasi lagi(programTerpasang(), argumen(manifest), m_dirTemp);
+    QVERIFY(lagi.tungguSelesai(20000));
+    QCOMPARE(lagi.kodeKeluar(), 0);
+    QVERIFY(lagi.teks().isEmpty());
+    QVERIFY(hidup(pidBaru));
 }
 
 void TstUpdateE2e::arsipDirusak()
