@@ -52,6 +52,21 @@ void siapkanFolder(const QString &dir)
 #endif
 }
 
+// The host name as QLockFile writes it into the lock.
+QString namaMesin()
+{
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("COMPUTERNAME");
+#else
+    return QSysInfo::machineHostName();
+#endif
+}
+
+bool mesinIni(const QString &host)
+{
+    return host.isEmpty() || host == namaMesin();
+}
+
 QString folderKanonik(const QString &dir)
 {
     QString path = QFileInfo(dir).canonicalFilePath();
@@ -112,8 +127,8 @@ bool SatuInstans::cobaKunci()
     qint64 pid = 0;
     QString host;
     QString app;
-    if (m_kunci.getLockInfo(&pid, &host, &app) && pid == QCoreApplication::applicationPid()
-        && (host.isEmpty() || host == QSysInfo::machineHostName()) && m_kunci.removeStaleLockFile())
+    if (m_kunci.getLockInfo(&pid, &host, &app) && pid == QCoreApplication::applicationPid() && mesinIni(host)
+        && m_kunci.removeStaleLockFile())
         return m_kunci.tryLock(0);
     return false;
 }
@@ -141,11 +156,10 @@ SatuInstans::Hasil SatuInstans::mulai(const QStringList &argumen, std::chrono::m
             break;
         }
         if (akhir.hasExpired()) {
-            m_galat = host.isEmpty() || host == QSysInfo::machineHostName()
-                ? u"Salvaro lain sedang memakai folder data ini (%1) dan tidak menjawab."_s.arg(
-                    QDir::toNativeSeparators(m_dir))
-                : u"Folder data ini (%1) sedang dipakai Salvaro di komputer %2."_s.arg(QDir::toNativeSeparators(m_dir),
-                                                                                       host);
+            m_galat = mesinIni(host) ? u"Salvaro lain sedang memakai folder data ini (%1) dan tidak menjawab."_s.arg(
+                          QDir::toNativeSeparators(m_dir))
+                                     : u"Folder data ini (%1) sedang dipakai Salvaro di komputer %2."_s.arg(
+                                         QDir::toNativeSeparators(m_dir), host);
             return Hasil::gagal;
         }
         QThread::msleep(100);
