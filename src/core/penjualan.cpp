@@ -359,7 +359,7 @@ void PenjualanInput::pilihMarketing(const MarketingItem &m)
 void PenjualanInput::pilihUnit(const Unit &u)
 {
     m_unit = u;
-    m_hargaUnit.reset();
+    _lepasRekamHarga();
     m_hargaMuat = false;
     m_hargaGagal.reset();
     setTeks(Teks::hargaStandar, u.prop_hrg_std >= 1 ? ribuan(u.prop_hrg_std) : QString());
@@ -492,7 +492,25 @@ qint64 PenjualanInput::nomDiskon() const
 
 double PenjualanInput::pPpn() const
 {
-    return m_ppnAktif ? _pct(teksOf(Teks::ppnPersen)) : 0.0;
+    // An unusable rate counts as none; galatPpn keeps the sale from being sent with it.
+    return m_ppnAktif && galatPpn().isEmpty() ? _pct(teksOf(Teks::ppnPersen)) : 0.0;
+}
+
+QString PenjualanInput::galatPpn() const
+{
+    if (!m_ppnAktif)
+        return {};
+    const QString teks = teksOf(Teks::ppnPersen);
+    if (teks.trimmed().isEmpty())
+        return QStringLiteral("Tarif PPN wajib diisi");
+    const std::optional<double> p = _bacaPct(teks);
+    if (!p)
+        return QStringLiteral("Tarif PPN harus berupa angka");
+    if (*p < 0)
+        return QStringLiteral("Tarif PPN tidak boleh negatif");
+    if (*p > 100)
+        return QStringLiteral("Tarif PPN tidak boleh melebihi 100%");
+    return {};
 }
 
 qint64 PenjualanInput::dasarPpn() const
@@ -562,11 +580,21 @@ bool PenjualanInput::isKpr() const
 
 // Text conversions.
 
+std::optional<double> PenjualanInput::_bacaPct(const QString &teks)
+{
+    QString t = teks.trimmed();
+    if (t.endsWith(u'%'))
+        t.chop(1);
+    t.replace(u',', u'.');
+    const std::optional<double> x = format::bacaDesimal(t);
+    if (!x || !std::isfinite(*x))
+        return std::nullopt;
+    return x;
+}
+
 double PenjualanInput::_pct(const QString &teks)
 {
-    QString t = teks;
-    t.replace(u',', u'.');
-    return format::bacaDesimal(t).value_or(0.0);
+    return _bacaPct(teks).value_or(0.0);
 }
 
 QString PenjualanInput::_rp(qint64 amount)
@@ -663,6 +691,29 @@ void PenjualanInput::terapkanHarga(const HargaUnit &h)
     Q_EMIT changed();
 }
 
+void PenjualanInput::_lepasRekamHarga()
+{
+    if (!m_hargaUnit)
+        return;
+    const HargaUnit h = *std::exchange(m_hargaUnit, std::nullopt);
+    // What the record put in goes with it; the figures of another method or unit are not this
+    // sale's price. The VAT stays: it belongs to the project and the cashier sees it.
+    setTeks(Teks::hargaStandar, m_unit && m_unit->prop_hrg_std >= 1 ? ribuan(m_unit->prop_hrg_std) : QString());
+    setTeks(Teks::tambahan, {});
+    setTeks(Teks::bookingFee, {});
+    if (h.cons_add3 > 0 && m_terminAngsuran == int(std::min<qint64>(h.cons_add3, terminMaks)))
+        m_terminAngsuran = 1;
+}
+
+void PenjualanInput::lepasHarga()
+{
+    if (!m_hargaUnit)
+        return;
+    _lepasRekamHarga();
+    hitungUlangPersen();
+    Q_EMIT changed();
+}
+
 // Schedule.
 
 QList<TerminRow> PenjualanInput::jadwal() const
@@ -745,6 +796,8 @@ Masalah PenjualanInput::masalah() const
     const qint64 um = nomUm();
     if (h < 1)
         penjualan << QStringLiteral("Harga standar wajib diisi");
+    if (const QString ppn = galatPpn(); !ppn.isEmpty())
+        penjualan << ppn;
     if (tambah(h, nomTambahan()) < nomDiskon())
         penjualan << QStringLiteral("Diskon melebihi harga");
     if (total < um)

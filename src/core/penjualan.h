@@ -329,6 +329,9 @@ public:
     QString umKePersen();
     void hitungUlangPersen();
     void terapkanHarga(const HargaUnit &h);
+    /// Drops the applied price record with what it set: the unit's own standard price, no
+    /// additional cost or booking fee, and the instalments it chose back to one.
+    void lepasHarga();
 
     [[nodiscard]] QList<TerminRow> jadwal() const;
 
@@ -344,7 +347,14 @@ public:
     /// The schedule as sent in "booking_termin_cicilan".
     [[nodiscard]] Json terminCicilanJson() const;
 
+    /// What is wrong with the VAT rate while VAT applies (empty, not a number, below 0 or above
+    /// 100); empty when it is usable or VAT is off.
+    [[nodiscard]] QString galatPpn() const;
+
     // Text conversions shared by the figures and the booking fields.
+    /// A percentage text: "," or "." as the decimal mark, a trailing "%" and spaces allowed;
+    /// none when it does not read as a finite number.
+    [[nodiscard]] static std::optional<double> _bacaPct(const QString &teks);
     [[nodiscard]] static double _pct(const QString &teks);
     [[nodiscard]] static QString _rp(qint64 amount);
     [[nodiscard]] static QString _num(double x);
@@ -357,6 +367,7 @@ Q_SIGNALS:
 
 private:
     void setTeks(Teks t, const QString &v);
+    void _lepasRekamHarga();
     [[nodiscard]] QString teksOf(Teks t) const { return teks(t)->text(); }
 
     QString m_draftId;

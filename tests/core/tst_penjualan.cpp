@@ -77,6 +77,8 @@ private Q_SLOTS:
     void angka();
     void pct_data();
     void pct();
+    void tarifPpn_data();
+    void tarifPpn();
     void num_data();
     void num();
     void fmtPct_data();
@@ -405,6 +407,47 @@ void TstPenjualan::pct_data()
     QTest::newRow("kata") << "sepuluh" << 0.0;
     QTest::newRow("kosong") << "" << 0.0;
     QTest::newRow("tak-hingga") << "1e999" << 0.0;
+    QTest::newRow("tanda-persen") << "12%" << 12.0;
+    QTest::newRow("tanda-persen-berspasi") << " 12,5 % " << 12.5;
+    QTest::newRow("persen-di-depan") << "%12" << 0.0;
+}
+
+// The VAT rate as a cashier may type it, on a price of 100 000 000 with VAT on (or off).
+void TstPenjualan::tarifPpn_data()
+{
+    QTest::addColumn<bool>("ppnAktif");
+    QTest::addColumn<QString>("teks");
+    QTest::addColumn<qint64>("nomPpn");
+    QTest::addColumn<QString>("galat");
+    QTest::newRow("angka") << true << "11" << qint64(11000000) << "";
+    QTest::newRow("tanda-persen") << true << "12%" << qint64(12000000) << "";
+    QTest::newRow("nol") << true << "0" << qint64(0) << "";
+    QTest::newRow("negatif") << true << "-11" << qint64(0) << "Tarif PPN tidak boleh negatif";
+    QTest::newRow("kata") << true << "sebelas" << qint64(0) << "Tarif PPN harus berupa angka";
+    QTest::newRow("dua-titik") << true << "1.2.3" << qint64(0) << "Tarif PPN harus berupa angka";
+    QTest::newRow("kosong") << true << "  " << qint64(0) << "Tarif PPN wajib diisi";
+    QTest::newRow("lebih-100") << true << "110" << qint64(0) << "Tarif PPN tidak boleh melebihi 100%";
+    QTest::newRow("mati-negatif") << false << "-11" << qint64(0) << "";
+}
+
+void TstPenjualan::tarifPpn()
+{
+    QFETCH(bool, ppnAktif);
+    QFETCH(QString, teks);
+    QFETCH(qint64, nomPpn);
+    QFETCH(QString, galat);
+    PenjualanInput p(hari);
+    p.gantiProyek(Proyek{"1", "Green Hill", 3});
+    p.pilihUnit(unitContoh());
+    p.setCaraBayar(caraBayar("43"));
+    p.setPpnAktif(ppnAktif);
+    p.ppnPersen()->setText(teks);
+    QCOMPARE(p.galatPpn(), galat);
+    QCOMPARE(p.nomPpn(), nomPpn);
+    QCOMPARE(p.subtotal(), 100000000 + nomPpn);
+    const QStringList penjualan = p.masalah().value(TabForm::penjualan);
+    QCOMPARE(penjualan, galat.isEmpty() ? QStringList() : QStringList{galat});
+    QCOMPARE(p.kelengkapan().tabLengkap(TabForm::penjualan), galat.isEmpty());
 }
 
 void TstPenjualan::pct()

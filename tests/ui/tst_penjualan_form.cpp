@@ -89,6 +89,8 @@ private Q_SLOTS:
     void caraBayarAwalGagalDiabaikan();
     void hargaTerlambatDibuang();
     void hargaGagalMemakaiHargaStandar();
+    void hargaGagalMelepasHargaSebelumnya_data();
+    void hargaGagalMelepasHargaSebelumnya();
     void hargaTerlambatTidakMengubahYangTerkirim();
     void hargaMuatBerhentiSaatProyekDiganti();
     void simpanDrafKosong();
@@ -380,6 +382,79 @@ void TstPenjualanForm::hargaGagalMemakaiHargaStandar()
     QCOMPARE(p->hargaGagal(), u"Harga terkunci"_s);
     QCOMPARE(p->hargaStandar()->text(), format::ribuan(u.prop_hrg_std));
     QVERIFY(!p->hargaMuat());
+}
+
+void TstPenjualanForm::hargaGagalMelepasHargaSebelumnya_data()
+{
+    QTest::addColumn<bool>("gantiUnit");
+    QTest::newRow("cara-bayar-tanpa-harga") << false;
+    QTest::newRow("unit-lain-harga-ditolak") << true;
+}
+
+void TstPenjualanForm::hargaGagalMelepasHargaSebelumnya()
+{
+    QFETCH(bool, gantiUnit);
+    // Graha Sentosa's E-12 of the demo data: "Tunai Bertahap" has a price of its own with an
+    // additional cost, a booking fee and 24 instalments; "Cash Keras" has none for it.
+    MasterData master{NexoraApi(m_sesi)};
+    const QList<Proyek> proyek = tunggu(master.proyek());
+    const auto graha
+        = std::find_if(proyek.begin(), proyek.end(), [](const Proyek &p) { return p.nama == u"Graha Sentosa"; });
+    QVERIFY(graha != proyek.end());
+    const QList<Unit> unit = unitProyek(graha->id, 1000);
+    const auto e12 = std::find_if(unit.begin(), unit.end(), [](const Unit &u) { return u.sprop_blok == u"E-12"; });
+    QVERIFY(e12 != unit.end());
+    QCOMPARE(e12->prop_hrg_std, qint64(425'000'000));
+    const auto lain
+        = std::find_if(unit.begin(), unit.end(), [&](const Unit &u) { return u.prop_hrg_std != e12->prop_hrg_std; });
+    QVERIFY(lain != unit.end());
+    const QList<CaraBayar> cara = tunggu(master.caraBayar(graha->id));
+    const auto dengan = [&](const char *id) {
+        return std::find_if(cara.begin(), cara.end(),
+                            [id](const CaraBayar &c) { return c.cons_id == QLatin1String(id); });
+    };
+    QVERIFY(dengan("6") != cara.end() && dengan("43") != cara.end());
+
+    auto *c = bukaForm(1);
+    PenjualanInput *p = c->items()[0];
+    tungguTugas(c->_pilihProyek(p, *graha));
+    QTRY_VERIFY(p->caraBayar().has_value() && !p->hargaMuat());
+    tungguTugas(c->_pilihUnit(p, *e12));
+    tungguTugas(c->_pilihCaraBayar(p, *dengan("6")));
+    QCOMPARE(p->hargaStandar()->text(), u"446.300.000"_s);
+    QCOMPARE(p->tambahan()->text(), u"25.000.000"_s);
+    QCOMPARE(p->bookingFee()->text(), u"5.000.000"_s);
+    QCOMPARE(p->terminAngsuran(), 24);
+    QVERIFY(p->ppnAktif());
+
+    Unit dijual = *e12;
+    if (gantiUnit) {
+        QVERIFY(m_sim.addFault(
+            {{"path", "Ctrl_11000_master/hargaunit"}, {"kind", "status_false"}, {"message", "Harga terkunci"}}));
+        dijual = *lain;
+        tungguTugas(c->_pilihUnit(p, dijual));
+    } else {
+        tungguTugas(c->_pilihCaraBayar(p, *dengan("43")));
+    }
+    QVERIFY(p->hargaGagal().has_value());
+    QVERIFY(!p->hargaUnit());
+    QCOMPARE(p->hargaStandar()->text(), format::ribuan(dijual.prop_hrg_std));
+    QCOMPARE(p->tambahan()->text(), QString());
+    QCOMPARE(p->bookingFee()->text(), QString());
+    QCOMPARE(p->terminAngsuran(), 1);
+    QVERIFY(p->ppnAktif()); // the project's VAT is not the method's to take away
+
+    const qint64 ppn = std::llround(double(dijual.prop_hrg_std) * 0.11);
+    QCOMPARE(p->totalHargaJual(), dijual.prop_hrg_std + ppn);
+    QHash<QString, QString> kirim;
+    for (const auto &[k, v] : p->toBookingFields(m_sesi.company))
+        kirim.insert(k, v);
+    QCOMPARE(kirim.value(u"book_nom_jual"_s), QString::number(dijual.prop_hrg_std));
+    QCOMPARE(kirim.value(u"book_nom_tb"_s), u"0"_s);
+    QCOMPARE(kirim.value(u"book_nom"_s), u"0"_s);
+    QCOMPARE(kirim.value(u"book_ppn"_s), QString::number(ppn));
+    const QJsonDocument termin = QJsonDocument::fromJson(kirim.value(u"booking_termin_cicilan"_s).toUtf8());
+    QCOMPARE(termin.array().size(), 1); // the whole rest in one instalment, not 24
 }
 
 void TstPenjualanForm::hargaTerlambatTidakMengubahYangTerkirim()

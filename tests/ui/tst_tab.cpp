@@ -46,6 +46,7 @@ private Q_SLOTS:
     void bantuanHargaNexora();
     void validatorHarga_data();
     void validatorHarga();
+    void galatTarifPpn();
     void kprDanJadwal();
     void jadwalKosongDanBookingFee();
     void terkunci();
@@ -458,6 +459,34 @@ void TstTab::validatorHarga()
     QCOMPARE(in->sisaUm() < 0, !galat.at(3).isEmpty());
     QCOMPARE(t.bantuanBookingFee(), termasuk ? u"Menjadi termin 0 dan mengurangi uang muka"_s
                                              : u"Dibayar terpisah, tidak masuk jadwal bayar"_s);
+}
+
+void TstTab::galatTarifPpn()
+{
+    TabPenjualanController t;
+    t.setCtx(ctx());
+    PenjualanInput *in = ctx()->input();
+    in->hargaStandar()->setText(u"100.000.000"_s);
+    t.setPpnAktif(true);
+    // A rate typed wrong is told at once, before any send attempt.
+    in->ppnPersen()->setText(u"-11"_s);
+    t.hitungUlangPersen();
+    QCOMPARE(t.galatPpn(), u"Tarif PPN tidak boleh negatif"_s);
+    QCOMPARE(in->nomPpn(), qint64(0));
+    QVERIFY(in->masalah().value(TabForm::penjualan).contains(u"Tarif PPN tidak boleh negatif"_s));
+    in->ppnPersen()->setText(u"12%"_s);
+    t.hitungUlangPersen();
+    QCOMPARE(t.galatPpn(), QString());
+    QCOMPARE(in->nomPpn(), qint64(12'000'000));
+    // An emptied field is told, as every empty field, once problems are shown.
+    in->ppnPersen()->setText(QString());
+    t.hitungUlangPersen();
+    QCOMPARE(t.galatPpn(), QString());
+    m_form->kirimSemua();
+    QTRY_VERIFY(ctx()->tampilMasalah());
+    t.setCtx(ctx());
+    QCOMPARE(ctx()->input(), in);
+    QCOMPARE(t.galatPpn(), u"Tarif PPN wajib diisi"_s);
 }
 
 void TstTab::kprDanJadwal()

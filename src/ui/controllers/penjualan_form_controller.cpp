@@ -694,7 +694,8 @@ QCoro::Task<> PenjualanFormController::_pilihCaraBayar(PenjualanInput *sale, Car
     if (m_tertutup || terkunci(sale))
         co_return;
     sale->setCaraBayar(c);
-    sale->setHargaUnit(std::nullopt);
+    // The old method's price is not this one's: should the new price not come, the unit's own stands.
+    sale->lepasHarga();
     sale->setHargaGagal(std::nullopt);
     if (sale->isKpr())
         sale->setTerminAngsuran(1);

@@ -201,6 +201,14 @@ QString TabPenjualanController::galatDiskon() const
     return p && p->nomDiskon() > format::tambah(p->harga(), p->nomTambahan()) ? u"Melebihi harga"_s : QString();
 }
 
+QString TabPenjualanController::galatPpn() const
+{
+    const PenjualanInput *p = input();
+    if (!p || (p->ppnPersen()->text().trimmed().isEmpty() && !m_ctx->tampilMasalah()))
+        return {};
+    return p->galatPpn();
+}
+
 QString TabPenjualanController::galatUangMuka() const
 {
     const PenjualanInput *p = input();

@@ -33,6 +33,7 @@ class TabPenjualanController : public QObject
     Q_PROPERTY(QString bantuanHarga READ bantuanHarga NOTIFY diperbarui)
     Q_PROPERTY(QString galatHargaStandar READ galatHargaStandar NOTIFY diperbarui)
     Q_PROPERTY(QString galatDiskon READ galatDiskon NOTIFY diperbarui)
+    Q_PROPERTY(QString galatPpn READ galatPpn NOTIFY diperbarui)
     Q_PROPERTY(QString galatUangMuka READ galatUangMuka NOTIFY diperbarui)
     Q_PROPERTY(QString galatDiskonUm READ galatDiskonUm NOTIFY diperbarui)
     Q_PROPERTY(QString galatBookingFee READ galatBookingFee NOTIFY diperbarui)
@@ -67,6 +68,9 @@ public:
     [[nodiscard]] QString bantuanHarga() const;
     [[nodiscard]] QString galatHargaStandar() const;
     [[nodiscard]] QString galatDiskon() const;
+    /// What is wrong with the VAT rate: at once when one is typed, when it is empty only once
+    /// problems are shown.
+    [[nodiscard]] QString galatPpn() const;
     [[nodiscard]] QString galatUangMuka() const;
     [[nodiscard]] QString galatDiskonUm() const;
     [[nodiscard]] QString galatBookingFee() const;

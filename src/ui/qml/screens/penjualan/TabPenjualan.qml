@@ -164,6 +164,7 @@ ColumnLayout {
                         akhiran: "%"
                         enabled: !tab.locked
                         Accessible.name: "Persen PPN"
+                        Accessible.description: ctl.galatPpn
                         readonly property var sumber: tab.input ? tab.input.ppnPersen : null
                         Component.onCompleted: text = sumber ? sumber.text : ""
                         // Another sale: its text, without the undo steps typed into the last one.
@@ -192,6 +193,18 @@ ColumnLayout {
                         color: tab.input && tab.input.ppnAktif ? Tema.tok.text : Tema.tok.textTertiary
                     }
                 }
+            }
+            Text {
+                objectName: "galatPpn"
+                Layout.fillWidth: true
+                Layout.topMargin: -8
+                visible: text !== ""
+                text: ctl.galatPpn
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignRight
+                wrapMode: Text.Wrap
+                font: Tema.teks.bodySmall
+                color: Tema.tok.danger
             }
             SummaryRow {
                 objectName: "subtotal"
