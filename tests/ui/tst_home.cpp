@@ -2,6 +2,7 @@
 #include "bantu.h"
 #include "config.h"
 #include "draft_store.h"
+#include "format.h"
 #include "home_controller.h"
 #include "local_store.h"
 #include "navigator.h"
@@ -10,6 +11,7 @@
 #include "pesan.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <QCoroTimer>
 #include <QTemporaryDir>
@@ -33,6 +35,9 @@ private Q_SLOTS:
     void jabatanGagalApaPun();
     void jawabanTersimpanRusak();
     void jabatanDicobaLagi();
+    void promptHanyaDiBeranda_data();
+    void promptHanyaDiBeranda();
+    void tanggalMengikutiHari();
     void perusahaan_data();
     void perusahaan();
     void jawabPrompt_data();
@@ -244,6 +249,91 @@ void TstHome::jabatanDicobaLagi()
     h->cobaJabatanLagi();
     QTest::qWait(20);
     QCOMPARE(*kali, 2);
+    Navigator::pasang(nullptr);
+}
+
+void TstHome::promptHanyaDiBeranda_data()
+{
+    QTest::addColumn<bool>("layarLain");
+    QTest::newRow("beranda tampil") << false;
+    QTest::newRow("data booking di atas") << true;
+}
+
+void TstHome::promptHanyaDiBeranda()
+{
+    QFETCH(bool, layarLain);
+    Navigator nav(nullptr);
+    Navigator::pasang(&nav);
+    auto *h = new HomeController;
+    auto lepas = std::make_shared<bool>(false);
+    h->setFungsiJabatan([lepas](UserSession) -> QCoro::Task<std::optional<QString>> {
+        while (!*lepas)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        co_return u"Kasir Proyek"_s;
+    });
+    QSignalSpy minta(h, &HomeController::mintaPrompt);
+    UserSession s;
+    s.username = u"u"_s;
+    nav.ganti(Navigator::halaman(u"HomeScreen"_s), h);
+    h->buka(s);
+    // The cashier moves on before the slow look-up ends.
+    auto *lain = new Layar;
+    if (layarLain)
+        (void)nav.buka(Navigator::halaman(u"BookingListScreen"_s), lain);
+    *lepas = true;
+    QTRY_VERIFY(h->jabatanSelesai());
+    QVERIFY(h->aksesPenjualan());
+    QCOMPARE(minta.size(), layarLain ? 0 : 1);
+    if (layarLain) {
+        // Nor is it asked on the way back; the sales card is there.
+        lain->tutup();
+        QTRY_COMPARE(nav.atas(), h);
+        QCoreApplication::processEvents();
+        QCOMPARE(minta.size(), 0);
+        h->inputPenjualan();
+        QCOMPARE(minta.size(), 1);
+    } else {
+        delete lain;
+    }
+    Navigator::pasang(nullptr);
+}
+
+void TstHome::tanggalMengikutiHari()
+{
+    Navigator nav(nullptr);
+    Navigator::pasang(&nav);
+    JamUji jam;
+    jam.kini = QDateTime(QDate(2026, 3, 9), QTime(23, 59, 30));
+    auto *h = new HomeController;
+    h->setJam(jam.jam());
+    h->setFungsiJabatan([](UserSession) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    QSignalSpy berubah(h, &HomeController::tanggalChanged);
+    UserSession s;
+    s.username = u"u"_s;
+    nav.ganti(Navigator::halaman(u"HomeScreen"_s), h);
+    h->buka(s);
+    QCOMPARE(h->tanggal(), format::tanggalPanjang(QDate(2026, 3, 9)));
+    // Its timer is due by midnight, not a minute later.
+    const QTimer *detak = h->findChild<QTimer *>();
+    QVERIFY(detak && detak->isActive());
+    QVERIFY(detak->interval() <= 31'000);
+
+    // Midnight passes while the screen stands open.
+    jam.kini = QDateTime(QDate(2026, 3, 10), QTime(0, 0, 1));
+    h->_ikutiTanggal();
+    QCOMPARE(h->tanggal(), format::tanggalPanjang(QDate(2026, 3, 10)));
+    QCOMPARE(berubah.size(), 1);
+    QVERIFY(detak->isActive() && detak->interval() == 60'000);
+    h->_ikutiTanggal();
+    QCOMPARE(berubah.size(), 1);
+
+    // And the next one while another screen is on top.
+    auto *lain = new Layar;
+    (void)nav.buka(Navigator::halaman(u"DraftScreen"_s), lain);
+    jam.kini = QDateTime(QDate(2026, 3, 11), QTime(8, 0));
+    lain->tutup();
+    QTRY_COMPARE(h->tanggal(), format::tanggalPanjang(QDate(2026, 3, 11)));
+    QCOMPARE(berubah.size(), 2);
     Navigator::pasang(nullptr);
 }
 

@@ -14,6 +14,8 @@
 
 #include <QCoroFuture>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 HomeController::HomeController(QObject *parent)
@@ -33,6 +35,32 @@ HomeController::HomeController(QObject *parent)
         if (m_sesi)
             _muatDraf();
     });
+    m_detakTanggal.setParent(this);
+    m_detakTanggal.setSingleShot(true);
+    m_detakTanggal.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_detakTanggal, &QTimer::timeout, this, &HomeController::_ikutiTanggal);
+    _ikutiTanggal();
+}
+
+void HomeController::setJam(Jam j)
+{
+    m_jam = std::move(j);
+    _ikutiTanggal();
+}
+
+void HomeController::_ikutiTanggal()
+{
+    const QDateTime kini = m_jam.kini();
+    if (kini.date() != m_hari) {
+        const bool pertama = !m_hari.isValid();
+        m_hari = kini.date();
+        if (!pertama)
+            Q_EMIT tanggalChanged();
+    }
+    // Looked at again at midnight, and at least once a minute: a timer does not count the time a
+    // machine sleeps, and the clock may be set by hand.
+    const qint64 keTengahMalam = kini.msecsTo(m_hari.addDays(1).startOfDay());
+    m_detakTanggal.start(int(std::clamp<qint64>(keTengahMalam + 500, 1000, 60'000)));
 }
 
 QVariant HomeController::sesi() const
@@ -55,8 +83,10 @@ void HomeController::buka(const UserSession &s)
     Q_EMIT sesiChanged();
     // Back on top after another screen: a look-up that failed is tried again.
     connect(Navigator::instance(), &Navigator::kedalamanChanged, this, [this] {
-        if (Navigator::instance()->atas() == this)
+        if (Navigator::instance()->atas() == this) {
+            _ikutiTanggal();
             cobaJabatanLagi();
+        }
     });
     _muatJabatan(true);
     _muatDraf();
@@ -64,7 +94,16 @@ void HomeController::buka(const UserSession &s)
 
 QString HomeController::tanggal() const
 {
-    return format::tanggalPanjang(QDate::currentDate());
+    return format::tanggalPanjang(m_hari);
+}
+
+bool HomeController::_tertutupi() const
+{
+    const Navigator *nav = Navigator::instance();
+    for (int i = 0; i < nav->kedalaman(); ++i)
+        if (nav->di(i) == this)
+            return nav->atas() != this;
+    return false;
 }
 
 QString HomeController::namaTampilan() const
@@ -148,7 +187,9 @@ QCoro::Task<> HomeController::_muatJabatan(bool pertama)
     m_jabatan = j;
     m_jabatanSelesai = true;
     Q_EMIT jabatanChanged();
-    if (pertama && isKasir(m_jabatan))
+    // The prompt greets a cashier who is still on the home screen. One who went on to another
+    // screen meanwhile chose where to go: it is not opened over that, nor later on the way back.
+    if (pertama && isKasir(m_jabatan) && !self->_tertutupi())
         inputPenjualan();
 }
 

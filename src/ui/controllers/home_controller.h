@@ -1,9 +1,12 @@
 #pragma once
 
+#include "jam.h"
 #include "navigator.h"
 #include "session.h"
 
+#include <QDate>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -20,7 +23,7 @@ class HomeController : public Layar
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant sesi READ sesi WRITE setSesi NOTIFY sesiChanged)
-    Q_PROPERTY(QString tanggal READ tanggal CONSTANT)
+    Q_PROPERTY(QString tanggal READ tanggal NOTIFY tanggalChanged)
     Q_PROPERTY(QString namaTampilan READ namaTampilan NOTIFY sesiChanged)
     Q_PROPERTY(QString role READ role NOTIFY sesiChanged)
     Q_PROPERTY(QString perusahaan READ perusahaan NOTIFY sesiChanged)
@@ -43,13 +46,17 @@ public:
 
     void setFungsiJabatan(FungsiJabatan f) { m_fungsiJabatan = std::move(f); }
     void setFungsiLogout(FungsiLogout f) { m_fungsiLogout = std::move(f); }
+    void setJam(Jam j);
 
     [[nodiscard]] QVariant sesi() const;
     /// The screen is opened for one session; the position lookup and the drafts count start here.
     void setSesi(const QVariant &v);
     void buka(const UserSession &s);
 
+    /// Today in the long form; it follows the calendar past midnight.
     [[nodiscard]] QString tanggal() const;
+    /// Reads the clock again and sets the next look: what the screen's timer runs.
+    void _ikutiTanggal();
     [[nodiscard]] QString namaTampilan() const;
     [[nodiscard]] QString role() const;
     [[nodiscard]] QString perusahaan() const;
@@ -80,6 +87,7 @@ public:
 
 Q_SIGNALS:
     void sesiChanged();
+    void tanggalChanged();
     void jabatanChanged();
     void jumlahDrafChanged();
     void sibukChanged();
@@ -90,10 +98,15 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> _muatJabatan(bool pertama);
+    /// Another screen has been opened over this one.
+    [[nodiscard]] bool _tertutupi() const;
     QCoro::Task<> _muatDraf();
 
     FungsiJabatan m_fungsiJabatan;
     FungsiLogout m_fungsiLogout;
+    Jam m_jam = Jam::nyata();
+    QDate m_hari;
+    QTimer m_detakTanggal;
     std::optional<UserSession> m_sesi;
     bool m_jabatanSelesai = false;
     std::optional<QString> m_jabatan;

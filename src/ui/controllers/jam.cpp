@@ -15,6 +15,7 @@ Jam Jam::nyata()
         }();
         return t.elapsed();
     };
+    j.kini = [] { return QDateTime::currentDateTime(); };
     j.tidur = [](std::chrono::milliseconds d) -> QCoro::Task<> {
         auto tidur = QCoro::sleepFor(d);
         co_await std::move(tidur);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <QCoroTask>
 
 #include <chrono>
@@ -9,6 +11,8 @@
 struct Jam
 {
     std::function<qint64()> sekarangMs;
+    /// The wall-clock time, local; for what follows the calendar.
+    std::function<QDateTime()> kini;
     std::function<QCoro::Task<>(std::chrono::milliseconds)> tidur;
 
     [[nodiscard]] static Jam nyata();
