@@ -293,18 +293,25 @@ void TstDraf::baris_data()
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("statusJenis");
+    QTest::addColumn<QString>("catatan");
 
     const QString total = format::rupiah(100000000);
+    const QString dicek = u"Pengiriman terakhir tidak mendapat jawaban: sebelum dikirim, penjualan ini dicek dulu di "
+                          u"Nexora agar tidak tercatat dua kali."_s;
     QTest::newRow("lengkap") << 0 << u"Budi Santoso"_s << format::inisial(u"Budi Santoso"_s)
                              << u"A-1 · Melati  ·  Green Hill  ·  "_s << QString() << total << u"Siap kirim"_s
-                             << int(DrafModel::StatusJenis::siap);
+                             << int(DrafModel::StatusJenis::siap) << QString();
     QTest::newRow("gagal walau lengkap")
         << 1 << u"Budi Santoso"_s << format::inisial(u"Budi Santoso"_s) << u"A-1 · Melati  ·  Green Hill  ·  "_s
         << u"Unit A-1 sudah dibooking (GHR/2601/0001). Pilih unit lain."_s << total << u"Gagal kirim"_s
-        << int(DrafModel::StatusJenis::gagal);
+        << int(DrafModel::StatusJenis::gagal) << QString();
     QTest::newRow("tanpa unit dan proyek, total 0")
         << 2 << u"Tanpa nama konsumen"_s << u"?"_s << u"Belum pilih unit  ·  "_s << QString() << u"–"_s
-        << u"9 belum diisi"_s << int(DrafModel::StatusJenis::belum);
+        << u"9 belum diisi"_s << int(DrafModel::StatusJenis::belum) << QString();
+    // The program ended while the create request was out: the draft holds its mark and no error.
+    QTest::newRow("lengkap, jawaban kirim hilang")
+        << 3 << u"Budi Santoso"_s << format::inisial(u"Budi Santoso"_s) << u"A-1 · Melati  ·  Green Hill  ·  "_s
+        << QString() << total << u"Dicek dulu"_s << int(DrafModel::StatusJenis::periksa) << dicek;
 }
 
 void TstDraf::baris()
@@ -317,6 +324,7 @@ void TstDraf::baris()
     QFETCH(QString, total);
     QFETCH(QString, status);
     QFETCH(int, statusJenis);
+    QFETCH(QString, catatan);
 
     std::unique_ptr<PenjualanInput> p;
     if (jenis == 2) {
@@ -329,6 +337,10 @@ void TstDraf::baris()
         QVERIFY(p->lengkap());
         p->setStatus(KirimStatus::failed);
         p->setGagal(gagal);
+    }
+    if (jenis == 3) {
+        p->setKirimTakPasti(KirimTakPasti{u"GHR/2601/0001"_s, u"1"_s, QDate(2026, 1, 10), u"55A-1"_s, u"A-1"_s});
+        p->setStatus(KirimStatus::sending);
     }
     tunggu(DraftStore(sesi()).simpan({p.get()}));
     auto c = layar();
@@ -344,6 +356,7 @@ void TstDraf::baris()
     QCOMPARE(m.data(i, DrafModel::TotalRole).toString(), total);
     QCOMPARE(m.data(i, DrafModel::StatusRole).toString(), status);
     QCOMPARE(m.data(i, DrafModel::StatusJenisRole).toInt(), statusJenis);
+    QCOMPARE(m.data(i, DrafModel::CatatanRole).toString(), catatan);
 }
 
 void TstDraf::buka_data()

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void fokusIkutLangkah();
     void konfirmasiKirim();
     void enterMengirimSekali();
+    void ditolakBannerTerlihat();
     void semuaKontrolBernama();
     void jadwalPanjangHanyaYangTampil();
     void gantiPenjualanHalamanTetap();
@@ -448,6 +449,41 @@ void TstPenjualanFrame::enterMengirimSekali()
 }
 
 // Every control a Tab reaches, in each step, is named for a screen reader by what the user sees.
+// The sale on screen is refused while its page is scrolled down to the schedule: the page goes
+// up to the banner that says why.
+void TstPenjualanFrame::ditolakBannerTerlihat()
+{
+    Draf d = drafLengkap(u"tolak"_s, u"Konsumen Ditolak"_s);
+    d.data["terminAngsuran"] = 60;
+    d.data["tab"] = "jadwal";
+    PenjualanFormController *c = buka(0, {d});
+    QVERIFY(c);
+    QQuickItem *halaman = halamanKini();
+    QVERIFY(halaman);
+    QTRY_VERIFY(halaman->property("contentHeight").toDouble() > 2 * halaman->height());
+    halaman->setProperty("contentY", halaman->property("contentHeight").toDouble() - halaman->height());
+    QVERIFY(m_sim.addFault({{"path", "Booking/create"},
+                            {"kind", "status_false"},
+                            {"message", "Unit sudah dibooking konsumen lain."},
+                            {"count", 1}}));
+    c->kirimSemua();
+    QTRY_VERIFY(c->konfirmasiTerbuka());
+    c->jawabKonfirmasi(true);
+    QTRY_VERIFY(c->mengirim());
+    QTRY_VERIFY_WITH_TIMEOUT(!c->mengirim(), 20000);
+    QCOMPARE(c->items()[0]->status(), KirimStatus::failed);
+    QCOMPARE(halamanKini(), halaman);
+    const auto terlihat = [&] {
+        auto *t = qobject_cast<QQuickItem *>(cariDi(halaman, "teksBanner"));
+        if (!t)
+            return false;
+        const double y = t->mapToItem(halaman, QPointF(0, 0)).y();
+        return y >= 0 && y + t->height() <= halaman->height();
+    };
+    QTRY_VERIFY(terlihat());
+    QVERIFY(teks(cariDi(halaman, "teksBanner")).startsWith(u"Gagal dikirim: "_s));
+}
+
 void TstPenjualanFrame::semuaKontrolBernama()
 {
     PenjualanFormController *c = buka(1);

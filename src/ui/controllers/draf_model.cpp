@@ -1,6 +1,7 @@
 #include "draf_model.h"
 
 #include "format.h"
+#include "penjualan.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,7 @@ QHash<int, QByteArray> DrafModel::roleNames() const
         {StatusJenisRole, "statusJenis"},
         {StatusWarnaRole, "statusWarna"},
         {DipilihRole, "dipilih"},
+        {CatatanRole, "catatan"},
     };
 }
 
@@ -70,6 +72,8 @@ QVariant DrafModel::data(const QModelIndex &index, int role) const
         return statusWarna(statusJenis(r));
     case DipilihRole:
         return m_pilihan.contains(r.draf.id);
+    case CatatanRole:
+        return catatan(r);
     default:
         return {};
     }
@@ -101,6 +105,8 @@ DrafModel::StatusJenis DrafModel::statusJenis(const DraftStore::Ringkas &r)
 {
     if (r.draf.gagal())
         return StatusJenis::gagal;
+    if (takPasti(r.draf))
+        return StatusJenis::periksa;
     return r.lengkap ? StatusJenis::siap : StatusJenis::belum;
 }
 
@@ -111,10 +117,26 @@ QString DrafModel::statusWarna(StatusJenis j)
         return u"danger"_s;
     case StatusJenis::siap:
         return u"success"_s;
+    case StatusJenis::periksa:
+        return u"warning"_s;
     case StatusJenis::belum:
         break;
     }
     return u"textTertiary"_s;
+}
+
+bool DrafModel::takPasti(const Draf &d)
+{
+    return KirimTakPasti::fromJson(nilai::anggota(d.data, "kirimTakPasti")).has_value();
+}
+
+QString DrafModel::catatan(const DraftStore::Ringkas &r)
+{
+    // A failed send already says why under the name; a send cut off without a word does not.
+    if (r.draf.gagal() || !takPasti(r.draf))
+        return {};
+    return u"Pengiriman terakhir tidak mendapat jawaban: sebelum dikirim, penjualan ini dicek dulu di Nexora "
+           u"agar tidak tercatat dua kali."_s;
 }
 
 QString DrafModel::status(const DraftStore::Ringkas &r)
@@ -124,6 +146,8 @@ QString DrafModel::status(const DraftStore::Ringkas &r)
         return u"Gagal kirim"_s;
     case StatusJenis::siap:
         return u"Siap kirim"_s;
+    case StatusJenis::periksa:
+        return u"Dicek dulu"_s;
     case StatusJenis::belum:
         break;
     }

@@ -27,11 +27,13 @@ public:
         StatusJenisRole,
         StatusWarnaRole,
         DipilihRole,
+        CatatanRole,
     };
     Q_ENUM(Peran)
 
-    /// How a row's status pill is coloured: danger, success or the tertiary text colour.
-    enum class StatusJenis { gagal, siap, belum };
+    /// How a row's status pill is coloured: danger, success, the tertiary text colour, or warning
+    /// for a sale whose last send got no answer and is looked up in Nexora before it is sent.
+    enum class StatusJenis { gagal, siap, belum, periksa };
     Q_ENUM(StatusJenis)
 
     explicit DrafModel(QObject *parent = nullptr);
@@ -62,8 +64,12 @@ public:
     [[nodiscard]] static QString total(qint64 total);
     [[nodiscard]] static QString status(const DraftStore::Ringkas &r);
     [[nodiscard]] static StatusJenis statusJenis(const DraftStore::Ringkas &r);
-    /// The theme token of the status pill: "danger", "success" or "textTertiary".
+    /// The theme token of the status pill: "danger", "success", "textTertiary" or "warning".
     [[nodiscard]] static QString statusWarna(StatusJenis j);
+    /// The line under a draft that may already be in Nexora; empty for the others.
+    [[nodiscard]] static QString catatan(const DraftStore::Ringkas &r);
+    /// The draft carries the mark of a create request whose answer never came.
+    [[nodiscard]] static bool takPasti(const Draf &d);
 
 Q_SIGNALS:
     void loadingChanged();

@@ -97,6 +97,7 @@ FormCtx::FormCtx(PenjualanFormController *form, PenjualanInput *input, int nomor
     , m_jumlah(jumlah)
     , m_master(master)
     , m_proyekModel(proyek)
+    , m_statusTerakhir(input->status())
 {
     connect(proyek, &ProyekModel::keadaanChanged, this, &FormCtx::tampilanChanged);
 }
@@ -378,7 +379,11 @@ void FormCtx::keTab(int tab)
 void FormCtx::segarkan(const Kelengkapan &k)
 {
     m_kelengkapan = k;
+    const bool gagalKirim = m_statusTerakhir == KirimStatus::sending && m_input->status() == KirimStatus::failed;
+    m_statusTerakhir = m_input->status();
     Q_EMIT tampilanChanged();
+    if (gagalKirim)
+        Q_EMIT ditolak();
 }
 
 void FormCtx::setTampilMasalah(bool v)

@@ -168,6 +168,8 @@ public:
 Q_SIGNALS:
     void tampilanChanged();
     void tampilMasalahChanged();
+    /// A send attempt of this sale has just been refused or failed: its banner says why.
+    void ditolak();
 
 private:
     QPointer<PenjualanFormController> m_form;
@@ -178,6 +180,7 @@ private:
     ProyekModel *m_proyekModel;
     bool m_tampilMasalah = false;
     Kelengkapan m_kelengkapan;
+    KirimStatus m_statusTerakhir;
 };
 
 /// Moves a tab controller `tab` onto the sale context `baru`, held in `ctx`: `tampilan` runs when

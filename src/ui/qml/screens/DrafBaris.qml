@@ -14,6 +14,7 @@ Item {
     required property string inisial
     required property string keterangan
     required property string gagal
+    required property string catatan
     required property string total
     required property string status
     required property string statusWarna
@@ -136,6 +137,18 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 2
                     }
+                    Label {
+                        objectName: "catatanDraf"
+                        visible: baris.catatan !== ""
+                        Layout.fillWidth: true
+                        Layout.topMargin: 2
+                        text: baris.catatan
+                        font: Tema.teks.bodySmall
+                        color: Tema.tok.warning
+                        wrapMode: Text.Wrap
+                        elide: Text.ElideRight
+                        maximumLineCount: 2
+                    }
                 }
                 ColumnLayout {
                     spacing: 4
@@ -149,9 +162,7 @@ Item {
                         objectName: "statusDraf"
                         Layout.alignment: Qt.AlignRight
                         label: baris.status
-                        warna: baris.statusWarna === "danger" ? Tema.tok.danger
-                             : baris.statusWarna === "success" ? Tema.tok.success
-                             : Tema.tok.textTertiary
+                        warna: Tema.tok[baris.statusWarna] || Tema.tok.textTertiary
                     }
                 }
                 Ikon {

@@ -88,6 +88,14 @@ Flickable {
     Connections {
         target: view.ctx
         function onTampilanChanged() { view._ikutiTab(true) }
+        // Why the sale on screen was refused is the first thing to read: up to its banner.
+        function onDitolak() { Qt.callLater(view.tampilkanBanner) }
+    }
+    function tampilkanBanner() {
+        _fokusTertunda = false
+        const y = banner.mapToItem(view.contentItem, 0, 0).y - 16
+        if (y < view.contentY)
+            view.contentY = Math.max(0, y)
     }
 
     ColumnLayout {
@@ -132,6 +140,7 @@ Flickable {
 
         // `_StatusBanner`
         Muncul {
+            id: banner
             objectName: "bannerStatus"
             Layout.fillWidth: true
             isi: view.ctx && view.ctx.adaBanner ? bannerKomponen : null
