@@ -323,7 +323,7 @@ void TstTampilan::drafInisial()
     QQmlComponent c(m_env->engine.get(), QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/DrafBaris.qml"_s));
     std::unique_ptr<QObject> o(c.createWithInitialProperties(
         {{u"index"_s, 0}, {u"draftId"_s, u"d1"_s}, {u"nama"_s, nama}, {u"inisial"_s, inisial},
-         {u"keterangan"_s, QString()}, {u"gagal"_s, QString()}, {u"total"_s, u"Rp 0"_s}, {u"status"_s, u"Draf"_s},
+         {u"keterangan"_s, QString()}, {u"gagal"_s, QString()}, {u"catatan"_s, QString()}, {u"total"_s, u"Rp 0"_s}, {u"status"_s, u"Draf"_s},
          {u"statusWarna"_s, QString()}, {u"dipilih"_s, false}}));
     QVERIFY2(o, qPrintable(c.errorString()));
     QObject *teks = cari(o.get(), "teksInisial");

@@ -194,13 +194,12 @@ ColumnLayout {
                     }
                 }
             }
-            Text {
+            Label {
                 objectName: "galatPpn"
                 Layout.fillWidth: true
                 Layout.topMargin: -8
                 visible: text !== ""
                 text: ctl.galatPpn
-                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignRight
                 wrapMode: Text.Wrap
                 font: Tema.teks.bodySmall
