@@ -1,7 +1,37 @@
 # Writes the update manifest version.json for one release archive.
-#   cmake -DZIP=<archive> -DVERSI=<x.y.z> -DBUILD=<n> -DURL=<address of the archive>
+#   cmake -DZIP=<archive> -DVERSI=<x.y.z> -DBUILD=<n> (-DURL=<address of the archive> |
+#         -DURL_FOLDER=<address of the folder holding it>)
 #         [-DCATATAN=<text> | -DCATATAN_BERKAS=<file>] -DKELUARAN=<version.json> -P SalvaroManifest.cmake
 # The checksum is taken from the archive itself, so the manifest cannot disagree with it.
+
+# The archive's name as one path segment: everything but RFC 3986's unreserved characters
+# percent-encoded, since some static hosts read a "+" (as in 1.4.0+12) as a space.
+function(segmen_url keluar teks)
+  set(hasil "")
+  string(LENGTH "${teks}" n)
+  if(n GREATER 0)
+    math(EXPR akhir "${n} - 1")
+    foreach(i RANGE ${akhir})
+      string(SUBSTRING "${teks}" ${i} 1 c)
+      if(c MATCHES "^[A-Za-z0-9._~-]$")
+        string(APPEND hasil "${c}")
+      else()
+        string(HEX "${c}" hex)
+        string(TOUPPER "${hex}" hex)
+        string(REGEX REPLACE "(..)" "%\\1" hex "${hex}")
+        string(APPEND hasil "${hex}")
+      endif()
+    endforeach()
+  endif()
+  set(${keluar} "${hasil}" PARENT_SCOPE)
+endfunction()
+
+if(DEFINED URL_FOLDER AND NOT "${URL_FOLDER}" STREQUAL "" AND DEFINED ZIP)
+  get_filename_component(nama "${ZIP}" NAME)
+  segmen_url(nama "${nama}")
+  string(REGEX REPLACE "/+$" "" URL_FOLDER "${URL_FOLDER}")
+  set(URL "${URL_FOLDER}/${nama}")
+endif()
 
 foreach(wajib ZIP VERSI BUILD URL KELUARAN)
   if(NOT DEFINED ${wajib} OR "${${wajib}}" STREQUAL "")

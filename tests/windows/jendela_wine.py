@@ -61,34 +61,50 @@ class LingkunganWine(e2e.Lingkungan):
                 self.env["TZ"] = f.read().rstrip(b"\n").rsplit(b"\n", 1)[-1].decode()
         # The program writes where the focus is as a Windows path; Wine's drive Z: is the root.
         self.env["SALVARO_FOKUS"] = "Z:" + self.berkas_fokus.replace("/", "\\")
+        # Where the program runs from (below C:) and its data folder (None: the user's own).
+        self.folder = ["Salvaro"]
+        self.data_win = "C:\\data-salvaro"
 
-    def pasang_zip(self):
+    def buat_zip(self):
         paket = os.path.join(self.tmp, "paket")
         subprocess.run(["cpack", "-G", "ZIP", "-B", paket, "--config", os.path.join(WIN_BUILD, "CPackConfig.cmake")],
-                       check=True, stdout=subprocess.DEVNULL, timeout=600)
+                       check=True, stdout=subprocess.DEVNULL, timeout=600, env=self.env)
         arsip = glob.glob(os.path.join(paket, "salvaro-*-windows.zip"))
         if len(arsip) != 1:
             raise Gagal(f"cpack tidak membuat satu salvaro-*-windows.zip: {arsip}")
         log(f"arsip {os.path.basename(arsip[0])}: {os.path.getsize(arsip[0]) // 1024} KiB")
+        return arsip[0]
+
+    def buat_prefix(self):
         os.makedirs(self.prefix)
         subprocess.run([WINEBOOT, "-i"], env=self.env, check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=300)
-        with zipfile.ZipFile(arsip[0]) as z:
+
+    def pasang_zip(self):
+        arsip = self.buat_zip()
+        self.buat_prefix()
+        with zipfile.ZipFile(arsip) as z:
             z.extractall(os.path.join(self.prefix, "drive_c"))
         if not os.path.exists(os.path.join(self.prefix, "drive_c", "Salvaro", "salvaro.exe")):
             raise Gagal("arsip tidak berisi Salvaro/salvaro.exe")
-        return arsip[0]
+        return arsip
 
     def c(self, *bagian):
         return os.path.join(self.prefix, "drive_c", *bagian)
+
+    def program(self, *bagian):
+        """A file of the program's folder, as a Linux path."""
+        return self.c(*self.folder, *bagian)
 
     def mulai_app(self, path=""):
         log("salvaro.exe dimulai di bawah Wine")
         r = self.permintaan()
         self.seq_mulai = r[-1]["seq"] if r else 0
+        exe = "C:\\" + "\\".join(self.folder + ["salvaro.exe"])
+        data = f" --data-dir {self.data_win}" if self.data_win else ""
         # cmd does not wait for a windowed program unless told to; start /wait does.
-        perintah = (f"set PATH={path}&& start /wait C:\\Salvaro\\salvaro.exe --api-url {self.base}/api"
-                    f" --update-url {self.base}/update/version.json --data-dir C:\\data-salvaro")
+        perintah = (f"set PATH={path}&& start /wait \"\" \"{exe}\" --api-url {self.base}/api"
+                    f" --update-url {self.base}/update/version.json{data}")
         self.app = self._mulai([WINE64, "cmd", "/c", perintah], stdout=open(os.path.join(self.tmp, "app.log"), "a"),
                                stderr=subprocess.STDOUT)
 
@@ -146,32 +162,49 @@ def sha256(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def pembaruan(e):
-    lama = e.pasang_zip()
-    baru_exe = os.path.join(WIN_BUILD, "tests", "update", "baru", "salvaro.exe")
-    label_lama = os.path.basename(lama)[len("salvaro-"):-len("-windows.zip")]
-    versi_baru = subprocess.run(["strings", "-el", baru_exe], capture_output=True, text=True).stdout.split("\n")
-    versi_baru = versi_baru[versi_baru.index("ProductVersion") + 1]
+BARU_EXE = os.path.join(WIN_BUILD, "tests", "update", "baru", "salvaro.exe")
 
-    # The newer archive: the same folder with the newer program, named and announced as the release is.
-    nama_baru = f"salvaro-{versi_baru}-windows.zip"
-    upd = os.path.join(e.tmp, "update")
-    with zipfile.ZipFile(lama) as masuk, zipfile.ZipFile(os.path.join(upd, nama_baru), "w",
-                                                          zipfile.ZIP_DEFLATED) as keluar:
+
+def versi_baru():
+    teks = subprocess.run(["strings", "-el", BARU_EXE], capture_output=True, text=True).stdout.split("\n")
+    return teks[teks.index("ProductVersion") + 1]
+
+
+def buat_zip_baru(e, lama):
+    """The newer archive: the same folder with the newer program, named as the release names it."""
+    nama_baru = f"salvaro-{versi_baru()}-windows.zip"
+    baru = os.path.join(e.tmp, "update", nama_baru)
+    with zipfile.ZipFile(lama) as masuk, zipfile.ZipFile(baru, "w", zipfile.ZIP_DEFLATED) as keluar:
         for item in masuk.infolist():
-            isi = open(baru_exe, "rb").read() if item.filename == "Salvaro/salvaro.exe" else masuk.read(item)
+            isi = open(BARU_EXE, "rb").read() if item.filename == "Salvaro/salvaro.exe" else masuk.read(item)
             keluar.writestr(item, isi)
-    subprocess.run(["cmake", f"-DZIP={os.path.join(upd, nama_baru)}", f"-DVERSI={versi_baru}", "-DBUILD=0",
+    return baru
+
+
+def pembaruan(e):
+    perbarui(e, e.pasang_zip())
+
+
+def perbarui(e, lama):
+    """The program of e.folder finds the newer version on the update host and installs it over itself."""
+    baru_exe = BARU_EXE
+    label_lama = os.path.basename(lama)[len("salvaro-"):-len("-windows.zip")]
+    versi = versi_baru()
+    nama_baru = f"salvaro-{versi}-windows.zip"
+    upd = os.path.join(e.tmp, "update")
+    if not os.path.exists(os.path.join(upd, nama_baru)):
+        buat_zip_baru(e, lama)
+    subprocess.run(["cmake", f"-DZIP={os.path.join(upd, nama_baru)}", f"-DVERSI={versi}", "-DBUILD=0",
                     f"-DURL={e.base}/update/{nama_baru}", f"-DKELUARAN={os.path.join(upd, 'version.json')}",
                     "-DCATATAN=Versi uji Windows", "-P", os.path.join(ROOT, "cmake", "SalvaroManifest.cmake")],
                    check=True, stdout=subprocess.DEVNULL)
-    log(f"{label_lama} -> {versi_baru}")
+    log(f"{label_lama} -> {versi}")
 
     # Our powershell.exe with the Qt DLLs it needs, taken from the unpacked folder itself.
     ps = e.c("ps")
     os.makedirs(ps)
     shutil.copy(os.path.join(WIN_BUILD, "tests", "windows", "powershell_palsu.exe"), os.path.join(ps, "powershell.exe"))
-    for dll in glob.glob(e.c("Salvaro", "*.dll")):
+    for dll in glob.glob(e.program("*.dll")):
         shutil.copy(dll, ps)
     os.makedirs(e.c("catatan"))
     e.env.update({"SALVARO_PS_CATATAN": "C:\\catatan", "SALVARO_PS_LAKUKAN": "1"})
@@ -185,9 +218,9 @@ def pembaruan(e):
     langkah = e.c("catatan", "langkah.txt")
     tunggu(lambda: os.path.exists(langkah) and "dimulai:" in open(langkah).read(), 120, "skrip pemasang selesai")
     log("langkah pemasang:\n" + open(langkah).read())
-    if sha256(e.c("Salvaro", "salvaro.exe")) != sha256(baru_exe):
+    if sha256(e.program("salvaro.exe")) != sha256(baru_exe):
         raise Gagal("salvaro.exe di folder bukan versi baru")
-    if glob.glob(e.c("users", "**", f"salvaro-{versi_baru}.zip"), recursive=True):
+    if glob.glob(e.c("users", "**", f"salvaro-{versi}.zip"), recursive=True):
         raise Gagal("arsip unduhan tidak dihapus")
     argumen = open(e.c("catatan", "argumen.txt")).read().split("\n")
     if argumen[:2] != ["-NoProfile", "-NonInteractive"] or "-File" not in argumen:
@@ -198,34 +231,40 @@ def pembaruan(e):
     tunggu(lambda: any(r["route"] == "update/version.json" for r in e.permintaan()[sebelum - 1:]) and
            e.jendela_ada(), 120, "program baru tampil dan memeriksa pembaruan")
     e.shot("p2-program-baru")
-    versi = subprocess.run([WINE64, "C:\\Salvaro\\salvaro.exe", "--version"], env=e.env, capture_output=True,
-                           text=True, timeout=120).stdout.strip()
-    if versi != f"salvaro {versi_baru}":
-        raise Gagal(f"program baru melaporkan {versi!r}")
-    log(versi)
+    exe = "C:\\" + "\\".join(e.folder + ["salvaro.exe"])
+    dilaporkan = subprocess.run([WINE64, exe, "--version"], env=e.env, capture_output=True,
+                                text=True, timeout=120).stdout.strip()
+    if dilaporkan != f"salvaro {versi}":
+        raise Gagal(f"program baru melaporkan {dilaporkan!r}")
+    log(dilaporkan)
 
 
-def main():
-    e = LingkunganWine()
+def jalankan(e, jalan, nama):
+    """Runs one journey in `e` and reports it; the exit code."""
     kode = 0
     try:
         e.mulai_xvfb()
         e.mulai_sim()
-        (pembaruan if JALAN == "pembaruan" else perjalanan)(e)
-        log(f"perjalanan Windows {JALAN} lulus; tangkapan layar di {e2e.SHOTS}")
+        jalan(e)
+        log(f"perjalanan Windows {nama} lulus; tangkapan layar di {e2e.SHOTS}")
     except Exception as x:  # noqa: BLE001 - every failure ends in the same report
         kode = 1
         try:
             e.shot("gagal", tenang=False)
         except Exception:  # noqa: BLE001
             pass
-        print(f"GAGAL perjalanan Windows: {x}", file=sys.stderr)
-        log_app = os.path.join(e.tmp, "app.log")
-        if os.path.exists(log_app):
-            print("--- app.log (akhir) ---\n" + open(log_app, errors="replace").read()[-3000:], file=sys.stderr)
+        print(f"GAGAL perjalanan Windows {nama}: {x}", file=sys.stderr)
+        for berkas in ("app.log", "sim.log"):
+            jalur = os.path.join(e.tmp, berkas)
+            if os.path.exists(jalur):
+                print(f"--- {berkas} (akhir) ---\n" + open(jalur, errors="replace").read()[-3000:], file=sys.stderr)
     finally:
         e.tutup()
     return kode
+
+
+def main():
+    return jalankan(LingkunganWine(), pembaruan if JALAN == "pembaruan" else perjalanan, JALAN)
 
 
 if __name__ == "__main__":
