@@ -1,6 +1,9 @@
 #include "update.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -28,6 +31,7 @@ InfoUpdate InfoUpdate::fromJson(const Json &j)
     info.build = buildDariJson(nilai::anggota(j, "build"));
     info.url = nilai::_s(j, "url");
     info.sha256 = nilai::_s(j, "sha256").toLower();
+    info.ukuran = std::max<qint64>(0, buildDariJson(nilai::anggota(j, "ukuran")));
     return info;
 }
 
@@ -152,36 +156,116 @@ QString barisPerintahWindows(const QStringList &argumen)
     return bagian.join(u' ');
 }
 
-QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, const QString &zip,
-                      const QStringList &argumen)
+QString skripPemasang(const IsiSkrip &isi)
 {
-    const QString log = QStringLiteral(" | Out-File $log -Append -Encoding utf8");
-    const QStringList baris{
-        QStringLiteral("$ProcId = ") + QString::number(pid),
-        QStringLiteral("$Zip = ") + kutipPs(zip),
-        QStringLiteral("$Tujuan = ") + kutipPs(folder),
-        QStringLiteral("$Exe = ") + kutipPs(exe),
-        QStringLiteral("$log = Join-Path $env:TEMP 'salvaro_update.log'"),
-        QStringLiteral("\"[$(Get-Date -Format s)] Mulai pasang $Zip ke $Tujuan\"") + log,
-        QStringLiteral("try {"),
-        QStringLiteral("  Wait-Process -Id $ProcId -Timeout 60 -ErrorAction SilentlyContinue"),
-        QStringLiteral("  Start-Sleep -Milliseconds 600"),
-        QStringLiteral("  $tmp = Join-Path $env:TEMP ('salvaro_update_' + [guid]::NewGuid())"),
-        QStringLiteral("  Expand-Archive -LiteralPath $Zip -DestinationPath $tmp -Force"),
-        QStringLiteral("  $src = $tmp"),
-        QStringLiteral("  $isi = @(Get-ChildItem -LiteralPath $tmp)"),
-        QStringLiteral("  if ($isi.Count -eq 1 -and $isi[0].PSIsContainer) { $src = $isi[0].FullName }"),
-        QStringLiteral("  Copy-Item -Path (Join-Path $src '*') -Destination $Tujuan -Recurse -Force"),
-        QStringLiteral("  Remove-Item -LiteralPath $tmp -Recurse -Force -ErrorAction SilentlyContinue"),
-        QStringLiteral("  Remove-Item -LiteralPath $Zip -Force -ErrorAction SilentlyContinue"),
-        QStringLiteral("  \"[$(Get-Date -Format s)] Berhasil\"") + log,
-        QStringLiteral("} catch {"),
-        QStringLiteral("  \"[$(Get-Date -Format s)] GAGAL: $_\"") + log,
-        QStringLiteral("  if ($tmp) { Remove-Item -LiteralPath $tmp -Recurse -Force -ErrorAction SilentlyContinue }"),
+    // PowerShell 5.1 as Windows ships it. .NET calls rather than cmdlets wherever a path is
+    // handled: they read no wildcard ('[' in a user's TEMP) and every failure of theirs throws.
+    const QString mulai = isi.argumen.isEmpty()
+        ? QStringLiteral("    [void][System.Diagnostics.Process]::Start($Exe)")
+        : QStringLiteral("    [void][System.Diagnostics.Process]::Start($Exe, ")
+            + kutipPs(barisPerintahWindows(isi.argumen)) + u')';
+    const QStringList baris {
+        QStringLiteral("$ErrorActionPreference = 'Stop'"),
+        QStringLiteral("$ProcId = ") + QString::number(isi.pid),
+        QStringLiteral("$BatasTunggu = ") + QString::number(isi.batasTungguDetik),
+        QStringLiteral("$Zip = ") + kutipPs(isi.zip),
+        QStringLiteral("$Tujuan = ") + kutipPs(isi.folder),
+        QStringLiteral("$Exe = ") + kutipPs(isi.exe),
+        QStringLiteral("$Temp = ") + kutipPs(isi.dirTemp),
+        QStringLiteral("$log = [System.IO.Path]::Combine($Temp, 'salvaro_update.log')"),
+        QStringLiteral("function Catat([string]$teks) {"),
+        QStringLiteral("  $baris = '[' + (Get-Date -Format s) + '] ' + $teks + \"`r`n\""),
+        QStringLiteral("  try { [System.IO.File]::AppendAllText($log, $baris, [System.Text.Encoding]::UTF8) } catch { }"),
         QStringLiteral("}"),
-        argumen.isEmpty() ? QStringLiteral("Start-Process -FilePath $Exe")
-                          : QStringLiteral("Start-Process -FilePath $Exe -ArgumentList ")
-                + kutipPs(barisPerintahWindows(argumen)),
+        QStringLiteral("function Alasan($galat) { $galat.Exception.GetBaseException().Message }"),
+        // The program ends only once it reads this line: written unguarded, so that a script
+        // that cannot log stops here instead of working behind a program that stays open.
+        QStringLiteral("[System.IO.File]::AppendAllText($log, ('[' + (Get-Date -Format s) + \"] Mulai pasang $Zip ke $Tujuan`r`n\"), [System.Text.Encoding]::UTF8)"),
+        QStringLiteral("$mulaiUlang = $true"),
+        QStringLiteral("$tmp = $null"),
+        QStringLiteral("try {"),
+        // A program that has not ended keeps its files open: nothing is replaced, and it is not
+        // started a second time.
+        QStringLiteral("  $p = Get-Process -Id $ProcId -ErrorAction SilentlyContinue"),
+        QStringLiteral("  if ($p -and -not $p.WaitForExit($BatasTunggu * 1000)) {"),
+        QStringLiteral("    $mulaiUlang = $false"),
+        QStringLiteral("    throw \"Salvaro masih berjalan setelah $BatasTunggu detik; tidak ada berkas yang diganti.\""),
+        QStringLiteral("  }"),
+        QStringLiteral("  Start-Sleep -Milliseconds 600"),
+        QStringLiteral("  $tmp = [System.IO.Path]::Combine($Temp, 'salvaro_update_' + [guid]::NewGuid())"),
+        QStringLiteral("  $isi = [System.IO.Path]::Combine($tmp, 'isi')"),
+        QStringLiteral("  $lama = [System.IO.Path]::Combine($tmp, 'lama')"),
+        QStringLiteral("  [void][System.IO.Directory]::CreateDirectory($isi)"),
+        QStringLiteral("  Add-Type -AssemblyName System.IO.Compression.FileSystem"),
+        QStringLiteral("  try { $arsip = [System.IO.Compression.ZipFile]::OpenRead($Zip) }"),
+        QStringLiteral("  catch { throw ('Arsip tidak dapat dibaca: ' + (Alasan $_)) }"),
+        QStringLiteral("  try {"),
+        // Every entry is checked before the first is written.
+        QStringLiteral("    $akar = [System.IO.Path]::GetFullPath($isi) + [System.IO.Path]::DirectorySeparatorChar"),
+        QStringLiteral("    foreach ($e in $arsip.Entries) {"),
+        QStringLiteral("      $ke = [System.IO.Path]::GetFullPath([System.IO.Path]::Combine($isi, $e.FullName))"),
+        QStringLiteral("      if (-not $ke.StartsWith($akar, [System.StringComparison]::OrdinalIgnoreCase)) {"),
+        QStringLiteral("        throw ('Arsip berisi entri di luar folder tujuan: ' + $e.FullName)"),
+        QStringLiteral("      }"),
+        QStringLiteral("    }"),
+        QStringLiteral("    foreach ($e in $arsip.Entries) {"),
+        QStringLiteral("      $ke = [System.IO.Path]::GetFullPath([System.IO.Path]::Combine($isi, $e.FullName))"),
+        QStringLiteral("      if ($e.FullName.EndsWith('/') -or $e.FullName.EndsWith('\\')) {"),
+        QStringLiteral("        [void][System.IO.Directory]::CreateDirectory($ke)"),
+        QStringLiteral("        continue"),
+        QStringLiteral("      }"),
+        QStringLiteral("      [void][System.IO.Directory]::CreateDirectory([System.IO.Path]::GetDirectoryName($ke))"),
+        QStringLiteral("      [System.IO.Compression.ZipFileExtensions]::ExtractToFile($e, $ke, $true)"),
+        QStringLiteral("    }"),
+        QStringLiteral("  } finally { $arsip.Dispose() }"),
+        // An archive whose only entry is one folder is unwrapped.
+        QStringLiteral("  $src = $isi"),
+        QStringLiteral("  $atas = @([System.IO.Directory]::GetFileSystemEntries($isi))"),
+        QStringLiteral("  if ($atas.Count -eq 1 -and [System.IO.Directory]::Exists($atas[0])) { $src = $atas[0] }"),
+        QStringLiteral("  $berkas = @([System.IO.Directory]::GetFiles($src, '*', [System.IO.SearchOption]::AllDirectories))"),
+        QStringLiteral("  if ($berkas.Count -eq 0) { throw 'Arsip tidak berisi berkas.' }"),
+        // Each replaced file is kept aside first: one that cannot be replaced (locked, denied)
+        // puts every earlier one back, so the folder holds one whole version or the other.
+        QStringLiteral("  $diganti = New-Object System.Collections.Generic.List[string]"),
+        QStringLiteral("  $dibuat = New-Object System.Collections.Generic.List[string]"),
+        QStringLiteral("  try {"),
+        QStringLiteral("    foreach ($f in $berkas) {"),
+        QStringLiteral("      $rel = $f.Substring($src.Length).TrimStart([char[]]'\\/')"),
+        QStringLiteral("      $ke = [System.IO.Path]::Combine($Tujuan, $rel)"),
+        QStringLiteral("      if ([System.IO.File]::Exists($ke)) {"),
+        QStringLiteral("        $simpan = [System.IO.Path]::Combine($lama, $rel)"),
+        QStringLiteral("        [void][System.IO.Directory]::CreateDirectory([System.IO.Path]::GetDirectoryName($simpan))"),
+        QStringLiteral("        [System.IO.File]::Copy($ke, $simpan, $true)"),
+        QStringLiteral("        $diganti.Add($rel)"),
+        QStringLiteral("      } else {"),
+        QStringLiteral("        [void][System.IO.Directory]::CreateDirectory([System.IO.Path]::GetDirectoryName($ke))"),
+        QStringLiteral("        $dibuat.Add($ke)"),
+        QStringLiteral("      }"),
+        QStringLiteral("      [System.IO.File]::Copy($f, $ke, $true)"),
+        QStringLiteral("    }"),
+        QStringLiteral("  } catch {"),
+        QStringLiteral("    $sebab = Alasan $_"),
+        QStringLiteral("    foreach ($rel in $diganti) {"),
+        QStringLiteral("      try { [System.IO.File]::Copy([System.IO.Path]::Combine($lama, $rel), [System.IO.Path]::Combine($Tujuan, $rel), $true) } catch { }"),
+        QStringLiteral("    }"),
+        QStringLiteral("    foreach ($ke in $dibuat) { try { [System.IO.File]::Delete($ke) } catch { } }"),
+        QStringLiteral("    throw ('Berkas tidak dapat diganti, versi lama dipulihkan: ' + $sebab)"),
+        QStringLiteral("  }"),
+        QStringLiteral("  try { [System.IO.Directory]::Delete($tmp, $true) } catch { }"),
+        QStringLiteral("  try { [System.IO.File]::Delete($Zip) } catch { }"),
+        QStringLiteral("  Catat 'Berhasil'"),
+        QStringLiteral("} catch {"),
+        // The archive stays for the next attempt.
+        QStringLiteral("  Catat ('GAGAL: ' + (Alasan $_))"),
+        QStringLiteral("  if ($tmp) { try { [System.IO.Directory]::Delete($tmp, $true) } catch { } }"),
+        QStringLiteral("}"),
+        QStringLiteral("if ($mulaiUlang) {"),
+        QStringLiteral("  try {"),
+        mulai,
+        QStringLiteral("  } catch {"),
+        QStringLiteral("    Catat ('Salvaro tidak dapat dimulai ulang: ' + (Alasan $_))"),
+        QStringLiteral("  }"),
+        QStringLiteral("}"),
     };
     return baris.join(u'\n') + u'\n';
 }
@@ -200,9 +284,17 @@ QByteArray utf16Bom(const QString &teks)
     return out;
 }
 
-QString perintahPeluncur(const QString &skrip)
+QString jalurPowerShell(const QString &dirSistem)
 {
-    return QStringLiteral("powershell.exe -NoProfile -NonInteractive -ExecutionPolicy Bypass -WindowStyle Hidden ")
+    QString dir = dirSistem;
+    while (dir.endsWith(u'\\'))
+        dir.chop(1);
+    return dir + QStringLiteral("\\WindowsPowerShell\\v1.0\\powershell.exe");
+}
+
+QString perintahPeluncur(const QString &skrip, const QString &powershell)
+{
+    return u'"' + powershell + QStringLiteral("\" -NoProfile -NonInteractive -ExecutionPolicy Bypass -WindowStyle Hidden ")
            + QStringLiteral("-File \"") + skrip + u'"';
 }
 
@@ -227,12 +319,66 @@ QStringList argumenWscript(const QString &peluncur)
     return {QStringLiteral("//B"), QStringLiteral("//Nologo"), peluncur};
 }
 
-QStringList argumenCmd(const QString &skrip)
+QStringList argumenCmd(const QString &skrip, const QString &powershell)
 {
     return {QStringLiteral("/c"), QStringLiteral("start"), QString(), QStringLiteral("/min"),
-            QStringLiteral("powershell.exe"), QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"),
+            powershell, QStringLiteral("-NoProfile"), QStringLiteral("-ExecutionPolicy"),
             QStringLiteral("Bypass"), QStringLiteral("-WindowStyle"), QStringLiteral("Hidden"),
             QStringLiteral("-File"), skrip};
+}
+
+namespace {
+
+// "[2025-03-10T08:15:02] " and what follows it; the log may hold byte-order marks (each writer
+// that created it wrote one) and either line end.
+const QRegularExpression &polaBaris()
+{
+    static const QRegularExpression pola(QStringLiteral(R"(^\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\] (.*)$)"));
+    return pola;
+}
+
+QStringList barisLog(QByteArrayView log)
+{
+    QString teks = QString::fromUtf8(log);
+    teks.remove(QChar(0xFEFF));
+    teks.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return teks.split(u'\n');
+}
+
+} // namespace
+
+HasilPasang hasilTerakhir(QByteArrayView log)
+{
+    const QStringList baris = barisLog(log);
+    qsizetype awal = -1;
+    for (qsizetype i = baris.size() - 1; i >= 0 && awal < 0; --i) {
+        const QRegularExpressionMatch m = polaBaris().match(baris[i]);
+        if (m.hasMatch() && m.capturedView(1).startsWith(u"Mulai pasang "))
+            awal = i;
+    }
+    if (awal < 0)
+        return {};
+    for (qsizetype i = awal + 1; i < baris.size(); ++i) {
+        const QRegularExpressionMatch m = polaBaris().match(baris[i]);
+        if (!m.hasMatch())
+            continue;
+        const QString isi = m.captured(1);
+        if (isi == u"Berhasil")
+            return {AkhirPasang::berhasil, {}};
+        if (!isi.startsWith(u"GAGAL: "))
+            continue;
+        // A reason goes on over the lines until the next stamped one.
+        QStringList alasan {isi.mid(7)};
+        for (qsizetype j = i + 1; j < baris.size() && !polaBaris().match(baris[j]).hasMatch(); ++j)
+            alasan << baris[j];
+        return {AkhirPasang::gagal, alasan.join(u'\n').trimmed()};
+    }
+    return {AkhirPasang::terhenti, {}};
+}
+
+bool adaMulai(QByteArrayView log)
+{
+    return hasilTerakhir(log).akhir != AkhirPasang::tidakDimulai;
 }
 
 } // namespace pembaruan

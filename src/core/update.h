@@ -25,6 +25,7 @@ struct InfoUpdate
     qint64 build = 0;
     QString url;
     QString sha256; ///< lower case
+    qint64 ukuran = 0; ///< the archive's size in bytes; 0 when the manifest does not say
 
     /// Lenient: missing values are empty, a build that is not a whole number is 0.
     [[nodiscard]] static InfoUpdate fromJson(const Json &j);
@@ -62,10 +63,22 @@ struct HasilManifest
 
 /// PowerShell single-quoted literal of a path.
 [[nodiscard]] QString kutipPs(const QString &teks);
-/// The installation script; the program is started again with `argumen` (its own, so a restart
-/// keeps its addresses and data folder).
-[[nodiscard]] QString skripPemasang(const QString &exe, qint64 pid, const QString &folder, const QString &zip,
-                                    const QStringList &argumen = {});
+
+/// What the installation script is written for.
+struct IsiSkrip
+{
+    QString exe; ///< started again afterwards, with `argumen` (its own: a restart keeps its addresses and data folder)
+    qint64 pid = 0; ///< waited for before any file is replaced
+    QString folder; ///< the installation folder
+    QString zip; ///< the verified archive
+    QString dirTemp; ///< where the log and the working folder go
+    QStringList argumen;
+    int batasTungguDetik = 60; ///< how long the process may take to end
+};
+
+/// The PowerShell installation script: every failed step lands in one catch that logs the reason,
+/// keeps the archive and puts back every replaced file; paths are never read as wildcards.
+[[nodiscard]] QString skripPemasang(const IsiSkrip &isi);
 /// One Windows command line that CommandLineToArgvW and the C runtime split back into `argumen`.
 [[nodiscard]] QString barisPerintahWindows(const QStringList &argumen);
 
@@ -73,11 +86,33 @@ struct HasilManifest
 /// UTF-16 little-endian with its byte-order mark, which Windows Script Host reads as Unicode.
 [[nodiscard]] QByteArray utf16Bom(const QString &teks);
 
-[[nodiscard]] QString perintahPeluncur(const QString &skrip);
+/// powershell.exe in the system folder (GetSystemDirectory): never one found through PATH.
+[[nodiscard]] QString jalurPowerShell(const QString &dirSistem);
+[[nodiscard]] QString perintahPeluncur(const QString &skrip, const QString &powershell);
 /// The VBS file that runs `perintah` hidden and without waiting; ASCII only.
 [[nodiscard]] QString teksPeluncur(const QString &perintah);
 [[nodiscard]] QStringList argumenWscript(const QString &peluncur);
 /// The fallback when Windows Script Host cannot be started.
-[[nodiscard]] QStringList argumenCmd(const QString &skrip);
+[[nodiscard]] QStringList argumenCmd(const QString &skrip, const QString &powershell);
+
+/// How the last installation in the log ended.
+enum class AkhirPasang {
+    tidakDimulai, ///< no start line: the script never ran
+    terhenti, ///< started, and no result followed
+    berhasil,
+    gagal,
+};
+
+struct HasilPasang
+{
+    AkhirPasang akhir = AkhirPasang::tidakDimulai;
+    QString alasan; ///< the whole reason of a failure, over as many lines as it took
+    bool operator==(const HasilPasang &) const = default;
+};
+
+/// The outcome of the last installation the log text tells of.
+[[nodiscard]] HasilPasang hasilTerakhir(QByteArrayView log);
+/// Whether the log text holds an installation's start line (the script's first sign of life).
+[[nodiscard]] bool adaMulai(QByteArrayView log);
 
 } // namespace pembaruan

@@ -17,6 +17,7 @@ struct RencanaPasang
     QString folder; ///< the installation folder
     QString zip; ///< the downloaded archive
     QString dirTemp; ///< where the script files and the log go
+    int batasTungguDetik = 60; ///< how long the script waits for the process to end before it gives up
 };
 
 /// @brief The platform's installer: a script that replaces the program files once this process

@@ -13,14 +13,16 @@ namespace {
 // Every path reaches the script as a positional argument and is only ever expanded inside
 // double quotes, so no file name can change what runs.
 constexpr char skrip[] = R"sh(#!/bin/sh
-# salvaro_update.sh PID ZIP FOLDER EXE WORKDIR LOG [ARGUMENTS OF EXE...]
+# salvaro_update.sh PID ZIP FOLDER EXE WORKDIR LOG WAIT-SECONDS [ARGUMENTS OF EXE...]
 pid=$1
 zip=$2
 tujuan=$3
 exe=$4
 kerja=$5
 log=$6
-shift 6
+batas=$7
+shift 7
+mulai_ulang=1
 
 catat() {
     printf '[%s] %s\n' "$(date +%Y-%m-%dT%H:%M:%S)" "$1" >>"$log"
@@ -42,10 +44,15 @@ periksa() {
 
 # Prints the reason and fails at the first step that goes wrong.
 pasang() {
-    akhir=$(($(date +%s) + 60))
+    akhir=$(($(date +%s) + batas))
     while kill -0 "$pid" 2>/dev/null && [ "$(date +%s)" -lt "$akhir" ]; do
         sleep 0.2 2>/dev/null || sleep 1
     done
+    # A program that has not ended is neither overwritten nor started a second time.
+    if kill -0 "$pid" 2>/dev/null; then
+        printf 'Salvaro masih berjalan setelah %s detik; tidak ada berkas yang diganti.' "$batas"
+        return 2
+    fi
     sleep 0.6 2>/dev/null || sleep 1
 
     pesan=$(mkdir -m 700 -- "$kerja" 2>&1) || { printf '%s' "$pesan"; return 1; }
@@ -89,17 +96,21 @@ pasang() {
     return 0
 }
 
-catat "Mulai pasang $zip ke $tujuan"
+# The program ends once it reads this line; a script that cannot log it does nothing more.
+catat "Mulai pasang $zip ke $tujuan" || exit 1
 if alasan=$(pasang); then
     catat "Berhasil"
 else
+    [ $? -eq 2 ] && mulai_ulang=0
     catat "GAGAL: $alasan"
     # The half-unpacked attempt goes; the program remembers the version and does not try it again.
     if [ -d "$kerja" ] && [ -O "$kerja" ]; then
         rm -rf -- "$kerja"
     fi
 fi
-"$exe" "$@" </dev/null >/dev/null 2>&1 &
+if [ "$mulai_ulang" -eq 1 ]; then
+    "$exe" "$@" </dev/null >/dev/null 2>&1 &
+fi
 )sh";
 
 QString jalurSkrip(const RencanaPasang &r)
@@ -131,6 +142,7 @@ public:
             QFileInfo(r.exe).absoluteFilePath(),
             kerja,
             temp.absoluteFilePath(QStringLiteral("salvaro_update.log")),
+            QString::number(r.batasTungguDetik),
         };
         argumen += r.argumen;
         if (!QProcess::startDetached(QStringLiteral("/bin/sh"), argumen))

@@ -42,21 +42,37 @@ void tulisBerkas(const QString &path, const QByteArray &isi)
         throw UpdateException(pemasang::pesanTulisGagal());
 }
 
+// The programs of the chain are started from the system folder by their full paths: a name
+// alone is looked for in the current folder and PATH first, where anyone may have planted one.
+QString dirSistem()
+{
+    wchar_t buf[MAX_PATH + 1];
+    const UINT n = GetSystemDirectoryW(buf, MAX_PATH + 1);
+    if (n == 0 || n > MAX_PATH)
+        throw UpdateException(pemasang::pesanMulaiGagal());
+    return QString::fromWCharArray(buf, int(n));
+}
+
 class PemasangWindows final : public Pemasang
 {
 public:
     void tulis(const RencanaPasang &r) const override
     {
         const QString ps1 = jalurPs1(r);
-        tulisBerkas(ps1, pembaruan::utf8Bom(pembaruan::skripPemasang(asli(r.exe), r.pid, asli(r.folder), asli(r.zip), r.argumen)));
-        tulisBerkas(jalurVbs(r), pembaruan::teksPeluncur(pembaruan::perintahPeluncur(ps1)).toLatin1());
+        pembaruan::IsiSkrip isi {asli(r.exe), r.pid, asli(r.folder), asli(r.zip), asli(r.dirTemp), r.argumen,
+                                 r.batasTungguDetik};
+        tulisBerkas(ps1, pembaruan::utf8Bom(pembaruan::skripPemasang(isi)));
+        const QString ps = pembaruan::jalurPowerShell(dirSistem());
+        tulisBerkas(jalurVbs(r), pembaruan::teksPeluncur(pembaruan::perintahPeluncur(ps1, ps)).toLatin1());
     }
 
     void jalankan(const RencanaPasang &r) const override
     {
-        if (QProcess::startDetached(QStringLiteral("wscript.exe"), pembaruan::argumenWscript(jalurVbs(r))))
+        const QString sistem = dirSistem();
+        if (QProcess::startDetached(sistem + QStringLiteral("\\wscript.exe"), pembaruan::argumenWscript(jalurVbs(r))))
             return;
-        if (QProcess::startDetached(QStringLiteral("cmd.exe"), pembaruan::argumenCmd(jalurPs1(r))))
+        if (QProcess::startDetached(sistem + QStringLiteral("\\cmd.exe"),
+                                    pembaruan::argumenCmd(jalurPs1(r), pembaruan::jalurPowerShell(sistem))))
             return;
         throw UpdateException(pemasang::pesanMulaiGagal());
     }

@@ -13,10 +13,17 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QUuid>
+#include <QElapsedTimer>
 
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 
 #include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +70,46 @@ QString pesanPutus()
 QString pesanSimpanGagal()
 {
     return u"Berkas pembaruan tidak dapat disimpan."_s;
+}
+
+QString pesanUkuranRusak()
+{
+    return u"Berkas pembaruan rusak (ukurannya tidak sesuai version.json)."_s;
+}
+
+/// The size of what an earlier download left at `path`, when it is a plain file of this user's;
+/// else nothing is resumed from it.
+qint64 sisaUnduhan(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return 0;
+    bool milikSendiri = fi.isFile() && !fi.isSymLink();
+#ifdef Q_OS_UNIX
+    milikSendiri = milikSendiri && fi.ownerId() == ::geteuid();
+#endif
+    if (!milikSendiri) {
+        QFile::remove(path);
+        return 0;
+    }
+    return fi.size();
+}
+
+/// "bytes 100-199/200": the first byte and the whole length, or none when the header says otherwise.
+std::optional<std::pair<qint64, qint64>> bacaContentRange(const QByteArray &nilai)
+{
+    const QByteArray t = nilai.trimmed();
+    if (!t.startsWith("bytes "))
+        return std::nullopt;
+    const qsizetype strip = t.indexOf('-'), miring = t.indexOf('/');
+    if (strip < 0 || miring < strip)
+        return std::nullopt;
+    bool ok1 = false, ok2 = false;
+    const qint64 awal = t.mid(6, strip - 6).toLongLong(&ok1);
+    const qint64 total = t.mid(miring + 1).toLongLong(&ok2);
+    if (!ok1 || !ok2)
+        return std::nullopt;
+    return std::make_pair(awal, total);
 }
 
 /// Resumes once `siap` holds after the reply moved on (head, data or end), or when `batas`
@@ -203,12 +250,19 @@ QString Updater::namaPenandaPaket()
 
 bool Updater::bisaMemasangSendiri() const
 {
-    // The installer replaces files by unlinking them, so the folder's permission is what counts.
+    // Only trying tells: Windows' attributes say nothing of NTFS permissions, and a folder may
+    // refuse new files whatever its mode says.
     const RencanaPasang r = rencana({});
-    if (QFileInfo::exists(QDir(r.folder).filePath(namaPenandaPaket())))
+    const QDir folder(r.folder);
+    if (QFileInfo::exists(folder.filePath(namaPenandaPaket())))
         return false;
-    const QFileInfo folder(r.folder);
-    return !folder.exists() || folder.isWritable();
+    if (!folder.exists())
+        return true;
+    QFile uji(folder.filePath(u".salvaro-uji-tulis-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    if (!uji.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    uji.close();
+    return uji.remove();
 }
 
 QString Updater::jalurArsip(const InfoUpdate &info) const
@@ -237,15 +291,40 @@ QCoro::Task<std::optional<InfoUpdate>> Updater::cek() const
     co_return std::move(hasil.info);
 }
 
-QCoro::Task<QString> Updater::unduh(InfoUpdate info, std::function<void(double)> onProgress) const
+QCoro::Task<QString> Updater::unduh(InfoUpdate info, std::function<void(const KemajuanUnduh &)> onProgress) const
 {
     const QString target = jalurArsip(info);
     const std::chrono::milliseconds batasKepala = m_opsi.batasKepala;
     const std::chrono::milliseconds batasDiam = m_opsi.batasDiam;
+    const qint64 ukuran = info.ukuran;
+    const auto lapor = [&onProgress](const KemajuanUnduh &k) {
+        if (onProgress && k.total > 0)
+            onProgress(k);
+    };
+
+    // What an earlier start left is only resumed against the size the manifest vouches for.
+    qint64 ada = ukuran > 0 ? sisaUnduhan(target) : 0;
+    if (ada > ukuran) {
+        QFile::remove(target);
+        ada = 0;
+    }
+    if (ada > 0 && ada == ukuran) {
+        auto hitung = [target] { return sha256Berkas(target); };
+        const QString hash = co_await http::diPekerja(std::move(hitung));
+        if (hash.compare(info.sha256, Qt::CaseInsensitive) == 0) {
+            lapor({ukuran, ukuran, ukuran});
+            co_return target;
+        }
+        QFile::remove(target);
+        ada = 0;
+    }
 
     // The client lives for this download only; going out of scope closes it on every path.
     std::unique_ptr<QNetworkAccessManager, HapusNanti> klien(klienUnduhan());
-    QNetworkReply *reply = klien->get(QNetworkRequest(QUrl(info.url)));
+    QNetworkRequest permintaan {QUrl(info.url)};
+    if (ada > 0)
+        permintaan.setRawHeader("Range", "bytes=" + QByteArray::number(ada) + '-');
+    QNetworkReply *reply = klien->get(permintaan);
 
     const TungguReply kepala(
         reply, [reply] { return kepalaTiba(reply); }, batasKepala);
@@ -254,24 +333,49 @@ QCoro::Task<QString> Updater::unduh(InfoUpdate info, std::function<void(double)>
         throw UpdateException(pesanTidakMenjawab());
     }
     const int status = statusAtauGagal(reply);
-    if (status != 200) {
+    if (status == 416 && ada > 0) {
+        // The part does not fit what the server now holds: begin again.
+        hentikan(reply);
+        klien.reset();
+        QFile::remove(target);
+        QCoro::Task<QString> lagi = unduh(std::move(info), std::move(onProgress));
+        co_return co_await std::move(lagi);
+    }
+    bool lanjut = false;
+    if (status == 206 && ada > 0) {
+        const auto rentang = bacaContentRange(reply->rawHeader("Content-Range"));
+        if (!rentang || rentang->first != ada || rentang->second != ukuran) {
+            hentikan(reply);
+            throw UpdateException(pembaruan::pesanUnduhanGagal(status));
+        }
+        lanjut = true;
+    } else if (status != 200) {
         hentikan(reply);
         throw UpdateException(pembaruan::pesanUnduhanGagal(status));
     }
+    const qint64 awal = lanjut ? ada : 0;
 
-    bool adaTotal = false;
-    const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&adaTotal);
+    bool adaPanjang = false;
+    const qint64 panjang = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&adaPanjang);
+    const qint64 total = ukuran > 0 ? ukuran : adaPanjang ? panjang : 0;
 
     // A fresh file rather than one opened in place: in a shared temporary directory a name
-    // planted in advance must not redirect the write.
-    QFile::remove(target);
+    // planted in advance must not redirect the write. A part resumed is this user's own file.
     QFile berkas(target);
-    if (!berkas.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    bool terbuka = false;
+    if (lanjut) {
+        terbuka = berkas.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)
+            && berkas.size() == awal;
+    } else {
+        QFile::remove(target);
+        terbuka = berkas.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+    if (!terbuka) {
         hentikan(reply);
         throw UpdateException(pesanSimpanGagal());
     }
 
-    qint64 diterima = 0;
+    qint64 diterima = awal;
     for (;;) {
         if (reply->bytesAvailable() > 0) {
             const QByteArray potongan = reply->readAll();
@@ -280,8 +384,13 @@ QCoro::Task<QString> Updater::unduh(InfoUpdate info, std::function<void(double)>
                 throw UpdateException(pesanSimpanGagal());
             }
             diterima += potongan.size();
-            if (adaTotal && total > 0 && onProgress)
-                onProgress(std::min(1.0, double(diterima) / double(total)));
+            if (ukuran > 0 && diterima > ukuran) {
+                hentikan(reply);
+                berkas.close();
+                QFile::remove(target);
+                throw UpdateException(pesanUkuranRusak());
+            }
+            lapor({diterima, total, awal});
             continue;
         }
         if (reply->isFinished())
@@ -293,6 +402,7 @@ QCoro::Task<QString> Updater::unduh(InfoUpdate info, std::function<void(double)>
             throw UpdateException(pesanTerhenti());
         }
     }
+    // A part that broke off stays for the next start to resume.
     if (reply->error() != QNetworkReply::NoError)
         throw UpdateException(pesanPutus());
     if (!berkas.flush())
@@ -303,7 +413,8 @@ QCoro::Task<QString> Updater::unduh(InfoUpdate info, std::function<void(double)>
     // Named, not a temporary: GCC 12 destroys a temporary passed by value to a coroutine twice.
     auto hitung = [target] { return sha256Berkas(target); };
     const QString hash = co_await http::diPekerja(std::move(hitung));
-    if (hash.isEmpty() || hash.compare(info.sha256, Qt::CaseInsensitive) != 0) {
+    if ((ukuran > 0 && diterima != ukuran) || hash.isEmpty()
+        || hash.compare(info.sha256, Qt::CaseInsensitive) != 0) {
         QFile::remove(target);
         throw UpdateException(pembaruan::pesanChecksumRusak());
     }
@@ -320,6 +431,7 @@ RencanaPasang Updater::rencana(const QString &file) const
     r.pid = m_opsi.pid != 0 ? m_opsi.pid : QCoreApplication::applicationPid();
     r.zip = file;
     r.dirTemp = m_opsi.dirTemp.isEmpty() ? QDir::tempPath() : m_opsi.dirTemp;
+    r.batasTungguDetik = m_opsi.batasTungguDetik;
     return r;
 }
 
@@ -332,10 +444,23 @@ QString Updater::berkasPercobaan() const
     return QDir(m_opsi.dirData).filePath(nama);
 }
 
+QString Updater::berkasLog() const
+{
+    return QDir(rencana({}).dirTemp).filePath(u"salvaro_update.log"_s);
+}
+
 namespace {
 
-// {"versi": label, "gagal": bool}: the version last handed to the installer.
-std::optional<std::pair<QString, bool>> bacaPercobaan(const QString &path)
+// {"versi": label, "percobaan": n, "log": size of the log before the attempt}: the version last
+// handed to the installer, and where in the log its outcome begins.
+struct CatatanPercobaan
+{
+    QString versi;
+    int percobaan = 1;
+    qint64 log = 0;
+};
+
+std::optional<CatatanPercobaan> bacaPercobaan(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -343,22 +468,42 @@ std::optional<std::pair<QString, bool>> bacaPercobaan(const QString &path)
     const QByteArray isi = f.read(4096);
     try {
         const Json j = nilai::bacaJson(std::string_view(isi.constData(), size_t(isi.size())));
-        const QString versi = nilai::_s(j, "versi");
-        if (!j.is_object() || versi.isEmpty())
+        CatatanPercobaan c;
+        c.versi = nilai::_s(j, "versi");
+        if (!j.is_object() || c.versi.isEmpty())
             return std::nullopt;
-        const Json &gagal = nilai::anggota(j, "gagal");
-        return std::make_pair(versi, gagal.is_boolean() && gagal.get<bool>());
+        const Json &n = nilai::anggota(j, "percobaan");
+        // A record of an older program counted one attempt.
+        if (n.is_number_integer())
+            c.percobaan = int(std::clamp<qint64>(n.get<qint64>(), 1, Updater::maksPercobaan));
+        const Json &log = nilai::anggota(j, "log");
+        if (log.is_number_integer())
+            c.log = std::max<qint64>(0, log.get<qint64>());
+        return c;
     } catch (const std::exception &) {
         return std::nullopt;
     }
 }
 
-void tulisPercobaan(const QString &path, const QString &versi, bool gagal)
+void tulisPercobaan(const QString &path, const CatatanPercobaan &c)
 {
     Json j = Json::object();
-    j["versi"] = versi.toStdString();
-    j["gagal"] = gagal;
+    j["versi"] = c.versi.toStdString();
+    j["percobaan"] = c.percobaan;
+    j["log"] = c.log;
     localstore::tulisAtomik(path, QByteArray::fromStdString(j.dump()));
+}
+
+/// The log from `dari` on; all of it when it became shorter (emptied since).
+QByteArray bacaLogSejak(const QString &path, qint64 dari)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    if (dari > 0 && dari <= f.size())
+        f.seek(dari);
+    // The outcome of one installation is a few lines; a log grown over years is not read whole.
+    return f.read(256 * 1024);
 }
 
 } // namespace
@@ -366,19 +511,13 @@ void tulisPercobaan(const QString &path, const QString &versi, bool gagal)
 QCoro::Task<Percobaan> Updater::periksaPercobaan(InfoUpdate info) const
 {
     const QString path = berkasPercobaan();
+    const QString log = berkasLog();
     const QString label = info.label();
-    QFuture<Percobaan> f = localstore::_serial([path, label] {
+    QFuture<Percobaan> f = localstore::_serial([path, log, label] {
         const auto lalu = bacaPercobaan(path);
-        if (!lalu || lalu->first != label)
-            return Percobaan::baru;
-        if (lalu->second)
-            return Percobaan::gagalLama;
-        try {
-            tulisPercobaan(path, label, true);
-        } catch (const std::exception &) {
-            // Told again at the next start; still not tried again.
-        }
-        return Percobaan::gagalBaru;
+        if (!lalu || lalu->versi != label)
+            return Percobaan {};
+        return Percobaan {lalu->percobaan, pembaruan::hasilTerakhir(bacaLogSejak(log, lalu->log))};
     });
     co_return co_await f;
 }
@@ -390,19 +529,21 @@ QCoro::Task<> Updater::lupakanPercobaan() const
     co_await f;
 }
 
-QCoro::Task<> Updater::pasangDanMulaiUlang(QString file, InfoUpdate info) const
+QCoro::Task<> Updater::pasangDanMulaiUlang(QString file, InfoUpdate info, int ke) const
 {
     const RencanaPasang r = rencana(file);
     const std::shared_ptr<const Pemasang> pemasang = m_pemasang;
     const std::function<void(int)> keluar = m_opsi.keluar;
+    const std::chrono::milliseconds batasTandaHidup = m_opsi.batasTandaHidup;
+    const QString log = berkasLog();
 
     // Remembered before anything runs: a failing installer restarts this very version, which
-    // must then know not to try again.
+    // must then know how many times it was tried and where in the log its outcome lies.
     const QString path = berkasPercobaan();
-    const QString label = info.label();
-    QFuture<bool> ingat = localstore::_serial([path, label] {
+    const CatatanPercobaan catatan {info.label(), std::clamp(ke, 1, maksPercobaan), QFileInfo(log).size()};
+    QFuture<bool> ingat = localstore::_serial([path, catatan] {
         try {
-            tulisPercobaan(path, label, false);
+            tulisPercobaan(path, catatan);
             return true;
         } catch (const std::exception &) {
             return false;
@@ -417,6 +558,17 @@ QCoro::Task<> Updater::pasangDanMulaiUlang(QString file, InfoUpdate info) const
     };
     co_await http::diPekerja(std::move(tulis));
     pemasang->jalankan(r);
+
+    // Started is not running: Script Host may be blocked or the launcher may fail. The program
+    // ends only once the script has logged its first line, else it goes on with this version.
+    const qint64 dari = catatan.log;
+    QElapsedTimer jam;
+    jam.start();
+    while (!pembaruan::adaMulai(bacaLogSejak(log, dari))) {
+        if (jam.elapsed() >= batasTandaHidup.count())
+            throw UpdateException(pemasang::pesanMulaiGagal());
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+    }
     // Skips static destructors and the event loop: once the installer runs, nothing of this
     // process may go on.
     if (keluar)

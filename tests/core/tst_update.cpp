@@ -1,5 +1,6 @@
 #include "update.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void peluncur();
     void peluncurTanpaAsciiLain();
     void argumen();
+    void hasilLog_data();
+    void hasilLog();
 };
 
 void TstUpdate::angkaVersi_data()
@@ -216,36 +219,31 @@ void TstUpdate::pesanUnduhan()
 
 void TstUpdate::skripLengkap()
 {
-    const QString skrip = skripPemasang(QStringLiteral("C:\\Program Files\\Salvaro\\salvaro.exe"), 4242,
-                                        QStringLiteral("C:\\Program Files\\Salvaro"),
-                                        QStringLiteral("C:\\Users\\budi\\AppData\\Local\\Temp\\salvaro-1.4.0+12.zip"));
-    const QString harap = QStringLiteral(
-        "$ProcId = 4242\n"
-        "$Zip = 'C:\\Users\\budi\\AppData\\Local\\Temp\\salvaro-1.4.0+12.zip'\n"
-        "$Tujuan = 'C:\\Program Files\\Salvaro'\n"
-        "$Exe = 'C:\\Program Files\\Salvaro\\salvaro.exe'\n"
-        "$log = Join-Path $env:TEMP 'salvaro_update.log'\n"
-        "\"[$(Get-Date -Format s)] Mulai pasang $Zip ke $Tujuan\" | Out-File $log -Append -Encoding utf8\n"
-        "try {\n"
-        "  Wait-Process -Id $ProcId -Timeout 60 -ErrorAction SilentlyContinue\n"
-        "  Start-Sleep -Milliseconds 600\n"
-        "  $tmp = Join-Path $env:TEMP ('salvaro_update_' + [guid]::NewGuid())\n"
-        "  Expand-Archive -LiteralPath $Zip -DestinationPath $tmp -Force\n"
-        "  $src = $tmp\n"
-        "  $isi = @(Get-ChildItem -LiteralPath $tmp)\n"
-        "  if ($isi.Count -eq 1 -and $isi[0].PSIsContainer) { $src = $isi[0].FullName }\n"
-        "  Copy-Item -Path (Join-Path $src '*') -Destination $Tujuan -Recurse -Force\n"
-        "  Remove-Item -LiteralPath $tmp -Recurse -Force -ErrorAction SilentlyContinue\n"
-        "  Remove-Item -LiteralPath $Zip -Force -ErrorAction SilentlyContinue\n"
-        "  \"[$(Get-Date -Format s)] Berhasil\" | Out-File $log -Append -Encoding utf8\n"
-        "} catch {\n"
-        "  \"[$(Get-Date -Format s)] GAGAL: $_\" | Out-File $log -Append -Encoding utf8\n"
-        "  if ($tmp) { Remove-Item -LiteralPath $tmp -Recurse -Force -ErrorAction SilentlyContinue }\n"
-        "}\n"
-        "Start-Process -FilePath $Exe\n");
-    QCOMPARE(skrip, harap);
-    QCOMPARE(skrip.count(u'\n'), 23);
+    IsiSkrip isi;
+    isi.exe = QStringLiteral("C:\\Program Files\\Salvaro\\salvaro.exe");
+    isi.pid = 4242;
+    isi.folder = QStringLiteral("C:\\Program Files\\Salvaro");
+    isi.zip = QStringLiteral("C:\\Users\\budi\\AppData\\Local\\Temp\\salvaro-1.4.0+12.zip");
+    isi.dirTemp = QStringLiteral("C:\\Users\\budi\\AppData\\Local\\Temp");
+    const QString skrip = skripPemasang(isi);
+    const QStringList b = skrip.split(u'\n');
+    QCOMPARE(b.mid(0, 8), (QStringList {
+                              u"$ErrorActionPreference = 'Stop'"_s,
+                              u"$ProcId = 4242"_s,
+                              u"$BatasTunggu = 60"_s,
+                              u"$Zip = 'C:\\Users\\budi\\AppData\\Local\\Temp\\salvaro-1.4.0+12.zip'"_s,
+                              u"$Tujuan = 'C:\\Program Files\\Salvaro'"_s,
+                              u"$Exe = 'C:\\Program Files\\Salvaro\\salvaro.exe'"_s,
+                              u"$Temp = 'C:\\Users\\budi\\AppData\\Local\\Temp'"_s,
+                              u"$log = [System.IO.Path]::Combine($Temp, 'salvaro_update.log')"_s,
+                          }));
+    QVERIFY(skrip.endsWith(u"}\n"));
     QVERIFY(!skrip.contains(u'\r'));
+    // Cmdlets that read a path as a wildcard, or carry on past a failure, have no place in it.
+    for (const QString &buruk : {u"-Path "_s, u"Out-File"_s, u"Copy-Item"_s, u"Expand-Archive"_s, u"Start-Process"_s,
+                                 u"Join-Path"_s, u"Wait-Process"_s})
+        QVERIFY2(!skrip.contains(buruk), qPrintable(buruk));
+    QVERIFY(skrip.contains(u"\n    [void][System.Diagnostics.Process]::Start($Exe)\n"_s));
 }
 
 void TstUpdate::barisPerintah_data()
@@ -273,10 +271,10 @@ void TstUpdate::barisPerintah()
 void TstUpdate::skripMulaiDenganArgumen()
 {
     // The restarted program keeps the addresses and the data folder it was started with.
-    const QStringList b = skripPemasang(u"e.exe"_s, 1, u"C:\\S"_s, u"z.zip"_s,
-                                        {u"--data-dir"_s, u"C:\\Budi's Data"_s, u"--api-url"_s, u"http://h/api"_s})
-                              .split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(b.last(), u"Start-Process -FilePath $Exe -ArgumentList '--data-dir \"C:\\Budi''s Data\" --api-url http://h/api'"_s);
+    IsiSkrip isi {u"e.exe"_s, 1, u"C:\\S"_s, u"z.zip"_s, u"C:\\T"_s,
+                  {u"--data-dir"_s, u"C:\\Budi's Data"_s, u"--api-url"_s, u"http://h/api"_s}};
+    const QStringList b = skripPemasang(isi).split(u'\n');
+    QVERIFY(b.contains(u"    [void][System.Diagnostics.Process]::Start($Exe, '--data-dir \"C:\\Budi''s Data\" --api-url http://h/api')"_s));
 }
 
 void TstUpdate::skripKutip_data()
@@ -298,8 +296,8 @@ void TstUpdate::skripKutip()
 {
     QFETCH(QString, folder);
     QFETCH(QString, baris);
-    const QStringList b = skripPemasang(QStringLiteral("e.exe"), 1, folder, QStringLiteral("z.zip")).split(u'\n');
-    QCOMPARE(b.at(2), baris);
+    const QStringList b = skripPemasang(IsiSkrip {u"e.exe"_s, 1, folder, u"z.zip"_s, u"C:\\T"_s, {}}).split(u'\n');
+    QCOMPARE(b.filter(QRegularExpression(u"^\\$Tujuan = "_s)), QStringList {baris});
 }
 
 void TstUpdate::bom_data()
@@ -328,11 +326,14 @@ void TstUpdate::bom()
 
 void TstUpdate::peluncur()
 {
-    const QString perintah = perintahPeluncur(QStringLiteral("C:\\Temp\\a\"b\\salvaro_update.ps1"));
-    QCOMPARE(perintah, QStringLiteral("powershell.exe -NoProfile -NonInteractive -ExecutionPolicy Bypass "
+    // Found where Windows keeps it, never through PATH.
+    const QString ps = jalurPowerShell(u"C:\\Windows\\system32\\"_s);
+    QCOMPARE(ps, u"C:\\Windows\\system32\\WindowsPowerShell\\v1.0\\powershell.exe"_s);
+    const QString perintah = perintahPeluncur(QStringLiteral("C:\\Temp\\a\"b\\salvaro_update.ps1"), u"C:\\W\\ps.exe"_s);
+    QCOMPARE(perintah, QStringLiteral("\"C:\\W\\ps.exe\" -NoProfile -NonInteractive -ExecutionPolicy Bypass "
                                       "-WindowStyle Hidden -File \"C:\\Temp\\a\"b\\salvaro_update.ps1\""));
     QCOMPARE(teksPeluncur(perintah),
-             QStringLiteral("CreateObject(\"WScript.Shell\").Run \"powershell.exe -NoProfile -NonInteractive "
+             QStringLiteral("CreateObject(\"WScript.Shell\").Run \"\"\"C:\\W\\ps.exe\"\" -NoProfile -NonInteractive "
                             "-ExecutionPolicy Bypass -WindowStyle Hidden "
                             "-File \"\"C:\\Temp\\a\"\"b\\salvaro_update.ps1\"\"\", 0, False\r\n"));
 }
@@ -351,9 +352,54 @@ void TstUpdate::argumen()
 {
     QCOMPARE(argumenWscript(QStringLiteral("C:\\Temp\\salvaro_update.vbs")),
              (QStringList{"//B", "//Nologo", "C:\\Temp\\salvaro_update.vbs"}));
-    const QStringList cmd = argumenCmd(QStringLiteral("C:\\Temp\\salvaro_update.ps1"));
-    QCOMPARE(cmd, (QStringList{"/c", "start", "", "/min", "powershell.exe", "-NoProfile", "-ExecutionPolicy", "Bypass",
+    const QStringList cmd = argumenCmd(QStringLiteral("C:\\Temp\\salvaro_update.ps1"), u"C:\\W\\ps.exe"_s);
+    QCOMPARE(cmd, (QStringList{"/c", "start", "", "/min", "C:\\W\\ps.exe", "-NoProfile", "-ExecutionPolicy", "Bypass",
                                "-WindowStyle", "Hidden", "-File", "C:\\Temp\\salvaro_update.ps1"}));
+}
+
+void TstUpdate::hasilLog_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<int>("akhir");
+    QTest::addColumn<QString>("alasan");
+
+    const QByteArray mulai = "[2025-03-10T08:15:02] Mulai pasang C:\\T\\salvaro-1.4.0.zip ke C:\\S\r\n";
+    QTest::newRow("kosong") << QByteArray() << int(AkhirPasang::tidakDimulai) << QString();
+    QTest::newRow("baris lain saja") << QByteArray("[2025-03-10T08:15:02] Berhasil\n") << int(AkhirPasang::tidakDimulai)
+                                     << QString();
+    QTest::newRow("hanya mulai") << mulai << int(AkhirPasang::terhenti) << QString();
+    QTest::newRow("berhasil") << "\xEF\xBB\xBF" + mulai + "[2025-03-10T08:15:04] Berhasil\r\n"
+                              << int(AkhirPasang::berhasil) << QString();
+    // PowerShell's own messages run over several lines; the whole reason is kept.
+    QTest::newRow("gagal beberapa baris")
+        << mulai + "[2025-03-10T08:15:04] GAGAL: Berkas tidak dapat diganti: The process cannot access the file\r\n"
+                   "'C:\\S\\Qt6Core.dll' because it is being used by another process.\r\n"
+        << int(AkhirPasang::gagal)
+        << u"Berkas tidak dapat diganti: The process cannot access the file\n'C:\\S\\Qt6Core.dll' because it is "
+           "being used by another process."_s;
+    QTest::newRow("yang terakhir dihitung")
+        << mulai + "[2025-03-10T08:15:04] GAGAL: lama\r\n\xEF\xBB\xBF" + mulai + "[2025-03-11T08:00:00] Berhasil\r\n"
+        << int(AkhirPasang::berhasil) << QString();
+    QTest::newRow("terakhir terhenti") << mulai + "[2025-03-10T08:15:04] Berhasil\n" + mulai
+                                       << int(AkhirPasang::terhenti) << QString();
+    QTest::newRow("mulai ulang gagal sesudahnya")
+        << mulai + "[2025-03-10T08:15:04] GAGAL: Arsip tidak berisi berkas.\n"
+                   "[2025-03-10T08:15:04] Salvaro tidak dapat dimulai ulang: x\n"
+        << int(AkhirPasang::gagal) << u"Arsip tidak berisi berkas."_s;
+    QTest::newRow("baris Linux") << QByteArray("[2025-03-10T08:15:02] Mulai pasang /t/a b.zip ke /s\n"
+                                               "[2025-03-10T08:15:03] GAGAL: Arsip tidak dapat dibaca: x\n")
+                                 << int(AkhirPasang::gagal) << u"Arsip tidak dapat dibaca: x"_s;
+}
+
+void TstUpdate::hasilLog()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(int, akhir);
+    QFETCH(QString, alasan);
+    const HasilPasang h = hasilTerakhir(log);
+    QCOMPARE(int(h.akhir), akhir);
+    QCOMPARE(h.alasan, alasan);
+    QCOMPARE(adaMulai(log), akhir != int(AkhirPasang::tidakDimulai));
 }
 
 QTEST_APPLESS_MAIN(TstUpdate)

@@ -470,7 +470,7 @@ void TstUpdater::unduh()
     Updater updater(opsi());
     QList<double> progres;
     QString hasil;
-    const Galat g = tangkap([&] { hasil = tunggu(updater.unduh(info, [&](double p) { progres << p; })); });
+    const Galat g = tangkap([&] { hasil = tunggu(updater.unduh(info, [&](const KemajuanUnduh &k) { progres << k.fraksi(); })); });
 
     QCOMPARE(g.pesan, galat);
     QCOMPARE(g.jenis, galat.isEmpty() ? Jenis::Tidak : Jenis::Update);

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 class TstSplash : public QObject
@@ -34,7 +36,10 @@ private Q_SLOTS:
     void checksumRusak();
     void pasang();
     void unduhanMacetMemakaiTeksSendiri();
-    void pasangGagalTidakDiulang();
+    void pasangGagalDicobaLagi();
+    void pemasangTidakBerjalan();
+    void sisaWaktu_data();
+    void sisaWaktu();
     void layarHilang();
     void persen_data();
     void persen();
@@ -92,7 +97,8 @@ void TstSplash::tulisManifest(const QString &versi, const QString &arsip, const 
     const QJsonObject m{{u"versi"_s, versi},
                         {u"build"_s, 0},
                         {u"url"_s, m_sim.updateUrl(arsip).toString()},
-                        {u"sha256"_s, QString::fromLatin1(sha)}};
+                        {u"sha256"_s, QString::fromLatin1(sha)},
+                        {u"ukuran"_s, qint64(isi.size())}};
     QFile f(QDir(m_web.path()).filePath(u"version.json"_s));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QJsonDocument(m).toJson());
@@ -202,7 +208,7 @@ void TstSplash::unduhanMacetMemakaiTeksSendiri()
     QVERIFY(!j.keluar);
 }
 
-void TstSplash::pasangGagalTidakDiulang()
+void TstSplash::pasangGagalDicobaLagi()
 {
 #ifdef Q_OS_WIN
     QSKIP("runs the Linux installer's script; on Windows the whole update runs in wine_pembaruan");
@@ -213,31 +219,92 @@ void TstSplash::pasangGagalTidakDiulang()
     o.pid = 999999;
     const QString log = QDir(m_kerja.path()).filePath(u"salvaro_update.log"_s);
     QFile::remove(log);
+    const auto gagalKe = [&](int n) {
+        return QTest::qWaitFor([&] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) && f.readAll().count("] GAGAL: ") == n;
+        }, 20000);
+    };
     const Jalan pertama = jalankan(o);
     QVERIFY(pertama.keluar);
-    QVERIFY(QTest::qWaitFor([&] {
-        QFile f(log);
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains("] GAGAL: ");
-    }, 20000));
-    const int unduhan = int(m_sim.requests(u"update/f.zip"_s).size());
+    QVERIFY(gagalKe(1));
+    const qsizetype unduhan = m_sim.requests(u"update/f.zip"_s).size();
 
-    // The restarted program says so once and goes on; the starts after it go on quietly.
-    const QStringList awal{u"Memulai…"_s, u"Memeriksa pembaruan…"_s};
-    Jalan j = jalankan(opsi());
-    QCOMPARE(j.pesan, awal + QStringList({u"Pembaruan 99.0.0 gagal dipasang. Aplikasi dibuka dengan versi saat ini."_s,
-                                          u"<pudar>"_s}));
-    QCOMPARE(j.tidur, (QList<qint64>{3000, 300}));
-    j = jalankan(opsi());
-    QCOMPARE(j.pesan, awal + QStringList({u"Pembaruan 99.0.0 dilewati"_s, u"<pudar>"_s}));
-    QVERIFY(!j.keluar);
-    QCOMPARE(int(m_sim.requests(u"update/f.zip"_s).size()), unduhan);
+    // Each later start tells why the last attempt failed and tries again, up to three in all.
+    const QStringList awal {u"Memulai…"_s, u"Memeriksa pembaruan…"_s};
+    for (int ke = 2; ke <= 3; ++ke) {
+        const Jalan j = jalankan(o);
+        QCOMPARE(j.pesan.size(), 5);
+        QCOMPARE(j.pesan.mid(0, 2), awal);
+        QVERIFY2(j.pesan[2].startsWith(u"Pembaruan 99.0.0 gagal dipasang: Arsip tidak dapat dibaca: "_s),
+                 qPrintable(j.pesan[2]));
+        QCOMPARE(j.pesan.mid(3), QStringList({u"Mengunduh pembaruan 99.0.0 (percobaan ke-%1 dari 3)"_s.arg(ke),
+                                              u"Memasang pembaruan… aplikasi akan dibuka ulang"_s}));
+        QCOMPARE(j.tidur, (QList<qint64> {3000, 500}));
+        QVERIFY(j.keluar);
+        QVERIFY(gagalKe(ke));
+    }
+    // The archive the installer kept is verified again, not downloaded again.
+    QCOMPARE(m_sim.requests(u"update/f.zip"_s).size(), unduhan);
+
+    for (int i = 0; i < 2; ++i) {
+        const Jalan j = jalankan(o);
+        QCOMPARE(j.pesan.size(), 4);
+        QVERIFY2(j.pesan[2].startsWith(u"Pembaruan 99.0.0 dilewati setelah 3 kali gagal dipasang: Arsip tidak dapat dibaca: "_s),
+                 qPrintable(j.pesan[2]));
+        QCOMPARE(j.pesan[3], u"<pudar>"_s);
+        QVERIFY(!j.keluar);
+    }
     QCOMPARE(QDir(m_kerja.path()).entryList({u"salvaro_update_*"_s}, QDir::Dirs), QStringList());
 
     // A later version is tried as usual.
     tulisManifest(u"99.0.1"_s, u"g.zip"_s, QByteArray(2048, 'g'), true);
-    j = jalankan(o);
+    const Jalan j = jalankan(o);
     QVERIFY(j.pesan.contains(u"Mengunduh pembaruan 99.0.1"_s));
     QVERIFY(j.keluar);
+}
+
+void TstSplash::pemasangTidakBerjalan()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the Linux installer's script; tst_windows starts a launcher that fails");
+#endif
+    // A log the script cannot write: it never shows a sign of life, and this program stays.
+    tulisManifest(u"99.0.0"_s, u"h.zip"_s, QByteArray(2048, 'h'), true);
+    const QString log = QDir(m_kerja.path()).filePath(u"salvaro_update.log"_s);
+    QFile::remove(log);
+    QVERIFY(QDir().mkpath(log));
+    auto bersihkan = qScopeGuard([&] { QDir(log).removeRecursively(); });
+    OpsiUpdater o = opsi();
+    o.pid = 999999;
+    o.batasTandaHidup = std::chrono::milliseconds(500);
+    const Jalan j = jalankan(o);
+    QCOMPARE(j.pesan, QStringList({u"Memulai…"_s, u"Memeriksa pembaruan…"_s, u"Mengunduh pembaruan 99.0.0"_s,
+                                   u"Memasang pembaruan… aplikasi akan dibuka ulang"_s,
+                                   u"Pembaruan gagal: Pemasang pembaruan tidak dapat dijalankan."_s, u"<pudar>"_s}));
+    QVERIFY(!j.keluar);
+    QVERIFY(j.selesai);
+}
+
+void TstSplash::sisaWaktu_data()
+{
+    QTest::addColumn<double>("detik");
+    QTest::addColumn<QString>("teks");
+    QTest::newRow("sedetik") << 0.2 << u"sisa 5 detik"_s;
+    QTest::newRow("detik dibulatkan ke atas") << 41.0 << u"sisa 45 detik"_s;
+    QTest::newRow("menit pertama") << 60.0 << u"sisa 1 menit"_s;
+    QTest::newRow("menit dibulatkan ke atas") << 61.0 << u"sisa 2 menit"_s;
+    QTest::newRow("13 menit") << 780.0 << u"sisa 13 menit"_s;
+    QTest::newRow("sejam tepat") << 3600.0 << u"sisa 1 jam"_s;
+    QTest::newRow("jam dan menit") << 3600.0 + 5 * 60 + 1 << u"sisa 1 jam 6 menit"_s;
+    QTest::newRow("tidak terhingga") << std::numeric_limits<double>::infinity() << QString();
+}
+
+void TstSplash::sisaWaktu()
+{
+    QFETCH(double, detik);
+    QFETCH(QString, teks);
+    QCOMPARE(SplashController::teksSisa(detik), teks);
 }
 
 void TstSplash::layarHilang()

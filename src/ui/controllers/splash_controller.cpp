@@ -33,9 +33,28 @@ QString teksGagal(std::exception_ptr e)
     return u"terjadi kesalahan yang tidak terduga"_s;
 }
 
-QString teksUnduh(const InfoUpdate &info)
+QString teksUnduh(const InfoUpdate &info, int ke)
 {
-    return u"Mengunduh pembaruan "_s + info.label();
+    const QString teks = u"Mengunduh pembaruan "_s + info.label();
+    if (ke < 2)
+        return teks;
+    return teks + u" (percobaan ke-%1 dari %2)"_s.arg(ke).arg(Updater::maksPercobaan);
+}
+
+// Why the last installation of a version left this older program running.
+QString sebabGagal(const pembaruan::HasilPasang &h)
+{
+    switch (h.akhir) {
+    case pembaruan::AkhirPasang::gagal:
+        return h.alasan.isEmpty() ? u"pemasang tidak menyebut alasannya."_s : h.alasan;
+    case pembaruan::AkhirPasang::terhenti:
+        return u"pemasang berhenti sebelum selesai."_s;
+    case pembaruan::AkhirPasang::berhasil:
+        return u"berkasnya terpasang, tetapi versi lama yang dibuka kembali."_s;
+    case pembaruan::AkhirPasang::tidakDimulai:
+        break;
+    }
+    return u"pemasang tidak berjalan."_s;
 }
 
 } // namespace
@@ -54,6 +73,21 @@ QString SplashController::teksPersen(double p)
     return QString::number(std::llround(p * 100.0)) + u'%';
 }
 
+QString SplashController::teksSisa(double detik)
+{
+    if (!std::isfinite(detik) || detik < 0)
+        return {};
+    // Rounded up, so that the last minute does not read "0 menit".
+    const qint64 s = std::max<qint64>(1, qint64(std::ceil(detik)));
+    if (s < 60)
+        return u"sisa %1 detik"_s.arg((s + 4) / 5 * 5);
+    const qint64 menit = (s + 59) / 60;
+    if (menit < 60)
+        return u"sisa %1 menit"_s.arg(menit);
+    const qint64 jam = menit / 60, lebih = menit % 60;
+    return lebih == 0 ? u"sisa %1 jam"_s.arg(jam) : u"sisa %1 jam %2 menit"_s.arg(jam).arg(lebih);
+}
+
 QString SplashController::persen() const
 {
     return m_progres ? teksPersen(*m_progres) : QString();
@@ -61,7 +95,9 @@ QString SplashController::persen() const
 
 QString SplashController::baris() const
 {
-    return m_progres ? m_pesan + u" · "_s + persen() : m_pesan;
+    if (!m_progres)
+        return m_pesan;
+    return m_pesan + u" · "_s + persen() + (m_sisa.isEmpty() ? QString() : u" · "_s + m_sisa);
 }
 
 void SplashController::_set(const QString &teks, std::optional<double> progres)
@@ -71,11 +107,29 @@ void SplashController::_set(const QString &teks, std::optional<double> progres)
     const QString sebelum = catat ? baris() : QString();
     m_pesan = teks;
     m_progres = progres;
+    if (!progres) {
+        m_sisa.clear();
+        m_awalUnduh.reset();
+    }
     if (catat && baris() != sebelum)
         qCInfo(lcSplash).noquote() << u"status:"_s << baris();
     if (pesanBeda)
         Q_EMIT pesanChanged();
     Q_EMIT progresChanged();
+}
+
+void SplashController::_kemajuan(const QString &teks, const KemajuanUnduh &k)
+{
+    // The pace of this download only: bytes resumed from an earlier one came at no time here.
+    const qint64 kini = m_jam.sekarangMs();
+    if (!m_awalUnduh)
+        m_awalUnduh = std::make_pair(kini, k.diterima);
+    const qint64 lewat = kini - m_awalUnduh->first;
+    const qint64 baru = k.diterima - m_awalUnduh->second;
+    m_sisa.clear();
+    if (lewat >= 2000 && baru > 0 && k.total > k.diterima)
+        m_sisa = teksSisa(double(k.total - k.diterima) * double(lewat) / double(baru) / 1000.0);
+    _set(teks, k.fraksi());
 }
 
 void SplashController::mulai()
@@ -163,32 +217,37 @@ QCoro::Task<> SplashController::_jalan()
         co_return;
     }
 
-    // An installation that failed is not tried again at every start: the user hears of it once.
+    // A version that failed is tried again at later starts, a few times in all; the cashier
+    // reads why the last attempt failed, from the installer's own log.
     auto periksa = updater->periksaPercobaan(*info);
     const Percobaan percobaan = co_await std::move(periksa);
     if (!self)
         co_return;
-    if (percobaan != Percobaan::baru) {
-        const bool baruTahu = percobaan == Percobaan::gagalBaru;
-        _set(baruTahu ? u"Pembaruan "_s + info->label() + u" gagal dipasang. Aplikasi dibuka dengan versi saat ini."_s
-                      : u"Pembaruan "_s + info->label() + u" dilewati"_s);
-        if (baruTahu)
-            co_await jam.tidur(std::chrono::milliseconds(3000));
-        else
-            co_await minimal(awal, 1100);
-        if (self)
+    if (percobaan.sudah > 0) {
+        const QString sebab = sebabGagal(percobaan.terakhir);
+        const bool habis = percobaan.sudah >= Updater::maksPercobaan;
+        _set(habis ? u"Pembaruan %1 dilewati setelah %2 kali gagal dipasang: %3"_s.arg(info->label())
+                         .arg(percobaan.sudah)
+                         .arg(sebab)
+                   : u"Pembaruan %1 gagal dipasang: %2"_s.arg(info->label(), sebab));
+        co_await jam.tidur(std::chrono::milliseconds(3000));
+        if (!self)
+            co_return;
+        if (habis) {
             co_await self->_selesai();
-        co_return;
+            co_return;
+        }
     }
+    const int ke = percobaan.sudah + 1;
 
     std::exception_ptr gagal;
     try {
-        const QString teks = teksUnduh(*info);
+        const QString teks = teksUnduh(*info, ke);
         _set(teks, 0.0);
         // Named, not temporaries of the co_await: GCC 12 destroys such temporaries twice when it throws.
-        std::function<void(double)> kemajuan = [self, teks](double p) {
+        std::function<void(const KemajuanUnduh &)> kemajuan = [self, teks](const KemajuanUnduh &k) {
             if (self)
-                self->_set(teks, p);
+                self->_kemajuan(teks, k);
         };
         InfoUpdate dicari = *info;
         QCoro::Task<QString> unduhan = updater->unduh(std::move(dicari), std::move(kemajuan));
@@ -200,7 +259,7 @@ QCoro::Task<> SplashController::_jalan()
         if (!self)
             co_return;
         InfoUpdate dipasang = *info;
-        QCoro::Task<> pemasangan = updater->pasangDanMulaiUlang(file, std::move(dipasang));
+        QCoro::Task<> pemasangan = updater->pasangDanMulaiUlang(file, std::move(dipasang), ke);
         co_await std::move(pemasangan);
         co_return;
     } catch (...) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class Updater;
+struct KemajuanUnduh;
 
 /// @brief The splash screen's start-up flow: checks for a newer version, downloads and installs
 /// it when there is one, otherwise hands over to the application after a short minimum time.
@@ -39,7 +40,8 @@ public:
     [[nodiscard]] double progresNilai() const { return m_progres.value_or(0.0); }
     /// "37%" while a download reports progress, else empty.
     [[nodiscard]] QString persen() const;
-    /// The whole status line: the message, and " · " with the percentage while downloading.
+    /// The whole status line: the message, and " · " with the percentage (and the time left, once
+    /// the pace is known) while downloading.
     [[nodiscard]] QString baris() const;
     [[nodiscard]] QString versi() const { return m_versi; }
     [[nodiscard]] bool keluar() const { return m_keluar; }
@@ -49,6 +51,8 @@ public:
     QCoro::Task<> _jalan();
 
     [[nodiscard]] static QString teksPersen(double p);
+    /// "sisa 13 menit": the time a download still needs, rounded up.
+    [[nodiscard]] static QString teksSisa(double detik);
 
 Q_SIGNALS:
     void pesanChanged();
@@ -60,6 +64,8 @@ Q_SIGNALS:
 
 private:
     void _set(const QString &teks, std::optional<double> progres = std::nullopt);
+    /// A download's report: its fraction, and the time left at the pace of this download so far.
+    void _kemajuan(const QString &teks, const KemajuanUnduh &k);
     QCoro::Task<> _selesai();
     QCoro::Task<> minimal(qint64 awal, qint64 ms);
 
@@ -68,6 +74,8 @@ private:
     bool m_dimulai = false;
     QString m_pesan;
     std::optional<double> m_progres;
+    QString m_sisa;
+    std::optional<std::pair<qint64, qint64>> m_awalUnduh; ///< when, and at how many bytes, the pace is measured from
     QString m_versi;
     bool m_keluar = false;
 };

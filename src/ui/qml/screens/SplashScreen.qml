@@ -101,43 +101,35 @@ Item {
                     id: garis
                     objectName: "barisStatus"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(parent.width, baris.implicitWidth)
-                    height: baris.implicitHeight
+                    width: parent.width
+                    height: Math.max(pesanA.opacity > 0 ? pesanA.implicitHeight : 0,
+                                     pesanB.opacity > 0 ? pesanB.implicitHeight : 0)
                     property string teks: ctrl.baris
 
-                    Row {
-                        id: baris
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        Item {
-                            implicitWidth: Math.max(pesanA.opacity > 0 ? pesanA.implicitWidth : 0,
-                                                    pesanB.opacity > 0 ? pesanB.implicitWidth : 0)
-                            implicitHeight: pesanA.implicitHeight
-                            width: implicitWidth
-                            height: implicitHeight
-                            Label {
-                                id: pesanA
-                                anchors.centerIn: parent
-                                text: ctrl.pesan
-                                color: Qt.rgba(1, 1, 1, 0.78)
-                                font: Tema.teks.splashStatus
-                            }
-                            Label {
-                                id: pesanB
-                                anchors.centerIn: parent
-                                opacity: 0
-                                color: Qt.rgba(1, 1, 1, 0.78)
-                                font: Tema.teks.splashStatus
-                            }
-                        }
-                        Label {
-                            visible: ctrl.adaProgres
-                            text: " · " + ctrl.persen
-                            color: Qt.rgba(1, 1, 1, 0.78)
-                            font: Tema.teks.angkaKecil
-                        }
+                    // The whole line, wrapped: a failure's reason is read to its end. The
+                    // percentage and the time left change without a fade; a new message
+                    // cross-fades over the old one.
+                    Label {
+                        id: pesanA
+                        width: parent.width
+                        text: ctrl.baris
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        color: Qt.rgba(1, 1, 1, 0.78)
+                        font: Tema.teks.splashStatus
+                    }
+                    Label {
+                        id: pesanB
+                        width: parent.width
+                        opacity: 0
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
+                        color: Qt.rgba(1, 1, 1, 0.78)
+                        font: Tema.teks.splashStatus
                     }
 
-                    // A new message cross-fades over the old one; the percentage alone just changes.
+                    // ctrl.baris follows progresChanged, which comes after pesanChanged: here
+                    // pesanA still shows the old line.
                     Connections {
                         target: ctrl
                         function onPesanChanged() {
