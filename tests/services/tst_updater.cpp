@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -222,6 +223,13 @@ QByteArray manifest(const QString &versi, qint64 build, const QUrl &url, const Q
     return QJsonDocument(o).toJson();
 }
 
+// One archive for every row of a table and the test that reads it.
+const QByteArray &isiLanjut()
+{
+    static const QByteArray isi = acak(256 * 1024);
+    return isi;
+}
+
 QString versiBerjalan()
 {
     return QString::fromUtf8(buildconfig::versi);
@@ -258,6 +266,11 @@ private Q_SLOTS:
     void unduh();
     void unduhTerputus_data();
     void unduhTerputus();
+    void unduhLanjut_data();
+    void unduhLanjut();
+    void bisaMemasangSendiri_data();
+    void bisaMemasangSendiri();
+    void pasangProsesMasihJalan();
     void pasang_data();
     void pasang();
     void alurLengkap();
@@ -525,6 +538,163 @@ void TstUpdater::unduhTerputus()
     QCOMPARE(g.pesan, pesanDiSini(pesan, g.pesan));
 }
 
+void TstUpdater::unduhLanjut_data()
+{
+    QTest::addColumn<bool>("putusDulu"); // a download that broke off leaves its part first
+    QTest::addColumn<QByteArray>("sisa"); // else, what lies in the target beforehand (null: nothing)
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<qint64>("ukuran"); // in the manifest; -1: the archive's own
+    QTest::addColumn<QString>("galat");
+    QTest::addColumn<bool>("adaRange");
+    QTest::addColumn<int>("permintaan");
+
+    const QByteArray isi = isiLanjut();
+    const QString rusak = u"Berkas pembaruan rusak (checksum tidak cocok)."_s;
+    QTest::newRow("putus lalu dilanjutkan") << true << QByteArray() << QJsonObject() << qint64(-1) << QString() << true << 1;
+    QTest::newRow("host tanpa Range") << true << QByteArray() << QJsonObject {{"kind", "no_range"}} << qint64(-1)
+                                      << QString() << true << 1;
+    QTest::newRow("sudah utuh") << false << isi << QJsonObject() << qint64(-1) << QString() << false << 0;
+    QTest::newRow("utuh tapi rusak") << false << acak(isi.size()) << QJsonObject() << qint64(-1) << QString() << false
+                                     << 1;
+    QTest::newRow("sisa rusak") << false << acak(1000) << QJsonObject() << qint64(-1) << rusak << true << 1;
+    QTest::newRow("sisa lebih panjang") << false << acak(isi.size() + 5) << QJsonObject() << qint64(-1) << QString()
+                                        << false << 1;
+    QTest::newRow("manifest tanpa ukuran") << false << isi.left(1000) << QJsonObject() << qint64(0) << QString() << false
+                                           << 1;
+    QTest::newRow("lebih panjang dari manifest")
+        << false << QByteArray() << QJsonObject() << qint64(isi.size() - 10)
+        << u"Berkas pembaruan rusak (ukurannya tidak sesuai version.json)."_s << false << 1;
+    QTest::newRow("sisa lebih panjang dari manifest")
+        << false << isi.left(1000) << QJsonObject() << qint64(500)
+        << u"Berkas pembaruan rusak (ukurannya tidak sesuai version.json)."_s << false << 1;
+}
+
+void TstUpdater::unduhLanjut()
+{
+    QFETCH(bool, putusDulu);
+    QFETCH(QByteArray, sisa);
+    QFETCH(QJsonObject, fault);
+    QFETCH(qint64, ukuran);
+    QFETCH(QString, galat);
+    QFETCH(bool, adaRange);
+    QFETCH(int, permintaan);
+
+    const QByteArray isi = isiLanjut();
+    QVERIFY(tulis(QDir(m_web.path()).filePath(QStringLiteral("lanjut.zip")), isi));
+    InfoUpdate info {QStringLiteral("1.4.0"), 4, m_sim.updateUrl(QStringLiteral("lanjut.zip")).toString(), sha256(isi),
+                     ukuran < 0 ? qint64(isi.size()) : ukuran};
+    const QString target = QDir(opsi().dirTemp).filePath(info.namaArsip());
+    Updater updater(opsi());
+    qint64 ada = 0;
+    if (putusDulu) {
+        QVERIFY(m_sim.addFault(QJsonObject {{"path", "update/lanjut.zip"}, {"kind", "truncate"}, {"rate", 512 * 1024}, {"count", 1}}));
+        const Galat g = tangkap([&] { tunggu(updater.unduh(info)); });
+        QCOMPARE(g.pesan, u"Unduhan terputus: koneksi ke server pembaruan hilang."_s);
+        ada = QFileInfo(target).size();
+        QVERIFY2(ada > 0 && ada < isi.size(), qPrintable(QString::number(ada)));
+        QCOMPARE(baca(target), isi.left(ada));
+    } else if (!sisa.isNull()) {
+        QVERIFY(tulis(target, sisa));
+        ada = sisa.size();
+    }
+    if (!fault.isEmpty()) {
+        fault.insert(QStringLiteral("path"), QStringLiteral("update/lanjut.zip"));
+        QVERIFY(m_sim.addFault(fault));
+    }
+
+    const qsizetype sebelum = m_sim.requests(QStringLiteral("update/lanjut.zip")).size();
+    QList<KemajuanUnduh> laporan;
+    QString hasil;
+    const Galat g = tangkap([&] { hasil = tunggu(updater.unduh(info, [&](const KemajuanUnduh &k) { laporan << k; })); });
+    QCOMPARE(g.pesan, galat);
+    const QJsonArray semua = m_sim.requests(QStringLiteral("update/lanjut.zip"));
+    QCOMPARE(int(semua.size() - sebelum), permintaan);
+    QString range;
+    if (permintaan > 0)
+        for (const QJsonValue &h : semua.last()[u"headers"].toArray())
+            if (h[0].toString().compare(u"Range", Qt::CaseInsensitive) == 0)
+                range = h[1].toString();
+    QCOMPARE(range, adaRange ? u"bytes=%1-"_s.arg(ada) : QString());
+    if (galat.isEmpty()) {
+        QCOMPARE(baca(target), isi);
+        QVERIFY(!laporan.isEmpty());
+        QCOMPARE(laporan.last().diterima, qint64(isi.size()));
+        // The part resumed is counted as there, not as received now.
+        const bool dilanjutkan = adaRange && fault.isEmpty();
+        QCOMPARE(laporan.first().dilanjutkan, dilanjutkan ? ada : permintaan == 0 ? qint64(isi.size()) : 0);
+    } else {
+        QVERIFY(!QFile::exists(target));
+    }
+}
+
+void TstUpdater::bisaMemasangSendiri_data()
+{
+    QTest::addColumn<QString>("folder"); // "<baru>": a fresh folder of the test's
+    QTest::addColumn<bool>("penanda");
+    QTest::addColumn<bool>("bisa");
+
+    QTest::newRow("folder sendiri") << u"<baru>"_s << false << true;
+    QTest::newRow("dikelola paket") << u"<baru>"_s << true << false;
+    QTest::newRow("belum ada") << u"<tidak ada>"_s << false << true;
+#ifdef Q_OS_LINUX
+    // Root may write anywhere by its mode bits, yet this folder takes no new file.
+    QTest::newRow("menolak berkas baru") << u"/proc/self"_s << false << false;
+#endif
+}
+
+void TstUpdater::bisaMemasangSendiri()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, penanda);
+    QFETCH(bool, bisa);
+    OpsiUpdater o = opsi();
+    o.folder = folder == u"<baru>" ? m_scratch->filePath(u"Salvaro"_s)
+             : folder == u"<tidak ada>" ? m_scratch->filePath(u"tidak-ada"_s)
+                                        : folder;
+    if (folder == u"<baru>")
+        QVERIFY(QDir().mkpath(o.folder));
+    if (penanda)
+        QVERIFY(tulis(QDir(o.folder).filePath(Updater::namaPenandaPaket()), "apt\n"));
+    const QStringList sebelum = QDir(o.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(Updater(o).bisaMemasangSendiri(), bisa);
+    // The probe leaves nothing behind.
+    QCOMPARE(QDir(o.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), sebelum);
+}
+
+void TstUpdater::pasangProsesMasihJalan()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the Linux installer's script; tst_windows runs the Windows chain");
+#endif
+    // This test's own process never ends while the installer waits for it.
+    const QString folder = m_scratch->filePath(QStringLiteral("Salvaro"));
+    const QString dirTemp = opsi().dirTemp;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(tulis(QDir(folder).filePath(QStringLiteral("app.bin")), "lama"));
+    const QString zip = QDir(dirTemp).filePath(QStringLiteral("salvaro-1.4.0+3.zip"));
+    QVERIFY(tulis(zip, buatZip({{"app.bin", "baru"}})));
+    OpsiUpdater o = opsi();
+    o.exe = m_exe;
+    o.folder = folder;
+    o.pid = QCoreApplication::applicationPid();
+    o.batasTungguDetik = 1;
+    int kode = -1;
+    o.keluar = [&kode](int k) { kode = k; };
+    Updater updater(o);
+    const Galat g = tangkap([&] { tunggu(updater.pasangDanMulaiUlang(zip, InfoUpdate {u"1.4.0"_s, 3, {}, {}})); });
+    QCOMPARE(g.pesan, QString());
+    QCOMPARE(kode, 0);
+    const QString log = QDir(dirTemp).filePath(QStringLiteral("salvaro_update.log"));
+    QVERIFY(QTest::qWaitFor([&] { return baca(log).contains("] GAGAL: "); }, 20000));
+    QCOMPARE(pembaruan::hasilTerakhir(baca(log)).alasan,
+             u"Salvaro masih berjalan setelah 1 detik; tidak ada berkas yang diganti."_s);
+    QCOMPARE(baca(QDir(folder).filePath(QStringLiteral("app.bin"))), QByteArray("baru").replace("baru", "lama"));
+    QVERIFY(QFile::exists(zip));
+    // A program that is still running is not started a second time.
+    QTest::qWait(1000);
+    QVERIFY(!QFile::exists(m_penanda));
+}
+
 QString TstUpdater::jalankanPemasang(const QString &arsip, const QString &folder, const QString &dirTemp,
                                      const std::function<QCoro::Task<>(Updater &)> &mulai)
 {
@@ -655,7 +825,7 @@ void TstUpdater::pasang()
     QCOMPARE(namaDi(dirTemp, QStringLiteral("salvaro_update_")), QStringList());
     // The attempt is remembered before the installer runs, whatever it then does.
     QCOMPARE(baca(QDir(opsi().dirData).filePath(QStringLiteral("pembaruan.json"))),
-             QByteArray(R"({"versi":"1.4.0+3","gagal":false})"));
+             QByteArray(R"({"versi":"1.4.0+3","percobaan":1,"log":0})"));
     QCOMPARE(namaDi(akar.path(), QStringLiteral("evil")), QStringList());
     QCOMPARE(namaDi(akar.path(), QStringLiteral("dibobol")), QStringList());
 }

@@ -367,7 +367,7 @@ void TstUpdateE2e::pembaruan()
     QCOMPARE(t.last(), status(u"Memasang pembaruan… aplikasi akan dibuka ulang"_s));
     QList<int> persen;
     static const QRegularExpression polaPersen(u"^status: "_s + QRegularExpression::escape(teksUnduh())
-                                               + u" · (\\d+)%$"_s);
+                                               + u" · (\\d+)%(?: · sisa \\d+ (?:detik|menit))?$"_s);
     for (const QString &b : t) {
         const QRegularExpressionMatch m = polaPersen.match(b);
         if (m.hasMatch())

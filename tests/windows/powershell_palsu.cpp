@@ -1,9 +1,12 @@
-// Stands in for powershell.exe, which Wine does not ship. It writes the arguments it got (one per
-// line, UTF-8) and a copy of the script named after -File into the folder SALVARO_PS_CATATAN names.
-// With SALVARO_PS_LAKUKAN=1 it then does what the installation script says, step by step: waits
-// for the process, unpacks the archive over the folder, deletes the archive and starts the program
-// with its arguments; each step goes to langkah.txt.
+// Stands in for powershell.exe, which Wine does not ship; tests put it where Windows keeps the real
+// one. It writes the arguments it got (one per line, UTF-8) and a copy of the script named after
+// -File into the folder SALVARO_PS_CATATAN names. With SALVARO_PS_LAKUKAN=1 it then does what the
+// installation script does, with the script's values and log lines: logs its start, fails when the
+// process does not end in time (and starts nothing), refuses an archive that is none or has an
+// entry outside the folder, puts every replaced file back when one cannot be replaced, deletes the
+// archive on success and starts the program with its arguments; each step goes to langkah.txt.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -43,65 +46,135 @@ QString nilai(const QString &skrip, const QString &nama)
     return bukaKutip(re.match(skrip).captured(1));
 }
 
-bool salinIsi(const QString &dari, const QString &ke)
+QString logPath;
+
+void catat(const QString &teks)
 {
+    QFile f(logPath);
+    if (f.open(QIODevice::Append))
+        f.write((u"[%1] %2\r\n"_s.arg(QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s), teks)).toUtf8());
+}
+
+// The archive unpacked into `ke`; the reason when it is refused.
+QString bongkar(const QString &zip, const QString &ke)
+{
+    QZipReader arsip(zip);
+    if (arsip.status() != QZipReader::NoError || !arsip.isReadable())
+        return u"Arsip tidak dapat dibaca: bukan arsip zip."_s;
+    const QList<QZipReader::FileInfo> isi = arsip.fileInfoList();
+    if (isi.isEmpty() && arsip.count() == 0 && QFileInfo(zip).size() > 22)
+        return u"Arsip tidak dapat dibaca: bukan arsip zip."_s;
+    const QString akar = QDir::cleanPath(QFileInfo(ke).absoluteFilePath()) + u'/';
+    for (const QZipReader::FileInfo &e : isi) {
+        const QString nama = QString(e.filePath).replace(u'\\', u'/');
+        const QString jalur = QDir::cleanPath(QDir::isAbsolutePath(nama) || nama.startsWith(u'/') ? nama : akar + nama);
+        if (!(jalur + u'/').startsWith(akar, Qt::CaseInsensitive) || jalur + u'/' == akar)
+            return u"Arsip berisi entri di luar folder tujuan: "_s + e.filePath;
+    }
+    const bool baik = arsip.extractAll(ke);
+    arsip.close(); // Windows deletes no file that is still open
+    return baik ? QString() : u"Arsip tidak dapat dibuka."_s;
+}
+
+// Copies every file of `dari` over `ke`; on the first that cannot be replaced, every earlier one
+// is put back. The reason, or empty.
+QString salinIsi(const QString &dari, const QString &ke, const QString &lama)
+{
+    QStringList diganti, dibuat;
     QDirIterator it(dari, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString tujuan = QDir(ke).filePath(QDir(dari).relativeFilePath(path));
+        const QString rel = QDir(dari).relativeFilePath(path);
+        const QString tujuan = QDir(ke).filePath(rel);
         QDir().mkpath(QFileInfo(tujuan).absolutePath());
-        QFile::remove(tujuan);
-        if (!QFile::copy(path, tujuan))
-            return false;
+        bool ok = true;
+        if (QFileInfo::exists(tujuan)) {
+            const QString simpan = QDir(lama).filePath(rel);
+            QDir().mkpath(QFileInfo(simpan).absolutePath());
+            ok = QFile::copy(tujuan, simpan);
+            if (ok)
+                diganti << rel;
+        } else {
+            dibuat << tujuan;
+        }
+        // CopyFile as File.Copy does: a file another program holds open is not replaced.
+        ok = ok && CopyFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                             reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(tujuan).utf16()), FALSE);
+        if (!ok) {
+            for (const QString &r : diganti)
+                CopyFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(QDir(lama).filePath(r)).utf16()),
+                          reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(QDir(ke).filePath(r)).utf16()),
+                          FALSE);
+            for (const QString &b : dibuat)
+                QFile::remove(b);
+            return u"Berkas tidak dapat diganti, versi lama dipulihkan: "_s + QDir::toNativeSeparators(tujuan);
+        }
     }
-    return true;
+    return {};
 }
 
 int lakukan(const QString &skrip)
 {
-    const qint64 pid = QRegularExpression(u"^\\$ProcId = (\\d+)$"_s, QRegularExpression::MultilineOption)
-                           .match(skrip)
-                           .captured(1)
-                           .toLongLong();
+    const auto angka = [&](const QString &nama) {
+        return QRegularExpression(u"^\\$"_s + nama + u" = (\\d+)$"_s, QRegularExpression::MultilineOption)
+            .match(skrip)
+            .captured(1)
+            .toLongLong();
+    };
+    const qint64 pid = angka(u"ProcId"_s);
+    const qint64 batas = angka(u"BatasTunggu"_s);
     const QString zip = nilai(skrip, u"Zip"_s);
     const QString tujuan = nilai(skrip, u"Tujuan"_s);
     const QString exe = nilai(skrip, u"Exe"_s);
+    const QString temp = nilai(skrip, u"Temp"_s);
     const QRegularExpressionMatch mulai
-        = QRegularExpression(u"^Start-Process -FilePath \\$Exe(?: -ArgumentList '(.*)')?$"_s,
+        = QRegularExpression(u"^    \\[void\\]\\[System\\.Diagnostics\\.Process\\]::Start\\(\\$Exe(?:, '(.*)')?\\)$"_s,
                              QRegularExpression::MultilineOption)
               .match(skrip);
-    if (pid <= 0 || zip.isEmpty() || tujuan.isEmpty() || exe.isEmpty() || !mulai.hasMatch()) {
+    if (pid <= 0 || zip.isEmpty() || tujuan.isEmpty() || exe.isEmpty() || temp.isEmpty() || !mulai.hasMatch()) {
         langkah(u"skrip tidak terbaca"_s);
         return 3;
     }
+    logPath = QDir(temp).filePath(u"salvaro_update.log"_s);
+    catat(u"Mulai pasang %1 ke %2"_s.arg(zip, tujuan));
 
-    // Wait-Process -Id $ProcId -Timeout 60
+    QString gagal;
+    bool mulaiUlang = true;
     if (HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid))) {
-        const DWORD hasil = WaitForSingleObject(h, 60000);
+        const DWORD hasil = WaitForSingleObject(h, DWORD(batas * 1000));
         CloseHandle(h);
         langkah(hasil == WAIT_OBJECT_0 ? u"proses %1 berakhir"_s.arg(pid) : u"proses %1 masih jalan"_s.arg(pid));
+        if (hasil != WAIT_OBJECT_0) {
+            mulaiUlang = false;
+            gagal = u"Salvaro masih berjalan setelah %1 detik; tidak ada berkas yang diganti."_s.arg(batas);
+        }
     } else {
         langkah(u"proses %1 sudah tidak ada"_s.arg(pid));
     }
-    QThread::msleep(600);
-
-    // Expand-Archive into a temporary folder, its single top folder copied over $Tujuan.
-    QTemporaryDir tmp;
-    QZipReader arsip(zip);
-    const bool terbuka = arsip.status() == QZipReader::NoError && arsip.extractAll(tmp.path());
-    arsip.close(); // Windows deletes no file that is still open
-    QString sumber = tmp.path();
-    const QStringList isi = QDir(sumber).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    if (isi.size() == 1 && QFileInfo(QDir(sumber).filePath(isi.first())).isDir())
-        sumber = QDir(sumber).filePath(isi.first());
-    if (terbuka && salinIsi(sumber, tujuan)) {
+    if (gagal.isEmpty()) {
+        QThread::msleep(600);
+        QTemporaryDir tmp(QDir(temp).filePath(u"salvaro_update_XXXXXX"_s));
+        const QString isi = tmp.filePath(u"isi"_s);
+        gagal = bongkar(zip, isi);
+        QString sumber = isi;
+        const QStringList atas = QDir(sumber).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (gagal.isEmpty() && atas.size() == 1 && QFileInfo(QDir(sumber).filePath(atas.first())).isDir())
+            sumber = QDir(sumber).filePath(atas.first());
+        if (gagal.isEmpty())
+            gagal = salinIsi(sumber, tujuan, tmp.filePath(u"lama"_s));
+    }
+    if (gagal.isEmpty()) {
         QFile::remove(zip);
         langkah(u"dipasang ke "_s + tujuan);
+        catat(u"Berhasil"_s);
     } else {
         langkah(u"GAGAL memasang "_s + zip);
+        catat(u"GAGAL: "_s + gagal);
     }
+    if (!mulaiUlang)
+        return 0;
 
-    // Start-Process -FilePath $Exe -ArgumentList '...'
+    // [System.Diagnostics.Process]::Start($Exe, '...')
     std::wstring baris = (u'"' + exe + u"\" "_s + bukaKutip(mulai.captured(1))).toStdWString();
     STARTUPINFOW si {};
     si.cb = sizeof si;

@@ -22,7 +22,7 @@ constexpr KindInfo kKinds[] = {
     {FaultKind::JsonArray, "json_array"}, {FaultKind::StatusFalse, "status_false"},
     {FaultKind::Latin1, "latin1"},        {FaultKind::Refuse, "refuse"},
     {FaultKind::NoLength, "no_length"},   {FaultKind::Slow, "slow"},
-    {FaultKind::JsonBody, "json"},
+    {FaultKind::JsonBody, "json"},        {FaultKind::NoRange, "no_range"},
 };
 
 FaultKind kindFromName(std::string_view name)

@@ -27,6 +27,7 @@ enum class FaultKind {
     NoLength,
     Slow,
     JsonBody,
+    NoRange, // an update file served whole whatever range is asked for
 };
 
 struct FaultRule

@@ -341,7 +341,11 @@ void SimServer::handleUpdate(const httplib::Request &req, httplib::Response &res
     const bool replaces = fault && replacesAnswer(fault->kind);
     Outgoing out;
     if (!replaces || fault->commit)
-        out = m_update.serve(req, file);
+        out = m_update.serve(req, file, fault && fault->kind == FaultKind::NoRange);
+    // The HTTP layer cuts any answer to the range a request asked for; a host without range
+    // support sends the whole file.
+    if (fault && fault->kind == FaultKind::NoRange)
+        const_cast<httplib::Request &>(req).ranges.clear();
     if (replaces)
         out = faultAnswer(*fault, req.get_header_value("Host"));
     else if (fault)
@@ -355,7 +359,7 @@ void SimServer::handleUpdate(const httplib::Request &req, httplib::Response &res
         return;
     }
     Delivery defaults;
-    if (out.status == 200) {
+    if (out.status == 200 || out.status == 206) {
         defaults.rate = m_options.updateRate;
         defaults.noLength = m_options.updateNoLength;
     }

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -59,6 +61,33 @@ bool asksForFreshCopy(const httplib::Request &req)
         || lower(req.get_header_value("Pragma")).find("no-cache") != std::string::npos;
 }
 
+// "bytes=N-" or "bytes=N-M", one range only: the first and last byte asked for (-1: to the end).
+std::optional<std::pair<std::int64_t, std::int64_t>> singleRange(const std::string &header)
+{
+    const std::string prefix = "bytes=";
+    if (header.compare(0, prefix.size(), prefix) != 0 || header.find(',') != std::string::npos)
+        return std::nullopt;
+    const std::string spec = header.substr(prefix.size());
+    const std::size_t dash = spec.find('-');
+    if (dash == std::string::npos || dash == 0)
+        return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const std::int64_t first = std::stoll(spec.substr(0, dash), &used);
+        if (used != dash || first < 0)
+            return std::nullopt;
+        std::int64_t last = -1;
+        if (dash + 1 < spec.size()) {
+            last = std::stoll(spec.substr(dash + 1), &used);
+            if (used != spec.size() - dash - 1 || last < first)
+                return std::nullopt;
+        }
+        return std::make_pair(first, last);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 UpdateHost::UpdateHost(std::string dir, int maxAge)
@@ -98,7 +127,7 @@ std::optional<UpdateHost::Cached> UpdateHost::readFile(const std::string &file) 
     return c;
 }
 
-Outgoing UpdateHost::serve(const httplib::Request &req, const std::string &file)
+Outgoing UpdateHost::serve(const httplib::Request &req, const std::string &file, bool ignoreRange)
 {
     Outgoing out;
     if (!safeName(file)) {
@@ -150,6 +179,19 @@ Outgoing UpdateHost::serve(const httplib::Request &req, const std::string &file)
     out.status = 200;
     out.body = std::move(entry->content);
     out.contentType = contentTypeOf(file);
+    out.headers.emplace_back("Accept-Ranges", "bytes");
+    // A download that broke off asks for the rest; a range that fails to parse gets the whole file.
+    if (const auto range = singleRange(req.get_header_value("Range")); range && !ignoreRange) {
+        const auto size = static_cast<std::int64_t>(out.body.size());
+        if (range->first >= size) {
+            out.status = 416;
+            out.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+            out.body.clear();
+            return out;
+        }
+        // The HTTP layer cuts a 206 answer to the asked range and writes Content-Range itself.
+        out.status = 206;
+    }
     return out;
 }
 

@@ -23,7 +23,9 @@ public:
     // Where the built-in manifest points when no directory is given.
     void setBaseUrl(std::string url) { m_baseUrl = std::move(url); }
 
-    Outgoing serve(const httplib::Request &req, const std::string &file);
+    // Answers a single byte range with 206 (416 past the end) unless told to ignore it, as a
+    // host without range support would.
+    Outgoing serve(const httplib::Request &req, const std::string &file, bool ignoreRange = false);
     void forget();
 
 private:
