@@ -629,7 +629,7 @@ void TstUpdater::unduhLanjut()
 
 void TstUpdater::bisaMemasangSendiri_data()
 {
-    QTest::addColumn<QString>("folder"); // "<baru>": a fresh folder of the test's
+    QTest::addColumn<QString>("folder"); // "<baru>": a folder of the test's own
     QTest::addColumn<bool>("penanda");
     QTest::addColumn<bool>("bisa");
 
@@ -648,11 +648,11 @@ void TstUpdater::bisaMemasangSendiri()
     QFETCH(bool, penanda);
     QFETCH(bool, bisa);
     OpsiUpdater o = opsi();
-    o.folder = folder == u"<baru>" ? m_scratch->filePath(u"Salvaro"_s)
+    o.folder = folder == u"<baru>" ? m_scratch->filePath(u"tmp"_s)
              : folder == u"<tidak ada>" ? m_scratch->filePath(u"tidak-ada"_s)
                                         : folder;
     if (folder == u"<baru>")
-        QVERIFY(QDir().mkpath(o.folder));
+        QVERIFY2(QDir(o.folder).exists(), qPrintable(o.folder));
     if (penanda)
         QVERIFY(tulis(QDir(o.folder).filePath(Updater::namaPenandaPaket()), "apt\n"));
     const QStringList sebelum = QDir(o.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -187,6 +187,16 @@ void TstSplash::pasang()
     OpsiUpdater o = opsi();
     // An already ended process, so the installer does not wait.
     o.pid = 999999;
+#ifdef Q_OS_WIN
+    // This prefix has no powershell.exe where the launcher looks for it: Script Host starts and
+    // nothing runs. The program stays, says so and goes on to the application.
+    o.batasTandaHidup = std::chrono::milliseconds(3000);
+    const Jalan j = jalankan(o);
+    QCOMPARE(j.pesan, QStringList({u"Memulai…"_s, u"Memeriksa pembaruan…"_s, u"Mengunduh pembaruan 99.0.0"_s,
+                                   u"Memasang pembaruan… aplikasi akan dibuka ulang"_s,
+                                   u"Pembaruan gagal: Pemasang pembaruan tidak dapat dijalankan."_s, u"<pudar>"_s}));
+    QVERIFY(!j.keluar);
+#else
     const Jalan j = jalankan(o);
     QCOMPARE(j.pesan, QStringList({u"Memulai…"_s, u"Memeriksa pembaruan…"_s, u"Mengunduh pembaruan 99.0.0"_s,
                                    u"Memasang pembaruan… aplikasi akan dibuka ulang"_s}));
@@ -194,6 +204,7 @@ void TstSplash::pasang()
     QVERIFY(j.keluar);
     QCOMPARE(j.kodeKeluar, 0);
     QVERIFY(!j.selesai);
+#endif
 }
 
 void TstSplash::unduhanMacetMemakaiTeksSendiri()

@@ -200,16 +200,17 @@ def perbarui(e, lama):
                    check=True, stdout=subprocess.DEVNULL)
     log(f"{label_lama} -> {versi}")
 
-    # Our powershell.exe with the Qt DLLs it needs, taken from the unpacked folder itself.
-    ps = e.c("ps")
-    os.makedirs(ps)
+    # Our powershell.exe with the Qt DLLs it needs, taken from the unpacked folder itself, where
+    # Windows keeps the real one: the program starts it by that path, not through PATH.
+    ps = e.c("windows", "system32", "WindowsPowerShell", "v1.0")
+    os.makedirs(ps, exist_ok=True)
     shutil.copy(os.path.join(WIN_BUILD, "tests", "windows", "powershell_palsu.exe"), os.path.join(ps, "powershell.exe"))
     for dll in glob.glob(e.program("*.dll")):
         shutil.copy(dll, ps)
     os.makedirs(e.c("catatan"))
     e.env.update({"SALVARO_PS_CATATAN": "C:\\catatan", "SALVARO_PS_LAKUKAN": "1"})
 
-    e.mulai_app(path="C:\\ps")
+    e.mulai_app()
     tunggu(lambda: any(r["status"] == 200 and r["route"] == "update/" + nama_baru for r in e.permintaan()),
            120, "arsip baru diunduh")
     e.shot("p1-mengunduh", tenang=False)

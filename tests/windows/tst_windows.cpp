@@ -268,8 +268,22 @@ void TstWindows::peluncur()
     const QDir d(kerja.path());
     // Beyond ASCII the launcher spells characters with ChrW, which Wine 8's VBScript lacks.
     const QString temp = u"temp dengan spasi"_s;
-    QVERIFY(d.mkpath(temp) && d.mkpath(u"catatan"_s) && d.mkpath(u"bin"_s));
-    QVERIFY(QFile::copy(QStringLiteral(POWERSHELL_PALSU), d.filePath(u"bin/powershell.exe"_s)));
+    QVERIFY(d.mkpath(temp) && d.mkpath(u"catatan"_s));
+
+    // The stand-in goes where Windows keeps powershell.exe: the launcher names that path, never PATH.
+    const QString sistemPs = QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot"))
+        + u"/system32/WindowsPowerShell/v1.0/powershell.exe"_s;
+    const QString psAsli = sistemPs + u".uji-%1"_s.arg(QCoreApplication::applicationPid());
+    const bool adaAsli = QFileInfo::exists(sistemPs);
+    QVERIFY(QDir().mkpath(QFileInfo(sistemPs).absolutePath()));
+    if (adaAsli)
+        QVERIFY(QFile::rename(sistemPs, psAsli));
+    QVERIFY(QFile::copy(QStringLiteral(POWERSHELL_PALSU), sistemPs));
+    auto pulihkanPs = qScopeGuard([&] {
+        QFile::remove(sistemPs);
+        if (adaAsli)
+            QFile::rename(psAsli, sistemPs);
+    });
 
     // wscript.exe is found in the system folder whatever PATH says; moved away, it cannot start.
     const QString sistem = QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot")) + u"/system32/"_s;
@@ -292,7 +306,6 @@ void TstWindows::peluncur()
     const auto pemasang = Pemasang::untukPlatform();
     pemasang->tulis(r);
 
-    const Lingkungan path("PATH", QDir::toNativeSeparators(d.filePath(u"bin"_s)).toLocal8Bit() + ';' + qgetenv("PATH"));
     const Lingkungan catatan("SALVARO_PS_CATATAN", QDir::toNativeSeparators(d.filePath(u"catatan"_s)).toLocal8Bit());
     pemasang->jalankan(r);
     QVERIFY2(tungguBerkas(d.filePath(u"catatan/argumen.txt"_s), 60000), "powershell.exe was not started");
@@ -306,8 +319,8 @@ void TstWindows::peluncur()
     QCOMPARE(argumen, harapan);
 
     const QByteArray skrip = pembaruan::utf8Bom(pembaruan::skripPemasang(
-        QDir::toNativeSeparators(r.exe), r.pid, QDir::toNativeSeparators(r.folder), QDir::toNativeSeparators(r.zip),
-        r.argumen));
+        {QDir::toNativeSeparators(r.exe), r.pid, QDir::toNativeSeparators(r.folder), QDir::toNativeSeparators(r.zip),
+         QDir::toNativeSeparators(r.dirTemp), r.argumen, r.batasTungguDetik}));
     QCOMPARE(baca(d.filePath(u"catatan/skrip.bin"_s)), skrip);
 }
 
