@@ -385,6 +385,11 @@ int main(int argc, char *argv[])
 
     QCoro::waitFor(aplikasi.bootstrap()._keAplikasi());
     w->setOpacity(1);
+    // Shot at the size the README shows, not fitted to the small offscreen display.
+    w->showNormal();
+    QTest::qWait(50);
+    w->setMinimumSize(QSize(1080, 640));
+    w->resize(1280, 800);
     QTest::qWait(700);
     gagal += !simpan(w, dir.filePath(u"login"_s + akhiran));
 
