@@ -1,8 +1,16 @@
+#include "aksesibel.h"
+#include "aplikasi.h"
+#include "bootstrap.h"
+#include "config.h"
 #include "jendela.h"
+#include "local_store.h"
+#include "plugin_qml.h"
+#include "preferensi_memori.h"
 
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -29,6 +37,7 @@ private Q_SLOTS:
     void splashDalamLayar();
     void utamaTetapDalamLayar();
     void pindahLayar();
+    void menuJendelaDenganKibor();
 };
 
 void TstJendela::tengah_data()
@@ -238,6 +247,95 @@ void TstJendela::pindahLayar()
     w.setGeometry(QRect(QPoint(200, 0), w.size()));
     QTRY_COMPARE(w.screen(), layar(0));
     QTRY_VERIFY2(dalam(w), qPrintable(u"%1,%2 %3x%4"_s.arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
+}
+
+namespace {
+
+QString fokus(QQuickWindow *w)
+{
+    return infoAksesibel(w->activeFocusItem()).nama;
+}
+
+} // namespace
+
+// The application's own window, driven by keys only: Alt+Space, arrows, Enter and Escape.
+void TstJendela::menuJendelaDenganKibor()
+{
+    QTemporaryDir data;
+    localstore::setDirektoriData(data.path());
+    config::setUpdateUrl(QUrl(u"http://127.0.0.1:9/update/version.json"_s));
+    QCursor::setPos(layar(0)->geometry().center());
+    Aplikasi::siapkanProses();
+    Aplikasi aplikasi(std::make_unique<PreferensiMemori>());
+    QVERIFY(aplikasi.muat());
+    aplikasi.bootstrap().setPemuatSesi([]() -> QCoro::Task<std::optional<UserSession>> { co_return std::nullopt; });
+    QQuickWindow *w = aplikasi.window();
+    Bootstrap::siapkanSplash(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    QCoro::waitFor(aplikasi.bootstrap()._keAplikasi());
+    QTRY_VERIFY(w->windowStates() & Qt::WindowMaximized);
+    QTRY_COMPARE(fokus(w), u"Username"_s);
+    const QString kode = w->activeFocusItem()->property("text").toString();
+
+    // Maximised: the menu opens on "Pulihkan".
+    QTest::keyClick(w, Qt::Key_Space, Qt::AltModifier);
+    auto *menu = w->findChild<QObject *>(u"menuJendela"_s);
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTRY_COMPARE(fokus(w), u"Pulihkan"_s);
+    QVERIFY(!w->findChild<QObject *>(u"menuPindahkan"_s)->property("enabled").toBool());
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(!(w->windowStates() & Qt::WindowMaximized));
+    QTRY_VERIFY(dalam(*w));
+    QTRY_COMPARE(fokus(w), u"Username"_s);
+    const QRect biasa = w->geometry();
+
+    // Move: the arrows move it, Escape takes it back; typed keys reach no field meanwhile.
+    QTest::keyClick(w, Qt::Key_Space, Qt::AltModifier);
+    QTRY_COMPARE(fokus(w), u"Pindahkan"_s);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(w->findChild<QQuickItem *>(u"petunjukKibor"_s)->isVisible());
+    QTest::keyClick(w, Qt::Key_Left);
+    QTest::keyClick(w, Qt::Key_Left);
+    QTRY_COMPARE(w->geometry(), biasa.translated(-20, 0));
+    QTest::keyClick(w, Qt::Key_A);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTRY_COMPARE(w->geometry(), biasa);
+    QVERIFY(!w->findChild<QQuickItem *>(u"petunjukKibor"_s)->isVisible());
+    QCOMPARE(w->activeFocusItem()->property("text").toString(), kode);
+
+    // Move again and keep it with Enter.
+    QTest::keyClick(w, Qt::Key_Space, Qt::AltModifier);
+    QTRY_COMPARE(fokus(w), u"Pindahkan"_s);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(w->findChild<QQuickItem *>(u"petunjukKibor"_s)->isVisible());
+    QTest::keyClick(w, Qt::Key_Left);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(!w->findChild<QQuickItem *>(u"petunjukKibor"_s)->isVisible());
+    QCOMPARE(w->geometry(), biasa.translated(-10, 0));
+
+    // Size: the first Left takes the left edge; the window grows to the left.
+    QTest::keyClick(w, Qt::Key_Space, Qt::AltModifier);
+    QTRY_COMPARE(fokus(w), u"Pindahkan"_s);
+    QTest::keyClick(w, Qt::Key_Down);
+    QTRY_COMPARE(fokus(w), u"Ubah Ukuran"_s);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(w->findChild<QQuickItem *>(u"petunjukKibor"_s)->isVisible());
+    QTest::keyClick(w, Qt::Key_Left);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(!w->findChild<QQuickItem *>(u"petunjukKibor"_s)->isVisible());
+    QCOMPARE(w->geometry(), QRect(biasa.x() - 20, biasa.y(), biasa.width() + 10, biasa.height()));
+
+    // Maximise from the menu, by its place in the list.
+    QTest::keyClick(w, Qt::Key_Space, Qt::AltModifier);
+    QTRY_COMPARE(fokus(w), u"Pindahkan"_s);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(w, Qt::Key_Down);
+    QTRY_COMPARE(fokus(w), u"Maksimalkan"_s);
+    QTest::keyClick(w, Qt::Key_Return);
+    QTRY_VERIFY(w->windowStates() & Qt::WindowMaximized);
+    localstore::setDirektoriData(QString());
 }
 
 int main(int argc, char **argv)

@@ -303,7 +303,7 @@ KendaliJendela::KendaliJendela(QObject *parent)
 
 KendaliJendela::~KendaliJendela()
 {
-    if (m_mode != ModeKibor::tidak && m_window)
+    if (m_mode != Tidak && m_window)
         m_window->unsetCursor();
 }
 
@@ -320,7 +320,7 @@ void KendaliJendela::setPintasanMenu(bool aktif)
 
 void KendaliJendela::pantau()
 {
-    const bool perlu = m_window && (m_pintasanMenu || m_mode != ModeKibor::tidak);
+    const bool perlu = m_window && (m_pintasanMenu || m_mode != Tidak);
     if (perlu == m_dipantau)
         return;
     m_dipantau = perlu;
@@ -413,13 +413,13 @@ void KendaliJendela::mulaiUbahUkuran(int tepi)
 void KendaliJendela::geserDenganKibor()
 {
     if (m_window && keadaanBiasa(m_window))
-        mulaiKibor(ModeKibor::geser);
+        mulaiKibor(Geser);
 }
 
 void KendaliJendela::ubahUkuranDenganKibor()
 {
     if (m_window && keadaanBiasa(m_window) && bisaUbahUkuran())
-        mulaiKibor(ModeKibor::ubahUkuran);
+        mulaiKibor(UbahUkuran);
 }
 
 void KendaliJendela::mulaiKibor(ModeKibor m)
@@ -428,15 +428,15 @@ void KendaliJendela::mulaiKibor(ModeKibor m)
     m_tepi = {};
     m_mode = m;
     pantau();
-    m_window->setCursor(m == ModeKibor::geser ? Qt::SizeAllCursor : Qt::SizeFDiagCursor);
+    m_window->setCursor(m == Geser ? Qt::SizeAllCursor : Qt::SizeFDiagCursor);
     Q_EMIT modeKiborChanged();
 }
 
 void KendaliJendela::selesaiKibor(bool simpan)
 {
-    if (m_mode == ModeKibor::tidak)
+    if (m_mode == Tidak)
         return;
-    m_mode = ModeKibor::tidak;
+    m_mode = Tidak;
     if (m_window) {
         if (!simpan)
             m_window->setGeometry(m_awal);
@@ -450,7 +450,7 @@ bool KendaliJendela::eventFilter(QObject *obj, QEvent *ev)
 {
     if (obj != m_window)
         return QObject::eventFilter(obj, ev);
-    if (m_mode != ModeKibor::tidak)
+    if (m_mode != Tidak)
         return tanganiKibor(ev);
     if (m_pintasanMenu && ev->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(ev);
@@ -488,7 +488,7 @@ bool KendaliJendela::tanganiKibor(QEvent *ev)
         const QRect area = s ? s->availableGeometry() : m_window->geometry();
         const int langkah = k->modifiers() & Qt::ControlModifier ? 1 : 10;
         const QRect g = m_window->geometry();
-        const QRect r = langkahKibor(g, m_mode == ModeKibor::ubahUkuran, m_tepi, k->key(), langkah,
+        const QRect r = langkahKibor(g, m_mode == UbahUkuran, m_tepi, k->key(), langkah,
                                      m_window->minimumSize(), area);
         if (r != g)
             m_window->setGeometry(r);

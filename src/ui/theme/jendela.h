@@ -96,7 +96,7 @@ class KendaliJendela : public QObject
     Q_PROPERTY(ModeKibor modeKibor READ modeKibor NOTIFY modeKiborChanged)
 
 public:
-    enum class ModeKibor { tidak, geser, ubahUkuran };
+    enum ModeKibor { Tidak, Geser, UbahUkuran };
     Q_ENUM(ModeKibor)
 
     explicit KendaliJendela(QObject *parent = nullptr);
@@ -147,7 +147,7 @@ private:
     bool m_maximised = false;
     bool m_pintasanMenu = false;
     bool m_dipantau = false;
-    ModeKibor m_mode = ModeKibor::tidak;
+    ModeKibor m_mode = Tidak;
     QRect m_awal;
     Qt::Edges m_tepi;
 };
