@@ -8,6 +8,7 @@
 #include "preferensi_memori.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -341,8 +342,10 @@ void TstJendela::menuJendelaDenganKibor()
 int main(int argc, char **argv)
 {
     // Two displays of the offscreen platform: a 1366 x 728 laptop work area and a monitor beside it.
-    QTemporaryDir dir;
-    const QString berkas = dir.filePath(u"layar.json"_s);
+    // Beside the working folder and named relatively: the platform's options are split at ':',
+    // which a Windows path has after its drive letter.
+    QTemporaryDir dir(QDir::current().filePath(u"layar-XXXXXX"_s));
+    const QString berkas = QDir::current().relativeFilePath(dir.filePath(u"layar.json"_s));
     QFile f(berkas);
     if (!f.open(QIODevice::WriteOnly))
         return 1;
