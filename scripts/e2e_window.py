@@ -1,7 +1,7 @@
 """The journeys of scripts/e2e-window: the real salvaro binary in an Xvfb display, a private keyring,
 nexora-sim on a free port; keys go in through xdotool (XTEST), never a mouse click.
 
-Usage (inside a session bus of its own): python3 scripts/e2e_window.py BUILD_DIR a|b|c
+Usage (inside a session bus of its own): python3 scripts/e2e_window.py BUILD_DIR a|b|c|layar-WxH[@SCALE]
 """
 import ctypes
 import hashlib
@@ -60,6 +60,7 @@ class Lingkungan:
         self.app = None
         self.wid = None
         self.nomor_shot = 0
+        self.ukuran_layar = "1440x900"
         shutil.rmtree(SHOTS, ignore_errors=True)
         os.makedirs(SHOTS)
         self.env = dict(os.environ)
@@ -87,7 +88,7 @@ class Lingkungan:
 
     def mulai_xvfb(self):
         baca, tulis = os.pipe()
-        self._mulai(["Xvfb", "-displayfd", str(tulis), "-screen", "0", "1440x900x24", "-nolisten", "tcp",
+        self._mulai(["Xvfb", "-displayfd", str(tulis), "-screen", "0", self.ukuran_layar + "x24", "-nolisten", "tcp",
                      "-noreset"], pass_fds=(tulis,), stderr=subprocess.DEVNULL)
         os.close(tulis)
         with os.fdopen(baca) as f:
@@ -269,6 +270,22 @@ class Lingkungan:
     def fokus(self):
         """The focused control as a screen reader hears it: (role, name)."""
         return self._fokus()[:2]
+
+    def tempat_fokus(self):
+        """Where the focused control is on the display, (x, y, w, h) in device pixels, or None."""
+        try:
+            with open(self.berkas_fokus, encoding="utf-8") as f:
+                bagian = f.read().rstrip("\n").split("\t")
+            return tuple(int(v) for v in bagian[3].split(","))
+        except (OSError, IndexError, ValueError):
+            return None
+
+    def geometri_jendela(self):
+        """The application window on the display, (x, y, w, h) in device pixels."""
+        r = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.wid], env=self.env, capture_output=True,
+                           check=True, timeout=20)
+        g = dict(b.split("=", 1) for b in r.stdout.decode().split() if "=" in b)
+        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
 
     def harus_di(self, nama, batas=10):
         """Waits until the focus is on the control named `nama`."""
@@ -656,6 +673,63 @@ def perjalanan_c(e):
         raise Gagal(f"salvaro berhenti dengan kode {e.app.returncode}")
 
 
+# --- the screens cashiers have -------------------------------------------------------------------
+
+def _di_dalam(kotak, lebar, tinggi):
+    x, y, w, h = kotak
+    return x >= 0 and y >= 0 and x + w <= lebar and y + h <= tinggi
+
+
+def perjalanan_layar(e, lebar, tinggi):
+    """With no window manager the window lands where the program puts it, as on Windows: the
+    splash and the main window lie inside the display, and one keyboard journey reaches
+    "Kirim Semua" there, every control it passes drawn on the display."""
+    e.mulai_app()
+    g = e.geometri_jendela()
+    if not _di_dalam(g, lebar, tinggi):
+        raise Gagal(f"jendela splash {g} keluar dari layar {lebar}x{tinggi}")
+    masuk_atau_lanjut(e, "l")
+    g = e.geometri_jendela()
+    log(f"jendela utama di {g} pada layar {lebar}x{tinggi}")
+    if not _di_dalam(g, lebar, tinggi):
+        raise Gagal(f"jendela utama {g} keluar dari layar {lebar}x{tinggi}")
+    jawab_prompt(e, 1, "l")
+    e.harus_di("Proyek *")
+    dilewati = []
+    for _ in range(80):
+        nama = e.fokus()[1]
+        tempat = e.tempat_fokus()
+        if tempat and not _di_dalam(tempat, lebar, tinggi):
+            raise Gagal(f"{nama!r} di {tempat}, di luar layar {lebar}x{tinggi}")
+        if nama == "Kirim Semua":
+            break
+        dilewati.append(nama)
+        sebelum = e._fokus()[2]
+        e.tombol("Tab")
+        tunggu(lambda: e._fokus()[2] != sebelum, 10, "fokus berpindah", jeda=0.05)
+    else:
+        raise Gagal(f"'Kirim Semua' tidak tercapai dengan Tab; dilewati: {dilewati}")
+    e.shot("l-kirim-semua")
+    e.tombol("Return")                      # the empty sale is refused: what is missing shows
+    e.jaringan_diam(0.5)
+    e.shot("l-kirim-ditolak")
+    if e.permintaan("Booking/create"):
+        raise Gagal("penjualan kosong terkirim ke Nexora")
+    tempat = e.tempat_fokus()
+    if tempat and not _di_dalam(tempat, lebar, tinggi):
+        raise Gagal(f"setelah Kirim Semua, {e.fokus()[1]!r} di {tempat}, di luar layar")
+
+
+def _siapkan_layar(e, nama):
+    """"layar-1366x768@1.25": the display size and Qt's scale factor of a journey on it."""
+    ukuran, _, skala = nama[len("layar-"):].partition("@")
+    lebar, tinggi = (int(v) for v in ukuran.split("x"))
+    e.ukuran_layar = ukuran
+    if skala:
+        e.env["QT_SCALE_FACTOR"] = skala
+    return lambda e: perjalanan_layar(e, lebar, tinggi)
+
+
 PERJALANAN = {"a": perjalanan_a, "b": perjalanan_b, "c": perjalanan_c}
 
 
@@ -666,10 +740,11 @@ def main():
     _mati_bersama_induk()
     kode = 0
     try:
+        jalan = _siapkan_layar(e, JOURNEY) if JOURNEY.startswith("layar-") else PERJALANAN[JOURNEY]
         e.mulai_xvfb()
         e.mulai_keyring()
         e.mulai_sim()
-        PERJALANAN[JOURNEY](e)
+        jalan(e)
         log(f"perjalanan {JOURNEY.upper()} lulus; tangkapan layar di {SHOTS}")
     except Exception as x:  # noqa: BLE001 - every failure ends in the same report
         kode = 1

@@ -353,6 +353,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption api(u"api-url"_s, u"API nexora-sim."_s, u"URL"_s);
     const QCommandLineOption mode(u"mode"_s, u"terang atau gelap."_s, u"MODE"_s, u"terang"_s);
     const QCommandLineOption keluar(u"keluar"_s, u"Folder PNG."_s, u"FOLDER"_s, u"docs/screenshots"_s);
+    const QCommandLineOption aksen(u"aksen"_s, u"Nomor warna aksen (0-7)."_s, u"N"_s, u"0"_s);
+    opsi.addOption(aksen);
     opsi.addOption(api);
     opsi.addOption(mode);
     opsi.addOption(keluar);
@@ -372,6 +374,7 @@ int main(int argc, char *argv[])
     // Screens are shot in a fixed mode; nothing touches the user's own preferences.
     auto preferensi = std::make_unique<PreferensiMemori>();
     preferensi->isi.insert(u"set.mode"_s, gelap ? 2 : 1);
+    preferensi->isi.insert(u"set.aksen"_s, opsi.value(aksen).toInt());
     Aplikasi aplikasi(std::move(preferensi));
     if (!aplikasi.muat())
         return 1;
@@ -385,6 +388,11 @@ int main(int argc, char *argv[])
 
     QCoro::waitFor(aplikasi.bootstrap()._keAplikasi());
     w->setOpacity(1);
+    // Shot at the size the README shows, not fitted to the small offscreen display.
+    w->showNormal();
+    QTest::qWait(50);
+    w->setMinimumSize(QSize(1080, 640));
+    w->resize(1280, 800);
     QTest::qWait(700);
     gagal += !simpan(w, dir.filePath(u"login"_s + akhiran));
 

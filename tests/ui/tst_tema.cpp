@@ -1,4 +1,5 @@
 #include "aplikasi.h"
+#include "app_settings.h"
 #include "bantu.h"
 #include "tema.h"
 #include "tok.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void skalaHanyaAplikasi();
     void angkaTabular_data();
     void angkaTabular();
+    void kontrasAksen_data();
+    void kontrasAksen();
 };
 
 void TstTema::terangNavy()
@@ -206,6 +209,49 @@ void TstTema::angkaTabular()
     biasa.setFamily(keluarga);
     const QFontMetricsF mb(biasa);
     QVERIFY(mb.horizontalAdvance(u"1.111.111"_s) != mb.horizontalAdvance(u"8.888.888"_s));
+}
+
+void TstTema::kontrasAksen_data()
+{
+    QTest::addColumn<QColor>("aksen");
+    QTest::addColumn<bool>("gelap");
+    for (const Aksen &a : tabelAksen())
+        for (bool gelap : {false, true})
+            QTest::addRow("%s %s", qPrintable(a.nama), gelap ? "gelap" : "terang") << a.warna << gelap;
+}
+
+// WCAG AA: 4.5 : 1 for text, 3 : 1 for the lines and marks that show focus or a choice.
+void TstTema::kontrasAksen()
+{
+    QFETCH(QColor, aksen);
+    QFETCH(bool, gelap);
+    const Tok t = gelap ? Tok::dark(aksen) : Tok::light(aksen);
+    struct Pasangan
+    {
+        const char *apa;
+        QColor depan, latar;
+        double minimum;
+    };
+    const Pasangan semua[] = {
+        {"onAccent di accent", t.onAccent, t.accent, 4.5},
+        {"onBrand di brand", t.onBrand, t.brand, 4.5},
+        {"accentText di surface", t.accentText, t.surface, 4.5},
+        {"accentText di bg", t.accentText, t.bg, 4.5},
+        {"accentText di accentSoft", t.accentText, t.accentSoft, 4.5},
+        {"cincin fokus di bg", t.fokus, t.bg, 3},
+        {"cincin fokus di surface", t.fokus, t.surface, 3},
+        {"cincin fokus di fill", t.fokus, t.fill, 3},
+        // The accent swatches of the settings dialog show the table's own colours on its surface.
+        {"cincin pilihan aksen di surface", warna::garisDi(aksen, t.surface, t.text), t.surface, 3},
+        {"centang di bulatan aksen", warna::teksDiAtas(aksen), aksen, 3},
+    };
+    QStringList gagal;
+    for (const Pasangan &p : semua) {
+        const double k = warna::kontras(p.depan, p.latar);
+        if (k < p.minimum)
+            gagal << u"%1 %2 : 1 (%3 di %4)"_s.arg(QString::fromLatin1(p.apa)).arg(k, 0, 'f', 2).arg(p.depan.name(), p.latar.name());
+    }
+    QVERIFY2(gagal.isEmpty(), qPrintable(gagal.join(u"; "_s)));
 }
 
 QTEST_MAIN(TstTema)

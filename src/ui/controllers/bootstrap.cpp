@@ -81,17 +81,18 @@ Bootstrap *Bootstrap::create(QQmlEngine *, QJSEngine *)
 
 void Bootstrap::siapkanSplash(QQuickWindow *w)
 {
-    w->setFlags(Qt::Window | Qt::FramelessWindowHint);
+    Qt::WindowFlags tanda = Qt::Window | Qt::FramelessWindowHint;
+#ifdef Q_OS_WIN
+    // The shell's Win+Down minimises only a window that says it can be minimised.
+    tanda |= Qt::WindowMinimizeButtonHint;
+#endif
+    w->setFlags(tanda);
     if (w->windowStates() & Qt::WindowFullScreen)
         w->showNormal();
     if (w->windowStates() & (Qt::WindowMaximized | Qt::WindowMinimized))
         w->showNormal();
-    const QSize ukuran(360, 420);
-    w->resize(ukuran);
-    pusatkan(w);
+    pasangSplash(w, QSize(360, 420));
     w->setTitle(u"Salvaro"_s);
-    w->setMinimumSize(ukuran);
-    w->setMaximumSize(ukuran);
     w->show();
     w->requestActivate();
 }
@@ -116,11 +117,7 @@ QCoro::Task<> Bootstrap::_keAplikasi()
     QQuickWindow *w = m_window;
     if (w) {
         w->setOpacity(0);
-        // QWINDOWSIZE_MAX, which Qt keeps private.
-        w->setMaximumSize(QSize((1 << 24) - 1, (1 << 24) - 1));
-        w->setMinimumSize(QSize(1080, 640));
-        w->resize(1280, 800);
-        pusatkan(w);
+        pasangUtama(w);
     }
     if (m_tema)
         m_tema->keAplikasi();

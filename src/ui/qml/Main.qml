@@ -52,6 +52,24 @@ ApplicationWindow {
         onLoaded: item.objectName = "tepiJendela"
     }
 
+    // Alt+Space: the window menu, made only when it is first asked for.
+    KendaliJendela {
+        id: kendaliJendela
+        window: jendela
+        pintasanMenu: true
+        onMenuDiminta: {
+            if (!menuJendela.item)
+                menuJendela.setSource("components/MenuJendela.qml", { kendali: kendaliJendela })
+            menuJendela.item.buka()
+        }
+    }
+    Loader {
+        id: menuJendela
+        objectName: "pemuatMenuJendela"
+        anchors.fill: parent
+        z: 1001
+    }
+
     // While the splash runs, the application's root is read in the background, so that it opens
     // at once when the splash ends; not before the first frame is drawn, whose work it would share
     // the processor with.

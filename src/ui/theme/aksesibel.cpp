@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 InfoAksesibel infoAksesibel(QQuickItem *item)
 {
     // Controls give their default names (a button's text) only while accessibility is on.
@@ -33,10 +35,22 @@ void catatFokus(QQuickWindow *w, const QString &berkas)
 {
     // The third column counts focus changes, so a reader can tell a new focus from the old one.
     const auto tulis = [w, berkas, kali = std::make_shared<quint64>(0)] {
-        const InfoAksesibel info = infoAksesibel(w->activeFocusItem());
+        QQuickItem *item = w->activeFocusItem();
+        const InfoAksesibel info = infoAksesibel(item);
+        // Where the control is on the display, in device pixels as the window system counts them.
+        QString tempat;
+        if (item) {
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                                 .translated(w->position());
+            const qreal d = w->devicePixelRatio();
+            tempat = u"%1,%2,%3,%4"_s.arg(qRound(r.x() * d)).arg(qRound(r.y() * d)).arg(qRound(r.width() * d))
+                         .arg(qRound(r.height() * d));
+        }
         QSaveFile f(berkas);
         if (f.open(QIODevice::WriteOnly)) {
-            f.write((namaPeran(info.peran) + u'\t' + info.nama + u'\t' + QString::number(++*kali) + u'\n').toUtf8());
+            f.write((namaPeran(info.peran) + u'\t' + info.nama + u'\t' + QString::number(++*kali) + u'\t' + tempat +
+                     u'\n')
+                        .toUtf8());
             f.commit();
         }
     };

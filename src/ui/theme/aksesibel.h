@@ -20,6 +20,7 @@ struct InfoAksesibel
 [[nodiscard]] QString namaPeran(QAccessible::Role peran);
 
 /// For the window journeys: every change of the keyboard focus in `w` rewrites `berkas` with one
-/// line "role<TAB>name<TAB>count" of the focused item (count: focus changes so far), so a journey
-/// checks where it is instead of counting Tab presses.
+/// line "role<TAB>name<TAB>count<TAB>x,y,w,h" of the focused item (count: focus changes so far;
+/// its place on the display in device pixels), so a journey checks where it is instead of counting
+/// Tab presses, and that it can be seen.
 void catatFokus(QQuickWindow *w, const QString &berkas);

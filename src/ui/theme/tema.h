@@ -52,6 +52,13 @@ public:
     /// The line height in pixels of the text style drawn with `font`, or 0 for a style that keeps
     /// the font's own (and for a font no style gives); the style's Label applies it.
     Q_INVOKABLE [[nodiscard]] double tinggiBaris(const QFont &font) const;
+    /// For the colours the views draw that are not tokens (the accent swatches): a line or mark
+    /// in `garis` where it stands out 3 : 1 from `latar`, else the text colour; text that reads on `latar`.
+    Q_INVOKABLE [[nodiscard]] QColor garisDi(const QColor &garis, const QColor &latar) const
+    {
+        return warna::garisDi(garis, latar, m_tok.text);
+    }
+    Q_INVOKABLE [[nodiscard]] QColor teksDiAtas(const QColor &latar) const { return warna::teksDiAtas(latar); }
     [[nodiscard]] bool aplikasi() const { return m_aplikasi; }
     [[nodiscard]] QColor aksen() const;
     [[nodiscard]] int durasiMs() const { return m_aplikasi ? 250 : 200; }

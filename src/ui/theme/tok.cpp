@@ -40,6 +40,30 @@ QColor tumpuk(const QColor &c, double opasitas, const QColor &latar)
                   saluran(latar.blue(), c.blue(), opasitas), 255);
 }
 
+double kontras(const QColor &a, const QColor &b)
+{
+    const auto terang = [](const QColor &c) {
+        const auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = terang(a), lb = terang(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor teksDiAtas(const QColor &latar)
+{
+    // Mid-tone accents reach 4.5 : 1 only with black itself.
+    for (quint32 v : {0xFFFFFFFFu, 0xFF1D1D1Fu})
+        if (const QColor c = QColor::fromRgba(v); kontras(c, latar) >= 4.5)
+            return c;
+    return QColor::fromRgba(0xFF000000);
+}
+
+QColor garisDi(const QColor &garis, const QColor &latar, const QColor &cadangan)
+{
+    return kontras(garis, latar) >= 3 ? garis : cadangan;
+}
+
 } // namespace warna
 
 namespace {
@@ -47,6 +71,14 @@ namespace {
 QColor argb(quint32 v)
 {
     return QColor::fromRgba(v);
+}
+
+QColor warnaFokus(const Tok &t)
+{
+    for (const QColor &latar : {t.bg, t.surface, t.fill})
+        if (warna::kontras(t.accent, latar) < 3)
+            return t.accentText;
+    return t.accent;
 }
 
 // Dark surfaces need a lighter, never-grey accent to stay readable.
@@ -74,7 +106,7 @@ Tok Tok::light(const QColor &a)
     t.textSecondary = argb(0xFF6E6E73);
     t.textTertiary = argb(0xFF86868B);
     t.accent = aksen;
-    t.onAccent = argb(0xFFFFFFFF);
+    t.onAccent = warna::teksDiAtas(aksen);
     t.accentSoft = warna::tumpuk(aksen, 0.08, argb(0xFFFFFFFF));
     t.accentText = aksen;
     t.success = argb(0xFF248A3D);
@@ -83,6 +115,7 @@ Tok Tok::light(const QColor &a)
     t.warningSoft = argb(0xFFFFF4E5);
     t.brand = aksen;
     t.onBrand = argb(0xFFFFFFFF);
+    t.fokus = warnaFokus(t);
     return t;
 }
 
@@ -100,7 +133,8 @@ Tok Tok::dark(const QColor &a)
     t.textSecondary = argb(0xFFA1A1A6);
     t.textTertiary = argb(0xFF8E8E93);
     t.accent = hslGelap(aksen, 0.60);
-    t.onAccent = argb(0xFFFFFFFF);
+    // A light accent (dark theme) carries dark text: white on it can fall below 2 : 1.
+    t.onAccent = warna::teksDiAtas(t.accent);
     t.accentSoft = warna::tumpuk(t.accent, 0.18, argb(0xFF1C1C1E));
     t.accentText = hslGelap(aksen, 0.74);
     t.success = argb(0xFF30D158);
@@ -109,6 +143,7 @@ Tok Tok::dark(const QColor &a)
     t.warningSoft = argb(0xFF3A2A12);
     t.brand = warna::keHitam(aksen, 0.35);
     t.onBrand = argb(0xFFFFFFFF);
+    t.fokus = warnaFokus(t);
     return t;
 }
 
@@ -138,6 +173,7 @@ Tok Tok::lerp(const std::optional<Tok> &other, double t) const
     r.warningSoft = m(warningSoft, o.warningSoft);
     r.brand = m(brand, o.brand);
     r.onBrand = m(onBrand, o.onBrand);
+    r.fokus = m(fokus, o.fokus);
     return r;
 }
 

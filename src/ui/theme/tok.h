@@ -33,11 +33,15 @@ class Tok
     Q_PROPERTY(QColor warningSoft MEMBER warningSoft CONSTANT)
     Q_PROPERTY(QColor brand MEMBER brand CONSTANT)
     Q_PROPERTY(QColor onBrand MEMBER onBrand CONSTANT)
+    Q_PROPERTY(QColor fokus MEMBER fokus CONSTANT)
 
 public:
     QColor bg, surface, surfaceAlt, fill, fillStrong, hairline, text, textSecondary, textTertiary;
     QColor accent, onAccent, accentSoft, accentText;
     QColor success, danger, warning, warningSoft, brand, onBrand;
+    /// The ring of the control that has the keys: `accent`, or `accentText` where `accent` would
+    /// not stand out 3 : 1 from the page, the surfaces or the filled fields it is drawn on.
+    QColor fokus;
 
     [[nodiscard]] static Tok light(const QColor &aksen);
     [[nodiscard]] static Tok dark(const QColor &aksen);
@@ -56,6 +60,12 @@ namespace warna {
 /// `c` at opacity `opasitas` blended over the opaque `latar`.
 [[nodiscard]] QColor tumpuk(const QColor &c, double opasitas, const QColor &latar);
 [[nodiscard]] QColor campur(const QColor &a, const QColor &b, double t);
+/// The contrast ratio of two opaque colours as WCAG defines it: 1 (none) to 21 (black on white).
+[[nodiscard]] double kontras(const QColor &a, const QColor &b);
+/// White for text on `latar` where it reaches 4.5 : 1, else the light theme's near-black text, else black.
+[[nodiscard]] QColor teksDiAtas(const QColor &latar);
+/// `garis` for a line or mark on `latar` where it reaches 3 : 1, else `cadangan`.
+[[nodiscard]] QColor garisDi(const QColor &garis, const QColor &latar, const QColor &cadangan);
 
 } // namespace warna
 

@@ -66,7 +66,7 @@ FocusScope {
         color: hover.hovered && medan.enabled && !area.activeFocus
                ? Qt.tint(Tema.tok.fill, Kit.alfa(Tema.tok.fillStrong, 0.5)) : Tema.tok.fill
         border.width: medan.galat !== "" ? (area.activeFocus ? 2 : 1) : (area.activeFocus ? 2 : 0)
-        border.color: medan.galat !== "" ? Kit.alfa(Tema.tok.danger, area.activeFocus ? 1 : 0.6) : Tema.tok.accent
+        border.color: medan.galat !== "" ? Kit.alfa(Tema.tok.danger, area.activeFocus ? 1 : 0.6) : Tema.tok.fokus
 
         HoverHandler { id: hover; cursorShape: Qt.IBeamCursor }
         TapHandler { onTapped: area.forceActiveFocus(Qt.MouseFocusReason) }

@@ -49,7 +49,7 @@ AbstractButton {
         radius: 12
         color: picker.hovered && picker.enabled ? Qt.tint(Tema.tok.fill, Kit.alfa(Tema.tok.fillStrong, 0.5)) : Tema.tok.fill
         border.width: picker.galat !== "" ? (picker.activeFocus ? 2 : 1) : (picker.activeFocus ? 2 : 0)
-        border.color: picker.galat !== "" ? Kit.alfa(Tema.tok.danger, picker.activeFocus ? 1 : 0.6) : Tema.tok.accent
+        border.color: picker.galat !== "" ? Kit.alfa(Tema.tok.danger, picker.activeFocus ? 1 : 0.6) : Tema.tok.fokus
     }
 
     contentItem: Item {

@@ -50,7 +50,7 @@ T.ComboBox {
             radius: 12
             color: kotak.hovered && kotak.enabled ? Qt.tint(Tema.tok.fill, Kit.alfa(Tema.tok.fillStrong, 0.5)) : Tema.tok.fill
             border.width: kotak.galat !== "" ? (kotak.activeFocus ? 2 : 1) : (kotak.visualFocus || kotak.popup.visible ? 2 : 0)
-            border.color: kotak.galat !== "" ? Kit.alfa(Tema.tok.danger, 0.8) : Tema.tok.accent
+            border.color: kotak.galat !== "" ? Kit.alfa(Tema.tok.danger, 0.8) : Tema.tok.fokus
         }
     }
 

@@ -44,7 +44,7 @@ Rectangle {
                     radius: height / 2
                     color: tombol.checked ? Tema.tok.surface : "transparent"
                     border.width: tombol.visualFocus || (tombol.activeFocus && tombol.focusReason === Qt.PopupFocusReason) ? 2 : 0
-                    border.color: Tema.tok.accent
+                    border.color: Tema.tok.fokus
                 }
                 contentItem: Item {
                   Row {

@@ -19,7 +19,7 @@ AbstractButton {
         radius: height / 2
         color: tombol.enabled ? (tombol.pressed ? Qt.darker(Tema.tok.accentSoft, 1.08) : Tema.tok.accentSoft) : Tema.tok.fill
         border.width: tombol.visualFocus ? 2 : 0
-        border.color: Tema.tok.accent
+        border.color: Tema.tok.fokus
     }
     contentItem: Item {
         implicitWidth: isi.implicitWidth

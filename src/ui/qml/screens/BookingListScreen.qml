@@ -213,7 +213,7 @@ Item {
                                     radius: 12
                                     color: Tema.tok.fill
                                     border.width: pilihProyek.activeFocus ? 2 : 0
-                                    border.color: Tema.tok.accent
+                                    border.color: Tema.tok.fokus
                                 }
                                 contentItem: Label {
                                     leftPadding: 14

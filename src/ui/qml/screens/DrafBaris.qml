@@ -71,7 +71,7 @@ Item {
                 radius: 12
                 color: "transparent"
                 border.width: 2
-                border.color: Tema.tok.accent
+                border.color: Tema.tok.fokus
             }
             Rectangle {
                 visible: !baris.pertama

@@ -232,11 +232,11 @@ Item {
             radius: 18
             color: kartu.menonjol ? Tema.tok.accent : Tema.tok.surface
             border.width: kartu.visualFocus ? 2 : 0
-            border.color: kartu.menonjol ? "#ffffff" : Tema.tok.accent
+            border.color: kartu.menonjol ? Tema.tok.onAccent : Tema.tok.fokus
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: kartu.menonjol ? "#ffffff" : Tema.tok.accent
+                color: kartu.menonjol ? Tema.tok.onAccent : Tema.tok.accent
                 opacity: kartu.down ? 0.12 : (kartu.hovered ? 0.06 : 0)
                 Behavior on opacity { NumberAnimation { duration: 120 } }
             }
@@ -249,12 +249,12 @@ Item {
                 implicitWidth: kartu.menonjol ? 48 : 44
                 implicitHeight: implicitWidth
                 radius: kartu.menonjol ? 14 : 13
-                color: kartu.menonjol ? Qt.rgba(1, 1, 1, 0.16) : Tema.tok.accentSoft
+                color: kartu.menonjol ? Kit.alfa(Tema.tok.onAccent, 0.16) : Tema.tok.accentSoft
                 Ikon {
                     anchors.centerIn: parent
                     nama: kartu.ikon
                     ukuran: 24
-                    color: kartu.menonjol ? "#ffffff" : Tema.tok.accentText
+                    color: kartu.menonjol ? Tema.tok.onAccent : Tema.tok.accentText
                 }
             }
             ColumnLayout {
@@ -264,7 +264,7 @@ Item {
                     Layout.fillWidth: true
                     text: kartu.judul
                     font: Tema.teks.titleMedium
-                    color: kartu.menonjol ? "#ffffff" : Tema.tok.text
+                    color: kartu.menonjol ? Tema.tok.onAccent : Tema.tok.text
                     elide: Text.ElideRight
                 }
                 Label {
@@ -272,7 +272,7 @@ Item {
                     Layout.fillWidth: true
                     text: kartu.subjudul
                     font: Tema.teks.bodyMedium
-                    color: kartu.menonjol ? Qt.rgba(1, 1, 1, 0.75) : Tema.tok.textSecondary
+                    color: kartu.menonjol ? Kit.alfa(Tema.tok.onAccent, 0.75) : Tema.tok.textSecondary
                     elide: Text.ElideRight
                 }
             }
@@ -309,7 +309,7 @@ Item {
                 Layout.rightMargin: 18
                 nama: "arrow_forward_ios"
                 ukuran: 16
-                color: kartu.menonjol ? "#ffffff" : Tema.tok.textTertiary
+                color: kartu.menonjol ? Tema.tok.onAccent : Tema.tok.textTertiary
             }
         }
     }

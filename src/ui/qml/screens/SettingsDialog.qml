@@ -105,8 +105,8 @@ Rectangle {
                                     radius: 17
                                     color: "transparent"
                                     border.width: 2
-                                    border.color: lingkaran.terpilih || lingkaran.visualFocus ? lingkaran.modelData.warna
-                                                                                             : "transparent"
+                                    border.color: lingkaran.terpilih || lingkaran.visualFocus
+                                                  ? Tema.garisDi(lingkaran.modelData.warna, Tema.tok.surface) : "transparent"
                                     Behavior on border.color { ColorAnimation { duration: 150 } }
                                     Rectangle {
                                         anchors.fill: parent
@@ -117,7 +117,7 @@ Rectangle {
                                             anchors.centerIn: parent
                                             nama: "check"
                                             ukuran: 16
-                                            color: "#ffffff"
+                                            color: Tema.teksDiAtas(lingkaran.modelData.warna)
                                             opacity: lingkaran.terpilih ? 1 : 0
                                             Behavior on opacity { NumberAnimation { duration: 150 } }
                                         }

@@ -85,7 +85,7 @@ T.Button {
             radius: height / 2
             color: "transparent"
             border.width: 2
-            border.color: Tema.tok.accent
+            border.color: Tema.tok.fokus
             visible: control.visualFocus || (control.activeFocus && control.focusReason === Qt.PopupFocusReason)
         }
     }

@@ -137,7 +137,7 @@ T.TextField {
                    ? Qt.tint(Tema.tok.fill, Kit.alfa(Tema.tok.fillStrong, 0.5)) : Tema.tok.fill
             border.width: control.galat !== "" ? (control.activeFocus ? 2 : 1) : (control.activeFocus ? 2 : 0)
             border.color: control.galat !== "" ? Kit.alfa(Tema.tok.danger, control.activeFocus ? 1 : 0.6)
-                                               : Tema.tok.accent
+                                               : Tema.tok.fokus
         }
     }
 }

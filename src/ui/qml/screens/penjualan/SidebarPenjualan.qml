@@ -477,7 +477,7 @@ Rectangle {
             color: item.sekarang ? Tema.tok.accentSoft
                  : item.hovered ? Kit.alfa(Tema.tok.fillStrong, 0.7) : "transparent"
             border.width: item.visualFocus ? 2 : 0
-            border.color: Tema.tok.accent
+            border.color: Tema.tok.fokus
         }
         contentItem: RowLayout {
             spacing: 12
@@ -574,7 +574,7 @@ Rectangle {
             radius: 23
             color: ringkasItem.hovered && !ringkasItem.sekarang ? Kit.alfa(Tema.tok.fillStrong, 0.7) : "transparent"
             border.width: ringkasItem.visualFocus ? 2 : 0
-            border.color: Tema.tok.accent
+            border.color: Tema.tok.fokus
         }
         contentItem: Item {
             Bulatan {

@@ -95,7 +95,7 @@ Rectangle {
                 color: "transparent"
                 visible: seg.visualFocus
                 border.width: 2
-                border.color: Tema.tok.accent
+                border.color: Tema.tok.fokus
             }
         }
 
