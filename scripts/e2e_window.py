@@ -617,6 +617,58 @@ def perjalanan_b(e):
     e.jaringan_diam(1.0)
     layar = e.shot("b2-draf")
     log(f"layar draf: {layar}")
+    draf_dengan_keyboard(e, [k["nama"] for k in KONSUMEN_B])
+
+
+def keliling(e, tombol, kali):
+    """The controls `kali` presses of `tombol` visit, by name."""
+    dilihat = []
+    for _ in range(kali):
+        sebelum = e._fokus()[2]
+        e.tombol(tombol)
+        try:
+            tunggu(lambda: e._fokus()[2] != sebelum, 5, "fokus berpindah", jeda=0.05)
+        except Gagal:
+            pass
+        dilihat.append(e.fokus()[1])
+    return dilihat
+
+
+def draf_dengan_keyboard(e, nama):
+    """The drafts screen by keyboard: the rows have the keys at once, Tab reaches every control
+    after a round of Shift+Tab and after the settings dialog, and the delete question starts on
+    "Batal"."""
+    peran, baris = tunggu(lambda: (lambda f: f if f[1] in nama else None)(e.fokus()), 10,
+                          "baris draf mendapat fokus saat layar dibuka")
+    if peran != "ListItem":
+        raise Gagal(f"baris draf terdengar sebagai {peran!r}, bukan ListItem")
+    kontrol = {"Kembali", "Pengaturan", "Pilih semua draf", "Lanjutkan Semua", "Kirim Semua"}
+    mundur = keliling(e, "shift+Tab", len(kontrol) + 1)
+    maju = keliling(e, "Tab", 2 * (len(kontrol) + 1))
+    if not kontrol | {baris} <= set(maju):
+        raise Gagal(f"Tab setelah Shift+Tab sekeliling tidak mencapai {sorted(kontrol - set(maju))}; "
+                    f"Shift+Tab: {mundur}; Tab: {maju}")
+    e.ke("Pengaturan")
+    e.tombol("Return")
+    e.shot("b2-draf-pengaturan")
+    e.tombol("Escape")
+    e.harus_di("Pengaturan")
+    maju = keliling(e, "Tab", 2 * (len(kontrol) + 1))
+    if not kontrol | {baris} <= set(maju):
+        raise Gagal(f"Tab setelah dialog pengaturan tidak mencapai {sorted(kontrol - set(maju))}; Tab: {maju}")
+    # One draft chosen by Space, "Hapus" asks first, with the keys on "Batal": Enter keeps it.
+    e.ke(baris)
+    e.tombol("space")
+    e.ke("Hapus")
+    e.tombol("Return")
+    e.shot("b2-draf-hapus")
+    e.harus_di("Batal")
+    e.tombol("Return")
+    e.harus_di("Hapus")
+    if len(baca_draf(e)) != len(nama):
+        raise Gagal(f"Batal menghapus draf: tersisa {len(baca_draf(e))}")
+    e.shot("b2-draf-batal-hapus")
+    log("layar draf: semua kontrol tercapai dengan Tab, hapus dimulai di Batal")
 
 
 def perjalanan_c(e):
@@ -653,6 +705,7 @@ def perjalanan_c(e):
     e.shot("c3-nomor-disalin", tenang=False)
     e.tombol("Escape")
     e.shot("c3-detail-ditutup")
+    cari_lagi_setelah_detail(e)
 
     # Without the server, "Muat Ulang" shows the stored list with the offline part of the status line.
     sim = next(p for p in e.proses if p.args and str(p.args[0]).endswith("nexora-sim"))
@@ -671,6 +724,47 @@ def perjalanan_c(e):
     e.shot("c4-home")
     if e.app.poll() is not None:
         raise Gagal(f"salvaro berhenti dengan kode {e.app.returncode}")
+
+
+def nomor_baris(e):
+    """The booking number of the row the keys are on (a row is heard as "number, customer")."""
+    peran, nama = e.fokus()
+    return nama.split(", ")[0] if ", " in nama else None
+
+
+def cari_lagi_setelah_detail(e):
+    """A second query right after a booking was opened and closed: every key lands in the query,
+    Down goes to the first booking found and Enter opens that one, never the one opened before."""
+    e.ke("Cari", mundur=True)
+    e.tombol("Down")
+    pertama = tunggu(lambda: nomor_baris(e), 10, "baris pertama mendapat fokus")
+    e.tombol("Down")
+    kedua = tunggu(lambda: (lambda n: n if n and n != pertama else None)(nomor_baris(e)), 10, "baris kedua")
+    e.tombol("Return")
+    tunggu(lambda: e.fokus()[1] == f"Detail booking {kedua}", 30, f"detail {kedua} terbuka dengan fokus di isinya")
+    e.jaringan_diam(1.0)
+    e.tombol("Next", "Next")                # PageDown: the detail scrolls by keyboard
+    e.shot("c3-detail-digulir")
+    e.tombol("End")
+    e.shot("c3-detail-akhir")
+    # Straight back to the query while the drawer still slides out, and the query typed again
+    # there: the keys stay in the field, and Down goes to the first booking found, not to the
+    # second, which was opened last.
+    e.tombol("Escape")
+    e.ke("Cari", mundur=True)
+    e.isi_medan("a")
+    e.shot("c3-cari-lagi")
+    if e.fokus()[1] != "Cari":
+        raise Gagal(f"mengetik di kolom cari memindahkan fokus ke {e.fokus()!r}")
+    e.tombol("Down")
+    terpilih = tunggu(lambda: nomor_baris(e), 10, "baris hasil cari mendapat fokus")
+    if terpilih != pertama:
+        raise Gagal(f"Down dari kolom cari ke {terpilih!r}, bukan hasil pertama {pertama!r}")
+    e.tombol("Return")
+    tunggu(lambda: e.fokus()[1] == f"Detail booking {pertama}", 30, f"detail {pertama} terbuka")
+    e.shot("c3-detail-hasil-cari")
+    e.tombol("Escape")
+    tunggu(lambda: nomor_baris(e) == pertama, 10, "fokus kembali ke baris yang dibuka")
 
 
 # --- the screens cashiers have -------------------------------------------------------------------

@@ -68,9 +68,18 @@ private Q_SLOTS:
     void ubinDuaBanding1();
     void diamTanpaBingkai();
     void cariMenyimpanBaris();
+    void cariLagiSetelahDetail_data();
+    void cariLagiSetelahDetail();
+    void turunKeHasilPertama();
+    void detailDigulirKeyboard_data();
+    void detailDigulirKeyboard();
+    void detailDibukaLagi();
 
 private:
     QQuickItem *halaman(BookingListController *c);
+    // A list of Budis and Anis, the window active and the keys in the query.
+    BookingListController *daftarCari();
+    QQuickItem *fokus() const { return m_window->activeFocusItem(); }
     // Through the item tree: the list's header and footer are items of the list, not its QObject children.
     QQuickItem *cari(const char *nama) const
     {
@@ -133,8 +142,12 @@ private:
 void TstBookingTampilan::initTestCase()
 {
     m_env = std::make_unique<LingkunganTampilan>();
-    m_window = std::make_unique<QQuickWindow>();
-    m_window->resize(1280, 800);
+    // The application's kind of window: its popups hand the keys back to its content when they close.
+    QQmlComponent jendela(m_env->engine.get());
+    jendela.setData("import QtQuick.Controls\nApplicationWindow { width: 1280; height: 800 }",
+                    QUrl(u"qrc:/uji-jendela.qml"_s));
+    m_window.reset(qobject_cast<QQuickWindow *>(jendela.create()));
+    QVERIFY2(m_window, qPrintable(jendela.errorString()));
     m_window->show();
     m_sesi.company = u"QTN"_s;
 }
@@ -161,7 +174,7 @@ QQuickItem *TstBookingTampilan::halaman(BookingListController *c)
     o->setProperty("ctrl", QVariant::fromValue(c));
     komponen.completeCreate();
     m_halaman.reset(qobject_cast<QQuickItem *>(o));
-    m_halaman->setParentItem(m_window->contentItem());
+    m_halaman->setParentItem(m_window->property("contentItem").value<QQuickItem *>());
     m_halaman->setSize(QSizeF(1280, 800));
     c->mulai();
     return m_halaman.get();
@@ -415,6 +428,190 @@ void TstBookingTampilan::cariMenyimpanBaris()
     for (int i = 0; i < 400; ++i)
         QCOMPARE(nomor(i), awal[i]);
     QTRY_COMPARE(baris0->property("nomor").toString(), nomor(0));
+}
+
+BookingListController *TstBookingTampilan::daftarCari()
+{
+    QList<BookingRingkas> l;
+    for (int i = 0; i < 40; ++i) {
+        Json j;
+        j["book_id"] = std::to_string(i);
+        j["book_no"] = "BK-" + std::to_string(i);
+        j["cus_nm"] = (i % 2 ? "Ani " : "Budi ") + std::to_string(i);
+        l.append(BookingRingkas::fromJson(j));
+    }
+    auto *c = new BookingListController(m_sesi);
+    c->setFungsiMuat(muat(l));
+    // A detail with many sections, longer than the drawer.
+    c->detail()->setFungsiDetail([](QString id) -> QCoro::Task<BookingDetail> {
+        Json j;
+        j["book_id"] = id.toStdString();
+        j["cus_nm"] = "Konsumen";
+        for (int i = 1; i <= 30; ++i)
+            j["jadwal_pembayaran_cicilan"].push_back(
+                {{"bookd_termin", std::to_string(i)}, {"bookd_jenis", "Cicilan"}, {"bookd_subtotal", "1000000"}});
+        co_return BookingDetail::fromJson(j);
+    });
+    if (!halaman(c))
+        return nullptr;
+    m_window->requestActivate();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return cari("tombolEkspor")->isEnabled(); }))
+        return nullptr;
+    cari("medanCari")->forceActiveFocus();
+    return c;
+}
+
+// Open a booking found by a query, close it, go back to the query and type a new one: every key
+// lands in the query, and Enter after Down opens the first booking the new query found.
+void TstBookingTampilan::cariLagiSetelahDetail_data()
+{
+    QTest::addColumn<QString>("pertama");
+    QTest::addColumn<QString>("kedua");
+    QTest::addColumn<bool>("tungguTutup");
+    // "b" finds every booking (their numbers start with BK), the opened one among them.
+    QTest::newRow("hasil bertambah") << u"ani"_s << u"budi 1"_s << true;
+    QTest::newRow("hasil berganti") << u"budi"_s << u"ani 1"_s << true;
+    QTest::newRow("laci masih menutup") << u"ani"_s << u"budi 1"_s << false;
+}
+
+// Open a booking found by a query, close it, go back to the query and type a new one: every key
+// lands in the query, and Enter after Down opens the first booking the new query found.
+void TstBookingTampilan::cariLagiSetelahDetail()
+{
+    QFETCH(QString, pertama);
+    QFETCH(QString, kedua);
+    QFETCH(bool, tungguTutup);
+    BookingListController *c = daftarCari();
+    QVERIFY(c);
+    auto *medan = cari("medanCari");
+    auto *drawer = m_halaman->findChild<QObject *>(u"drawerDetail"_s);
+    QVERIFY(drawer);
+    const auto nomor
+        = [c](int i) { return c->model()->data(c->model()->index(i), BookingListModel::NomorRole).toString(); };
+    ketik(pertama);
+    QTRY_COMPARE(cari("daftarBooking")->property("count").toInt(), 20);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(drawer->property("opened").toBool());
+    QCOMPARE(c->detail()->property("nomor").toString(), nomor(2));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    if (tungguTutup)
+        QTRY_VERIFY(!drawer->property("visible").toBool());
+    // Past the column titles, back to the query.
+    for (int i = 0; i < 20 && !medan->hasActiveFocus(); ++i)
+        QTest::keyClick(m_window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(medan->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    ketik(kedua.left(1));
+    QTRY_VERIFY(!drawer->property("visible").toBool());
+    ketik(kedua.mid(1));
+    QCOMPARE(medan->property("text").toString(), kedua);
+    QVERIFY(medan->hasActiveFocus());
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(drawer->property("opened").toBool());
+    QCOMPARE(c->detail()->property("nomor").toString(), nomor(0));
+}
+
+// Down from the query goes to the first booking found, wherever the list's row was before.
+void TstBookingTampilan::turunKeHasilPertama()
+{
+    BookingListController *c = daftarCari();
+    QVERIFY(c);
+    auto *daftar = cari("daftarBooking");
+    daftar->setProperty("currentIndex", 7);
+    ketik(u"ani"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QCOMPARE(daftar->property("currentIndex").toInt(), 0);
+    QVERIFY(daftar->property("currentItem").value<QQuickItem *>()->hasActiveFocus());
+    QCOMPARE(daftar->property("currentItem").value<QQuickItem *>()->property("nomor").toString(),
+             c->model()->data(c->model()->index(0), BookingListModel::NomorRole).toString());
+}
+
+void TstBookingTampilan::detailDigulirKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("tombol");
+    QTest::addColumn<QString>("arah"); // "turun": further down than before; "akhir": at the end
+    QTest::newRow("Down") << QList<int> {Qt::Key_Down} << u"turun"_s;
+    QTest::newRow("PageDown") << QList<int> {Qt::Key_PageDown} << u"halaman"_s;
+    QTest::newRow("End") << QList<int> {Qt::Key_End} << u"akhir"_s;
+    QTest::newRow("End, Home") << QList<int> {Qt::Key_End, Qt::Key_Home} << u"awal"_s;
+    QTest::newRow("PageDown, PageUp") << QList<int> {Qt::Key_PageDown, Qt::Key_PageUp} << u"awal"_s;
+    QTest::newRow("Down, Up") << QList<int> {Qt::Key_Down, Qt::Key_Up} << u"awal"_s;
+}
+
+// The detail drawer reads by keyboard: once it is open the keys scroll its content.
+void TstBookingTampilan::detailDigulirKeyboard()
+{
+    QFETCH(QList<int>, tombol);
+    QFETCH(QString, arah);
+    BookingListController *c = daftarCari();
+    QVERIFY(c);
+    auto *drawer = m_halaman->findChild<QObject *>(u"drawerDetail"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(drawer->property("opened").toBool());
+    auto *isi = qobject_cast<QQuickItem *>(drawer->findChild<QObject *>(u"isiDetail"_s));
+    QVERIFY(isi);
+    QTRY_VERIFY(isi->isVisible() && isi->property("contentHeight").toDouble() > isi->height() * 2);
+    // The keys are in the drawer, not left on the row behind it.
+    auto *laci = drawer->property("contentItem").value<QQuickItem *>();
+    const auto diLaci = [this, laci] {
+        for (QQuickItem *i = fokus(); i; i = i->parentItem())
+            if (i == laci)
+                return true;
+        return false;
+    };
+    const double awal = isi->property("contentY").toDouble();
+    for (const int t : tombol)
+        QTest::keyClick(m_window.get(), Qt::Key(t));
+    const auto y = [isi] { return isi->property("contentY").toDouble(); };
+    // A list view learns its rows' heights as it shows them; the ends are where it puts them now.
+    const auto awalIsi = [isi] { return isi->property("originY").toDouble(); };
+    const auto akhirIsi = [isi] {
+        return isi->property("originY").toDouble() + isi->property("contentHeight").toDouble() - isi->height();
+    };
+    if (arah == u"turun")
+        QVERIFY2(y() > awal + 20 && y() < awal + isi->height() / 2, qPrintable(QString::number(y() - awal)));
+    else if (arah == u"halaman")
+        QVERIFY2(y() > awal + isi->height() / 2 && y() <= awal + isi->height(),
+                 qPrintable(QString::number(y() - awal)));
+    else if (arah == u"akhir")
+        QTRY_COMPARE(y(), akhirIsi());
+    else
+        QTRY_COMPARE(y(), awalIsi());
+    QVERIFY(diLaci());
+    // Escape still closes the drawer from its content.
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!drawer->property("visible").toBool());
+}
+
+// A second opening starts in the body again, even when the copy button had the keys the first time.
+void TstBookingTampilan::detailDibukaLagi()
+{
+    BookingListController *c = daftarCari();
+    QVERIFY(c);
+    auto *drawer = m_halaman->findChild<QObject *>(u"drawerDetail"_s);
+    auto *isi = qobject_cast<QQuickItem *>(drawer->findChild<QObject *>(u"isiDetail"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(drawer->property("opened").toBool());
+    for (int i = 0; i < 5 && fokus()->objectName() != u"tombolSalin"_s; ++i)
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QCOMPARE(fokus()->objectName(), u"tombolSalin"_s);
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!drawer->property("visible").toBool());
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(drawer->property("opened").toBool());
+    QTRY_VERIFY(isi->isVisible() && isi->property("contentHeight").toDouble() > isi->height() * 2);
+    const double awal = isi->property("contentY").toDouble();
+    QTest::keyClick(m_window.get(), Qt::Key_PageDown);
+    QVERIFY(isi->property("contentY").toDouble() > awal + isi->height() / 2);
+    // The key went to the body, not to the copy button.
+    QCOMPARE(c->detail()->property("pesanSalin").toString(), QString());
 }
 
 QTEST_MAIN(TstBookingTampilan)

@@ -1,8 +1,13 @@
 #include "aplikasi.h"
 #include "bantu.h"
 #include "lingkungan.h"
+#include "draf_controller.h"
+#include "draft_store.h"
 #include "errors.h"
+#include "local_store.h"
 #include "login_controller.h"
+#include "navigator.h"
+#include "penjualan.h"
 #include "plugin_qml.h"
 #include "rantai_fokus.h"
 
@@ -11,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -44,11 +50,34 @@ private Q_SLOTS:
     void pengaturanFokusPertama();
     void loginBernama();
     void loginKontrolerPergiDulu();
+    void drafDibuka();
+    void drafTabSetelahMundur_data();
+    void drafTabSetelahMundur();
+    void drafDialogHapus();
 
 private:
     QQuickItem *fokus() const { return m_jendela->activeFocusItem(); }
     QString namaFokus() const;
+    // Through the item tree: a list's rows and a page's controls are not all its QObject children.
+    QQuickItem *cariItem(const QString &nama, QQuickItem *akar = nullptr) const
+    {
+        for (QQuickItem *c : (akar ? akar : m_jendela->contentItem())->childItems()) {
+            if (c->objectName() == nama)
+                return c;
+            if (QQuickItem *d = cariItem(nama, c))
+                return d;
+        }
+        return nullptr;
+    }
     QObject *bukaDialog(const char *fungsi);
+    QQuickItem *bukaLayar(const QString &nama, QObject *ctrl);
+    // Presses `tombol` `n` times and notes where each press put the keys.
+    QStringList tekan(Qt::Key tombol, int n);
+    // The drafts screen over three stored drafts.
+    std::unique_ptr<DrafController> layarDraf();
+
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::vector<std::unique_ptr<PenjualanInput>> m_sales;
 
     std::unique_ptr<LingkunganTampilan> m_env;
     std::unique_ptr<QQuickWindow> m_jendela;
@@ -89,6 +118,8 @@ ApplicationWindow {
 void TstFokus::cleanup()
 {
     m_jendela.reset();
+    m_sales.clear();
+    localstore::setDirektoriData(QString());
 }
 
 void TstFokus::cleanupTestCase()
@@ -245,6 +276,139 @@ void TstFokus::loginKontrolerPergiDulu()
     QTest::qWait(50);
     auto *layar = halaman.value<QQuickItem *>();
     QCOMPARE(layar->findChild<QObject *>(u"tombolMasuk"_s)->property("text").toString(), u"Masuk"_s);
+}
+
+QQuickItem *TstFokus::bukaLayar(const QString &nama, QObject *ctrl)
+{
+    QVariant halaman;
+    QMetaObject::invokeMethod(m_jendela.get(), "buka", Q_RETURN_ARG(QVariant, halaman),
+                              Q_ARG(QVariant, Navigator::halaman(nama).toString()),
+                              Q_ARG(QVariant, QVariant::fromValue(ctrl)));
+    return halaman.value<QQuickItem *>();
+}
+
+QStringList TstFokus::tekan(Qt::Key tombol, int n)
+{
+    QStringList jejak;
+    for (int i = 0; i < n; ++i) {
+        QTest::keyClick(m_jendela.get(), tombol, tombol == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        jejak << infoAksesibel(fokus()).nama;
+    }
+    return jejak;
+}
+
+std::unique_ptr<DrafController> TstFokus::layarDraf()
+{
+    m_data = std::make_unique<QTemporaryDir>();
+    localstore::setDirektoriData(m_data->path());
+    UserSession s;
+    s.token = u"t"_s;
+    s.username = u"kasir"_s;
+    s.company = u"QTN"_s;
+    const DraftStore store(s);
+    m_sales.clear();
+    for (const QString &n : {u"Ani"_s, u"Budi"_s, u"Citra"_s}) {
+        m_sales.push_back(std::make_unique<PenjualanInput>(QDate(2026, 1, 10)));
+        m_sales.back()->nama()->setText(n);
+        QFuture<int> f = store.simpan({m_sales.back().get()});
+        while (!f.isFinished())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    auto c = std::make_unique<DrafController>(s);
+    if (!bukaLayar(u"DraftScreen"_s, c.get()))
+        return nullptr;
+    if (!QTest::qWaitFor([&c] { return !c->model()->loading(); }))
+        return nullptr;
+    return c;
+}
+
+// The drafts screen opens with the keys on its first row: Down, Space and Enter work at once.
+void TstFokus::drafDibuka()
+{
+    auto c = layarDraf();
+    QVERIFY(c);
+    QTRY_COMPARE(namaFokus(), u"daftarDraf"_s);
+    auto *daftar = cariItem(u"daftarDraf"_s);
+    QVERIFY(daftar);
+    QCOMPARE(daftar->property("currentIndex").toInt(), 0);
+    // The row that holds the keys is heard by its customer, within a list.
+    QCOMPARE(infoAksesibel(fokus()).nama, u"Citra"_s);
+    QCOMPARE(infoAksesibel(fokus()).peran, QAccessible::ListItem);
+    QCOMPARE(infoAksesibel(daftar).peran, QAccessible::List);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Down);
+    QCOMPARE(daftar->property("currentIndex").toInt(), 1);
+    QCOMPARE(infoAksesibel(fokus()).nama, u"Budi"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Space);
+    QCOMPARE(c->jumlahDipilih(), 1);
+}
+
+void TstFokus::drafTabSetelahMundur_data()
+{
+    QTest::addColumn<bool>("pengaturan");
+    QTest::addColumn<bool>("dipilih");
+    QTest::newRow("Shift+Tab sekeliling") << false << false;
+    QTest::newRow("Shift+Tab, satu draf dipilih") << false << true;
+    QTest::newRow("setelah pengaturan") << true << false;
+}
+
+// Tab reaches every control of the screen, also after a full Shift+Tab round or the settings dialog.
+void TstFokus::drafTabSetelahMundur()
+{
+    QFETCH(bool, pengaturan);
+    QFETCH(bool, dipilih);
+    auto c = layarDraf();
+    QVERIFY(c);
+    // Where the keys start is another test's (drafDibuka).
+    cariItem(u"daftarDraf"_s)->forceActiveFocus();
+    QTRY_COMPARE(namaFokus(), u"daftarDraf"_s);
+    if (dipilih) {
+        QTest::keyClick(m_jendela.get(), Qt::Key_Space);
+        // "Hapus" fades in; Tab reaches it once it shows.
+        QTRY_VERIFY(cariItem(u"tombolHapus"_s)->isVisible());
+    }
+    QStringList harap = {u"Kembali"_s, u"Pengaturan"_s, u"Pilih semua draf"_s};
+    if (dipilih)
+        harap << u"Hapus"_s << u"Lanjutkan"_s << u"Kirim 1"_s;
+    else
+        harap << u"Lanjutkan Semua"_s << u"Kirim Semua"_s;
+    const QString daftar = infoAksesibel(fokus()).nama;
+    harap << daftar;
+    const int n = harap.size();
+    if (pengaturan) {
+        while (namaFokus() != u"tombolPengaturan"_s && tekan(Qt::Key_Tab, 1).size() < n * 2) { }
+        QCOMPARE(namaFokus(), u"tombolPengaturan"_s);
+        QTest::keyClick(m_jendela.get(), Qt::Key_Space);
+        QTRY_COMPARE(namaFokus(), u"segMode"_s);
+        QTest::keyClick(m_jendela.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!namaFokus().startsWith(u"seg"_s));
+    } else {
+        const QStringList mundur = tekan(Qt::Key_Backtab, n);
+        QCOMPARE(QSet<QString>(mundur.begin(), mundur.end()), QSet<QString>(harap.begin(), harap.end()));
+    }
+    const QStringList maju = tekan(Qt::Key_Tab, 2 * n);
+    QCOMPARE(QSet<QString>(maju.begin(), maju.end()), QSet<QString>(harap.begin(), harap.end()));
+}
+
+// The delete question opens with the keys on "Batal": Enter right away deletes nothing.
+void TstFokus::drafDialogHapus()
+{
+    auto c = layarDraf();
+    QVERIFY(c);
+    // Where the keys start is another test's (drafDibuka).
+    cariItem(u"daftarDraf"_s)->forceActiveFocus();
+    QTRY_COMPARE(namaFokus(), u"daftarDraf"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Space);
+    QTRY_VERIFY(cariItem(u"tombolHapus"_s)->isVisible());
+    for (int i = 0; i < 10 && namaFokus() != u"tombolHapus"_s; ++i)
+        QTest::keyClick(m_jendela.get(), Qt::Key_Tab);
+    QCOMPARE(namaFokus(), u"tombolHapus"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Space);
+    QTRY_COMPARE(namaFokus(), u"tombolBatal"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Return);
+    QTRY_VERIFY(namaFokus() != u"tombolBatal"_s);
+    QCOMPARE(c->jumlahDraf(), 3);
+    // Back on the screen the keys are where the user left them.
+    QTRY_COMPARE(namaFokus(), u"tombolHapus"_s);
 }
 
 QTEST_MAIN(TstFokus)

@@ -15,6 +15,8 @@ Drawer {
     padding: 0
     dim: true
     focus: true
+    // Each opening starts with the keys in the body, not on a button used the time before.
+    onAboutToShow: badan.focus = true
 
     background: Rectangle {
         color: Tema.tok.bg
@@ -94,9 +96,52 @@ Drawer {
             }
         }
 
+        // The body has the keys once the drawer opens: arrows, PageUp/PageDown and Home/End
+        // scroll the detail, as in a document.
         Item {
+            id: badan
+            objectName: "badanDetail"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            focus: true
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Pane
+            Accessible.name: "Detail booking " + (drawer.ctrl ? drawer.ctrl.nomor : "")
+
+            readonly property real langkah: 48
+            function gulir(ke) {
+                if (!isi.visible)
+                    return
+                const akhir = isi.originY + Math.max(0, isi.contentHeight - isi.height)
+                isi.contentY = Math.max(isi.originY, Math.min(akhir, ke))
+            }
+            Keys.onPressed: (event) => {
+                switch (event.key) {
+                case Qt.Key_Down: gulir(isi.contentY + langkah); break
+                case Qt.Key_Up: gulir(isi.contentY - langkah); break
+                case Qt.Key_PageDown: gulir(isi.contentY + isi.height - langkah); break
+                case Qt.Key_PageUp: gulir(isi.contentY - isi.height + langkah); break
+                case Qt.Key_Home: isi.positionViewAtBeginning(); break
+                case Qt.Key_End: isi.positionViewAtEnd(); break
+                default: return
+                }
+                event.accepted = true
+            }
+
+            // Where the keys are: a thin ring inside the body.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 4
+                z: 2
+                radius: 16
+                color: "transparent"
+                border.width: 2
+                border.color: Tema.tok.accent
+                visible: badan.activeFocus && badan.tampilCincin
+            }
+            // Shown after a key, not when the drawer opens with the keys already here.
+            property bool tampilCincin: false
+            onActiveFocusChanged: tampilCincin = activeFocus && drawer.opened
 
             BusyIndicator {
                 anchors.centerIn: parent
@@ -127,6 +172,9 @@ Drawer {
                 Behavior on opacity { NumberAnimation { duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                // Every row of a detail is made at once (a few hundred at most), so the length is
+                // known and a page key moves by exactly a page, back and forth.
+                cacheBuffer: 40000
                 model: drawer.ctrl ? drawer.ctrl.model : null
                 header: Item { width: 1; height: 18 }
                 footer: Item { width: 1; height: 16 }

@@ -21,7 +21,7 @@ Item {
     }
 
     // The search field has the keys once the screen is shown: typing finds a booking at once.
-    StackView.onActivated: if (daftar.headerItem) daftar.headerItem.medanCari.forceActiveFocus()
+    StackView.onActivated: medanCari.forceActiveFocus()
 
     Keys.onEscapePressed: {
         if (drawer.opened)
@@ -66,54 +66,25 @@ Item {
         kembali: function () { layar.ctrl.tutup() }
     }
 
-    ListView {
-        id: daftar
-        objectName: "daftarBooking"
-        // The row the keys are on is what a screen reader (and a window journey) hears.
-        Accessible.name: currentItem ? currentItem.nomor + ", " + currentItem.konsumen : "Daftar booking"
-        Accessible.role: Accessible.List
+    // The title, filters and totals ride on the list's scroll position but live outside the list:
+    // inside it they shared its keys with the rows, and a row that became current took them.
+    // Before the list in the tree, so that Tab reaches them before the rows.
+    Item {
+        objectName: "wadahKepala"
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        model: layar.ctrl ? layar.ctrl.model : null
-        cacheBuffer: 320
-        keyNavigationEnabled: true
-        highlightMoveDuration: 0
-        highlightResizeDuration: 0
-        // Set by the user's first scroll; until then the page stays at its top.
-        property bool digulir: false
-        onMovementStarted: digulir = true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        z: 1
 
-        // The query sits in the list's own header, so a row that becomes current when rows come
-        // back (after a query that found none) takes the focus from it; it is handed back.
-        property bool fokusCari: false
-        onCurrentItemChanged: if (fokusCari && headerItem) headerItem.medanCari.forceActiveFocus()
-
-        Keys.onReturnPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
-        Keys.onEnterPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
-        // Up from the first row goes back to the query.
-        Keys.onUpPressed: event => {
-            if (currentIndex <= 0 && headerItem) {
-                headerItem.medanCari.forceActiveFocus()
-                positionViewAtBeginning()
-            } else {
-                event.accepted = false
-            }
-        }
-
-        header: Item {
+        Item {
             id: kepalaDaftar
+            objectName: "kepalaDaftar"
+            y: daftar.headerItem ? daftar.headerItem.y - daftar.contentY : 0
             width: daftar.width
             implicitHeight: kolom.implicitHeight
-            property alias judulTabel: judulTabel
-            property alias medanCari: medanCari
-            // The header grows once projects, chips and totals arrive (and when chips wrap); a
-            // list view keeps its old offset then, which would cut the title off.
-            onHeightChanged: if (!daftar.digulir) Qt.callLater(daftar.positionViewAtBeginning)
+            height: implicitHeight
 
             ColumnLayout {
                 id: kolom
@@ -157,24 +128,7 @@ Item {
                         // Stays enabled while loading: a disabled button would hand its focus to the list.
                         enabled: layar.ctrl !== null
                         leftPadding: layar.ctrl && layar.ctrl.memuat ? 36 : 20
-                        onClicked: {
-                            if (layar.ctrl.memuat)
-                                return
-                            fokusKembali = activeFocus
-                            layar.ctrl.segarkan()
-                        }
-                        // The reloaded rows take the list's focus for their current row; the keys
-                        // come back here, where the user left them.
-                        property bool fokusKembali: false
-                        Connections {
-                            target: layar.ctrl
-                            function onMemuatChanged() {
-                                if (!layar.ctrl.memuat && tombolMuatUlang.fokusKembali) {
-                                    tombolMuatUlang.fokusKembali = false
-                                    tombolMuatUlang.forceActiveFocus(Qt.TabFocusReason)
-                                }
-                            }
-                        }
+                        onClicked: if (!layar.ctrl.memuat) layar.ctrl.segarkan()
                         BusyIndicator {
                             anchors.left: parent.left
                             anchors.leftMargin: 12
@@ -245,28 +199,19 @@ Item {
                             TextField {
                                 id: medanCari
                                 objectName: "medanCari"
+                                // Heard by the label above it, not by its placeholder.
+                                Accessible.name: "Cari"
                                 Layout.fillWidth: true
                                 placeholderText: "No. booking, nama, HP, blok, atau marketing"
                                 text: layar.ctrl ? layar.ctrl.cari : ""
                                 onTextEdited: layar.ctrl.cari = text
-                                // Cleared only after the event that moved the focus away.
-                                onActiveFocusChanged: {
-                                    if (activeFocus)
-                                        daftar.fokusCari = true
-                                    else
-                                        Qt.callLater(() => daftar.fokusCari = medanCari.activeFocus)
-                                }
-                                // Down goes from the query to the rows it found.
+                                // Down goes from the query to the first booking it found.
                                 Keys.onDownPressed: {
                                     if (daftar.count === 0)
                                         return
-                                    daftar.fokusCari = false
-                                    daftar.currentIndex = Math.max(daftar.currentIndex, 0)
-                                    // The row itself: the list's own focus may still rest on the query.
-                                    if (daftar.currentItem)
-                                        daftar.currentItem.forceActiveFocus()
-                                    else
-                                        daftar.forceActiveFocus()
+                                    daftar.currentIndex = 0
+                                    daftar.positionViewAtIndex(0, ListView.Contain)
+                                    daftar.forceActiveFocus()
                                 }
                             }
                         }
@@ -404,6 +349,51 @@ Item {
                 }
             }
         }
+    }
+
+    ListView {
+        id: daftar
+        objectName: "daftarBooking"
+        // The row the keys are on is what a screen reader (and a window journey) hears.
+        Accessible.name: currentItem ? currentItem.nomor + ", " + currentItem.konsumen : "Daftar booking"
+        Accessible.role: Accessible.List
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: layar.ctrl ? layar.ctrl.model : null
+        cacheBuffer: 320
+        keyNavigationEnabled: true
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
+        // Set by the user's first scroll; until then the page stays at its top.
+        property bool digulir: false
+        onMovementStarted: digulir = true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+        Keys.onReturnPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
+        Keys.onEnterPressed: if (currentIndex >= 0) layar.ctrl.buka(currentIndex)
+        // Up from the first row goes back to the query.
+        Keys.onUpPressed: event => {
+            if (currentIndex <= 0) {
+                medanCari.forceActiveFocus()
+                positionViewAtBeginning()
+            } else {
+                event.accepted = false
+            }
+        }
+
+        // The page scrolls as one: this keeps room for the title, filters and totals, which sit
+        // outside the list (see kepalaDaftar) so that rows never take the keys from them.
+        header: Item {
+            width: daftar.width
+            height: kepalaDaftar.implicitHeight
+            // The header grows once projects, chips and totals arrive (and when chips wrap); a
+            // list view keeps its old offset then, which would cut the title off.
+            onHeightChanged: if (!daftar.digulir) Qt.callLater(daftar.positionViewAtBeginning)
+        }
 
         delegate: BookingBaris {
             x: layar.sisi
@@ -467,8 +457,7 @@ Item {
     BookingJudulTabel {
         id: judulSemat
         objectName: "judulSemat"
-        readonly property Item asli: daftar.headerItem ? daftar.headerItem.judulTabel : null
-        visible: asli !== null && daftar.headerItem.y + asli.y - daftar.contentY < 0
+        visible: kepalaDaftar.y + judulTabel.y < 0
         anchors.top: header.bottom
         x: layar.sisi
         width: layar.width - 2 * layar.sisi
@@ -483,8 +472,9 @@ Item {
         objectName: "drawerDetail"
         parent: Overlay.overlay
         ctrl: layar.ctrl ? layar.ctrl.detail : null
-        // The keys go back to the row the booking was opened from.
-        onClosed: daftar.forceActiveFocus()
+        // The keys go back to the row the booking was opened from as soon as the drawer starts to
+        // close: handed back once it has slid out, they were taken from wherever the user went meanwhile.
+        onAboutToHide: daftar.forceActiveFocus()
     }
 
     // "<number> disalin." for the 2 seconds the controller keeps it.

@@ -12,6 +12,9 @@ Rectangle {
 
     function jawab(ya) { if (dialog) dialog.tutup(ya) }
 
+    // The dialog frame focuses this once it is open: Enter right away deletes nothing.
+    readonly property Item fokusAwal: tombolBatal
+
     implicitWidth: 420
     implicitHeight: tataLetak.implicitHeight + 48
     radius: 22
@@ -61,9 +64,9 @@ Rectangle {
             spacing: 12
             Item { Layout.fillWidth: true }
             Button {
+                id: tombolBatal
                 objectName: "tombolBatal"
                 text: "Batal"
-                focus: true
                 onClicked: isiDialog.jawab(false)
             }
             Button {

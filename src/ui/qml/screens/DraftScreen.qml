@@ -4,7 +4,9 @@ import QtQuick.Layouts
 import Salvaro
 
 // The unsent sales stored on this computer: choose some, continue or send them, or delete them.
-Item {
+// A focus scope: the stack view focuses the page, and the page hands the keys on to the list (on
+// opening) or to the control that had them (coming back from the form).
+FocusScope {
     id: layar
 
     property DrafController ctrl
@@ -44,34 +46,20 @@ Item {
         kembali: function () { if (layar.ctrl) layar.ctrl.tutup() }
     }
 
-    ListView {
-        id: daftar
-        objectName: "daftarDraf"
-        // The row the keys are on is what a screen reader (and a window journey) hears.
-        Accessible.name: currentItem ? currentItem.nama : "Daftar draf"
-        Accessible.role: Accessible.List
+    // The heading and the toolbar scroll with the list but live outside it: inside its header they
+    // shared the list's keys with the rows, and after a round of Shift+Tab (or a dialog) Tab no
+    // longer found them. Before the list in the tree, so that Tab reaches them before the rows.
+    Item {
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        focus: true
         clip: true
-        activeFocusOnTab: true
-        boundsBehavior: Flickable.StopAtBounds
-        keyNavigationEnabled: true
-        currentIndex: -1
-        model: layar.ctrl ? layar.ctrl.model : null
-        ScrollBar.vertical: ScrollBar { }
+        z: 1
 
-        Keys.onSpacePressed: {
-            if (currentItem)
-                layar.ctrl.setDipilih(currentItem.draftId, !currentItem.dipilih)
-        }
-        Keys.onReturnPressed: if (currentIndex >= 0) layar.ctrl.bukaBaris(currentIndex)
-        Keys.onEnterPressed: if (currentIndex >= 0) layar.ctrl.bukaBaris(currentIndex)
-        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
-
-        header: ColumnLayout {
+        ColumnLayout {
+            id: kepala
+            y: daftar.headerItem ? daftar.headerItem.y - daftar.contentY : 0
             width: daftar.width
             spacing: 0
 
@@ -173,8 +161,50 @@ Item {
 
             Item { Layout.preferredHeight: 16 }
         }
+    }
+
+    ListView {
+        id: daftar
+        objectName: "daftarDraf"
+        // The row the keys are on is what a screen reader (and a window journey) hears.
+        Accessible.name: currentItem ? currentItem.nama : "Daftar draf"
+        Accessible.description: "Daftar draf"
+        Accessible.role: Accessible.List
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        focus: true
+        clip: true
+        activeFocusOnTab: true
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: true
+        currentIndex: -1
+        model: layar.ctrl ? layar.ctrl.model : null
+        ScrollBar.vertical: ScrollBar { }
+
+        Keys.onSpacePressed: {
+            if (currentItem)
+                layar.ctrl.setDipilih(currentItem.draftId, !currentItem.dipilih)
+        }
+        Keys.onReturnPressed: if (currentIndex >= 0) layar.ctrl.bukaBaris(currentIndex)
+        Keys.onEnterPressed: if (currentIndex >= 0) layar.ctrl.bukaBaris(currentIndex)
+        function kePertama() { if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0 }
+        onActiveFocusChanged: kePertama()
+        // The screen may get the keys before the drafts are read.
+        onCountChanged: kePertama()
+
+        // Room for the heading and the toolbar, which ride on the scroll position outside the
+        // list (see kepala).
+        header: Item {
+            width: daftar.width
+            height: kepala.implicitHeight
+        }
 
         delegate: DrafBaris {
+            // The current row holds the list's keys, so it is what a screen reader hears.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: nama !== "" ? nama : "Tanpa nama konsumen"
             width: daftar.width
             lebar: layar.lebarKolom
             pertama: index === 0
