@@ -3,6 +3,7 @@
 #include "format.h"
 #include "tok.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,40 @@ QString Kit::tanggalPanjang(const QDate &d)
 QDateTime Kit::hariLokal(const QDate &d)
 {
     return d.startOfDay();
+}
+
+QDateTime Kit::langkahKalender(const QDate &d, int tombol, const QDate &awal, const QDate &akhir)
+{
+    QDate ke;
+    switch (tombol) {
+    case Qt::Key_Left:
+        ke = d.addDays(-1);
+        break;
+    case Qt::Key_Right:
+        ke = d.addDays(1);
+        break;
+    case Qt::Key_Up:
+        ke = d.addDays(-7);
+        break;
+    case Qt::Key_Down:
+        ke = d.addDays(7);
+        break;
+    case Qt::Key_PageUp:
+        ke = d.addMonths(-1);
+        break;
+    case Qt::Key_PageDown:
+        ke = d.addMonths(1);
+        break;
+    case Qt::Key_Home:
+        ke = d.addDays(1 - d.dayOfWeek());
+        break;
+    case Qt::Key_End:
+        ke = d.addDays(7 - d.dayOfWeek());
+        break;
+    default:
+        return {};
+    }
+    return std::clamp(ke, awal, akhir).startOfDay();
 }
 
 QString Kit::inisial(const QString &nama)

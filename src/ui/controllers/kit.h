@@ -31,6 +31,10 @@ public:
     /// The day at local midnight: a date handed over as such reads back in JavaScript as the same
     /// day in every time zone (a plain date arrives there as UTC midnight).
     Q_INVOKABLE static QDateTime hariLokal(const QDate &d);
+    /// The day a calendar key moves `d` to, within awal..akhir, at local midnight: arrows by a day
+    /// and a week, PageUp/PageDown by a month, Home/End to the week's Monday and Sunday. Invalid
+    /// for any other key.
+    Q_INVOKABLE static QDateTime langkahKalender(const QDate &d, int tombol, const QDate &awal, const QDate &akhir);
     Q_INVOKABLE static QString inisial(const QString &nama);
     /// "Wajib diisi" for an absent or blank text, else empty.
     Q_INVOKABLE static QString wajib(const QString &teks);

@@ -226,6 +226,41 @@ Item {
             compare(dipilih, ["20/12/2026"])
         }
 
+        // The calendar by keyboard: the grid has the keys when the picker opens, and each key moves
+        // the selection as in every calendar, never out of the range; Enter picks.
+        function test_keyboard_data() {
+            return [
+                { tag: "Right", dari: new Date(2026, 11, 16), tombol: [Qt.Key_Right], hasil: "17/12/2026" },
+                { tag: "Left", dari: new Date(2026, 11, 16), tombol: [Qt.Key_Left], hasil: "15/12/2026" },
+                { tag: "Down", dari: new Date(2026, 11, 16), tombol: [Qt.Key_Down], hasil: "23/12/2026" },
+                { tag: "Up", dari: new Date(2026, 11, 16), tombol: [Qt.Key_Up], hasil: "09/12/2026" },
+                { tag: "PageDown", dari: new Date(2026, 11, 16), tombol: [Qt.Key_PageDown], hasil: "16/01/2027" },
+                { tag: "PageUp", dari: new Date(2026, 11, 16), tombol: [Qt.Key_PageUp], hasil: "16/11/2026" },
+                { tag: "Home: Senin", dari: new Date(2026, 11, 16), tombol: [Qt.Key_Home], hasil: "14/12/2026" },
+                { tag: "End: Minggu", dari: new Date(2026, 11, 16), tombol: [Qt.Key_End], hasil: "20/12/2026" },
+                { tag: "31 Januari, PageDown", dari: new Date(2026, 0, 31), tombol: [Qt.Key_PageDown], hasil: "28/02/2026" },
+                { tag: "hari pertama, Left", dari: new Date(2020, 0, 1), tombol: [Qt.Key_Left, Qt.Key_Up], hasil: "01/01/2020" },
+                { tag: "ke tanggal 31", dari: new Date(2026, 11, 1), tombol: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Right, Qt.Key_Right], hasil: "31/12/2026" },
+            ]
+        }
+        function test_keyboard(d) {
+            const p = createTemporaryObject(tanggalUji, akar, { terpilih: d.dari })
+            const dipilih = []
+            p.dipilih.connect((t) => dipilih.push(Kit.dmy(t)))
+            p.open()
+            tryVerify(() => p.opened)
+            const grid = findChild(p.contentItem, "gridTanggal")
+            tryVerify(() => grid.activeFocus)
+            for (const t of d.tombol)
+                keyClick(t)
+            compare(Kit.dmy(p.sementara), d.hasil)
+            // The grid shows the month of the day the keys are on.
+            compare(hariTerpilih(p).length, 1)
+            keyClick(Qt.Key_Return)
+            compare(dipilih, [d.hasil])
+            tryVerify(() => !p.visible)
+        }
+
         // The longest header fits the dialog, and the dialog is as wide as its content.
         function test_lebar() {
             const p = createTemporaryObject(tanggalUji, akar, { terpilih: new Date(2026, 8, 30) })

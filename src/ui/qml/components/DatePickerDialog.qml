@@ -28,6 +28,12 @@ Popup {
     function samaHari(d, y, m, h) {
         return d.getFullYear() === y && d.getMonth() === m && d.getDate() === h
     }
+    // A day chosen by keyboard or click: the grid follows it into its month.
+    function ke(d) {
+        sementara = d
+        bulan = d.getMonth()
+        tahun = d.getFullYear()
+    }
     function geser(n) {
         let m = bulan + n, y = tahun
         while (m < 0) { m += 12; y -= 1 }
@@ -115,6 +121,32 @@ Popup {
 
         MonthGrid {
             id: grid
+            objectName: "gridTanggal"
+            // The grid has the keys, as in every calendar: arrows by a day and a week, PageUp and
+            // PageDown by a month, Home/End to the week's ends, Enter picks. Tab passes the days by.
+            focus: true
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Table
+            Accessible.name: Kit.tanggalPanjang(dialog.sementara)
+            // The day the keys are on gets a ring once they are used.
+            property bool kunciDipakai: false
+            Keys.onPressed: (event) => {
+                kunciDipakai = true
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                    if (dialog.dalamRentang(dialog.sementara)) {
+                        dialog.dipilih(dialog.sementara)
+                        dialog.close()
+                    }
+                    event.accepted = true
+                    return
+                }
+                const awal = dialog.dalamRentang(dialog.sementara) ? dialog.sementara : dialog._awal
+                const t = Kit.langkahKalender(awal, event.key, dialog._awal, dialog._akhir)
+                if (isNaN(t.getTime()))
+                    return
+                dialog.ke(t)
+                event.accepted = true
+            }
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
@@ -129,6 +161,7 @@ Popup {
                 readonly property bool dipilih: dialog.samaHari(dialog.sementara, hari.model.year, hari.model.month,
                                                                 hari.model.day)
                 enabled: bisa
+                focusPolicy: Qt.NoFocus
                 implicitWidth: 38
                 implicitHeight: 38
                 Accessible.name: Kit.tanggalPanjang(lokal)
@@ -137,8 +170,8 @@ Popup {
                     anchors.centerIn: parent
                     width: 34; height: 34; radius: 17
                     color: hari.dipilih ? Tema.tok.accent : (hari.hovered ? Tema.tok.fill : "transparent")
-                    border.width: hari.model.today && !hari.dipilih ? 1 : 0
-                    border.color: Tema.tok.accent
+                    border.width: hari.dipilih && grid.activeFocus && grid.kunciDipakai ? 2 : (hari.model.today && !hari.dipilih ? 1 : 0)
+                    border.color: hari.dipilih ? Tema.tok.text : Tema.tok.accent
                 }
                 contentItem: Label {
                     text: hari.model.day
