@@ -112,7 +112,7 @@ BookingDetail detailDari(const Json &j)
     const Json &b = anggota(j, "booking");
     if (!b.is_array() || b.empty())
         throw ApiException(u"Booking tidak ditemukan."_s);
-    return BookingDetail::fromJson(b.front());
+    return BookingDetail::fromJson(b.front(), j);
 }
 
 NexoraApi::Params paramBooking(const QString &proyekId, const std::optional<QDate> &awal,

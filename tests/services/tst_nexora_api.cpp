@@ -77,6 +77,8 @@ private Q_SLOTS:
     void buatBookingGagal_data();
     void buatBookingGagal();
     void daftarDanDetailBooking();
+    void detailDuaBentuk_data();
+    void detailDuaBentuk();
     void jabatan();
     void masterDataBerbagi();
     void masterDataUlangSetelahGagal();
@@ -561,7 +563,52 @@ void TstNexoraApi::daftarDanDetailBooking()
 
     const BookingDetail d = tunggu(api().fetchBookingDetail(semua.first().id()));
     QCOMPARE(d.s("book_id"), semua.first().id());
+    // The schedule and the checklist come with the booking.
+    QVERIFY(!d.cicilan.isEmpty());
+    QVERIFY(!d.dokumen.isEmpty());
     QCOMPARE(pesanGagal(api().fetchBookingDetail(QStringLiteral("tidak-ada"))), "Booking tidak ditemukan.");
+}
+
+void TstNexoraApi::detailDuaBentuk_data()
+{
+    QTest::addColumn<QString>("jawaban");
+    QTest::addColumn<QList<qint64>>("termin");
+    QTest::addColumn<int>("titipan");
+    QTest::addColumn<int>("dokumen");
+    QTest::addColumn<int>("hadiah");
+
+    const QString daftar = uR"("jadwal_pembayaran_cicilan":[{"bookd_termin":"2"},{"bookd_termin":"1"}],
+        "jadwal_pembayaran_titipan":[{"bookd3_ttp_termin":"1"}],"kelengkapan_dokumen_konsumen":[{"dok_nama":"KTP"}],
+        "list_hadiah":[{"nama":"Kulkas"}])"_s;
+    QTest::newRow("di-dalam") << uR"({"status":true,"booking":[{"book_id":"9",%1}]})"_s.arg(daftar)
+                              << QList<qint64>{1, 2} << 1 << 1 << 1;
+    QTest::newRow("di-samping") << uR"({"status":true,"booking":[{"book_id":"9"}],%1})"_s.arg(daftar)
+                                << QList<qint64>{1, 2} << 1 << 1 << 1;
+    // The booking's own list wins, even an empty one; only a missing one is taken from beside it.
+    QTest::newRow("keduanya") << uR"({"status":true,"booking":[{"book_id":"9","jadwal_pembayaran_cicilan":
+        [{"bookd_termin":"5"}],"list_hadiah":[]}],%1})"_s.arg(daftar)
+                              << QList<qint64>{5} << 1 << 1 << 0;
+    QTest::newRow("tidak-ada") << uR"({"status":true,"booking":[{"book_id":"9"}]})"_s << QList<qint64>{} << 0 << 0
+                               << 0;
+}
+
+void TstNexoraApi::detailDuaBentuk()
+{
+    QFETCH(QString, jawaban);
+    QFETCH(QList<qint64>, termin);
+    QFETCH(int, titipan);
+    QFETCH(int, dokumen);
+    QFETCH(int, hadiah);
+    QVERIFY(m_sim->addFault({{"path", "Booking/getById"}, {"kind", "json"}, {"body", jawaban}}));
+    const BookingDetail d = tunggu(api().fetchBookingDetail(u"9"_s));
+    QCOMPARE(d.s("book_id"), u"9"_s);
+    QList<qint64> t;
+    for (const TerminDetail &c : d.cicilan)
+        t << c.termin;
+    QCOMPARE(t, termin);
+    QCOMPARE(d.titipan.size(), titipan);
+    QCOMPARE(d.dokumen.size(), dokumen);
+    QCOMPARE(d.hadiah.size(), hadiah);
 }
 
 void TstNexoraApi::jabatan()
