@@ -173,14 +173,16 @@ QCoro::Task<BookingResult> bookingTidakTerhubung()
     co_return BookingResult::tidakTerhubung();
 }
 
-QCoro::Task<BookingResult> kirimBooking(QNetworkRequest req, QByteArray body)
+QCoro::Task<BookingResult> kirimBooking(QNetworkRequest req, QByteArray body, milliseconds batas)
 {
-    auto kirim = http::postFormSekali(std::move(req), std::move(body), seconds(60));
+    auto kirim = http::postFormSekali(std::move(req), std::move(body), batas);
     try {
         const http::Respon r = co_await std::move(kirim);
         const auto teks = http::decode(r);
         co_return BookingResult::dariJawaban(r.status, teks.value_or(QString::fromLatin1(r.body)));
     } catch (const http::TransportError &e) {
+        if (e.permintaanTerkirim() && e.waktuHabis())
+            co_return BookingResult::tanpaJawaban();
         if (e.permintaanTerkirim())
             co_return BookingResult::hasilTakPasti();
         co_return BookingResult::tidakTerhubung();
@@ -500,7 +502,7 @@ QCoro::Task<QString> NexoraApi::fetchNomorBooking(const QString &prjId, const QD
                 &nomorDari);
 }
 
-QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) const
+QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields, milliseconds batas) const
 {
     const QUrl base = config::apiUrl();
     if (!http::urlAman(base))
@@ -508,7 +510,7 @@ QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) co
     QNetworkRequest req(QUrl(base.toString() + u"/Booking/create"_s));
     for (const auto &[k, v] : _headers())
         req.setRawHeader(k, v);
-    return kirimBooking(std::move(req), http::formEncoded(fields));
+    return kirimBooking(std::move(req), http::formEncoded(fields), batas);
 }
 
 QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyekId, const std::optional<QDate> &awal,

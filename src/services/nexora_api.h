@@ -106,8 +106,9 @@ public:
 
     // Bookings.
     [[nodiscard]] QCoro::Task<QString> fetchNomorBooking(const QString &prjId, const QDate &tanggal) const;
-    /// Never fails: every outcome is a BookingResult.
-    [[nodiscard]] QCoro::Task<BookingResult> createBooking(const FormFields &fields) const;
+    /// Never fails: every outcome is a BookingResult. Nexora is given `batas` to answer.
+    [[nodiscard]] QCoro::Task<BookingResult> createBooking(const FormFields &fields,
+                                                           std::chrono::milliseconds batas = std::chrono::seconds(60)) const;
     /// `saatTiba` runs on the calling thread once an answer is in hand (from Nexora or stored),
     /// before it is read: a caller can let go of the list it replaces before the new one is built.
     [[nodiscard]] QCoro::Task<QList<BookingRingkas>> fetchBooking(const QString &proyekId,

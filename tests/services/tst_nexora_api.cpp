@@ -520,16 +520,21 @@ void TstNexoraApi::buatBookingGagal_data()
     QTest::addColumn<QJsonObject>("fault");
     QTest::addColumn<bool>("takPasti");
     QTest::addColumn<QString>("isiPesan");
+    QTest::addColumn<int>("batasMs");
     const QString p = QStringLiteral("Booking/create");
     // After the request went out whole, only a success or Nexora's own refusal is an answer:
     // whatever else comes, Nexora may have stored the booking.
-    QTest::newRow("putus") << QJsonObject{{"path", p}, {"kind", "drop"}} << true << "Hasil pengiriman tidak diketahui";
+    QTest::newRow("putus") << QJsonObject{{"path", p}, {"kind", "drop"}} << true
+                           << "koneksi terputus setelah data terkirim" << 60000;
+    // The answer outlasts the time allowed: the message says so, not that the connection broke.
+    QTest::newRow("waktu-habis") << QJsonObject{{"path", p}, {"kind", "delay"}, {"delay_ms", 5000}} << true
+                                 << "server tidak menjawab dalam batas waktu" << 300;
     QTest::newRow("html-500") << QJsonObject{{"path", p}, {"kind", "html"}, {"status", 500}} << true
-                              << "Jawaban server: Gagal (HTTP 500): ";
+                              << "Jawaban server: Server Nexora sedang mengalami gangguan (HTTP 500)." << 60000;
     QTest::newRow("kosong-502") << QJsonObject{{"path", p}, {"kind", "empty"}, {"status", 502}} << true
-                                << "Jawaban server: Server error (HTTP 502) tanpa keterangan.";
+                                << "Jawaban server: Server error (HTTP 502) tanpa keterangan." << 60000;
     QTest::newRow("ditolak") << QJsonObject{{"path", p}, {"kind", "status_false"}, {"message", "Unit terkunci"}}
-                             << false << "Unit terkunci";
+                             << false << "Unit terkunci" << 60000;
 }
 
 void TstNexoraApi::buatBookingGagal()
@@ -537,11 +542,14 @@ void TstNexoraApi::buatBookingGagal()
     QFETCH(QJsonObject, fault);
     QFETCH(bool, takPasti);
     QFETCH(QString, isiPesan);
+    QFETCH(int, batasMs);
     QVERIFY(m_sim->addFault(fault));
-    const BookingResult r = tunggu(api().createBooking(m_sim->exampleBooking(QStringLiteral("7"))));
+    const BookingResult r = tunggu(
+        api().createBooking(m_sim->exampleBooking(QStringLiteral("7")), std::chrono::milliseconds(batasMs)));
     QVERIFY(!r.berhasil);
     QCOMPARE(r.takPasti, takPasti);
     QVERIFY2(r.pesan.contains(isiPesan), qPrintable(r.pesan));
+    QVERIFY2(!r.pesan.contains(u'<'), qPrintable(r.pesan));
     if (takPasti)
         QVERIFY2(r.pesan.startsWith(u"Hasil pengiriman tidak diketahui"), qPrintable(r.pesan));
 }
