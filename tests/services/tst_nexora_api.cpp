@@ -47,7 +47,12 @@ QString nilaiField(const QJsonObject &req, const QString &nama)
 
 const FormFields paramTag{{"tag_id", ""}, {"tag_title", ""}, {"modul", "unit_stock"}};
 
+// One request of the client, started on the client given.
+using MintaApi = std::function<QCoro::Task<void>(const NexoraApi &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(MintaApi)
 
 class TstNexoraApi : public QObject
 {
@@ -79,6 +84,8 @@ private Q_SLOTS:
     void daftarDanDetailBooking();
     void detailDuaBentuk_data();
     void detailDuaBentuk();
+    void permintaanLepasDariKlien_data();
+    void permintaanLepasDariKlien();
     void jabatan();
     void masterDataBerbagi();
     void masterDataUlangSetelahGagal();
@@ -617,6 +624,48 @@ void TstNexoraApi::detailDuaBentuk()
     QCOMPARE(d.titipan.size(), titipan);
     QCOMPARE(d.dokumen.size(), dokumen);
     QCOMPARE(d.hadiah.size(), hadiah);
+}
+
+void TstNexoraApi::permintaanLepasDariKlien_data()
+{
+    using Minta = MintaApi;
+    QTest::addColumn<Minta>("minta");
+    auto jadi = [](auto f) {
+        return Minta([f](const NexoraApi &api) -> QCoro::Task<void> {
+            auto t = f(api);
+            co_await std::move(t);
+        });
+    };
+    QTest::newRow("tag") << jadi([](const NexoraApi &a) { return a.fetchTagUnit(); });
+    QTest::newRow("unit") << jadi([](const NexoraApi &a) { return a.fetchUnitTersedia(); });
+    QTest::newRow("marketing") << jadi([](const NexoraApi &a) { return a.fetchMarketing(u"7"_s); });
+    QTest::newRow("konsumen") << jadi([](const NexoraApi &a) { return a.fetchKonsumen(u"7"_s); });
+    QTest::newRow("harga") << jadi([](const NexoraApi &a) { return a.fetchHargaUnit(u"42"_s, u"7"_s, u"1"_s); });
+    QTest::newRow("nomor") << jadi([](const NexoraApi &a) { return a.fetchNomorBooking(u"7"_s, QDate(2026, 3, 5)); });
+    QTest::newRow("jabatan") << jadi([](const NexoraApi &a) { return a.cariJabatan(); });
+    QTest::newRow("booking") << jadi([](const NexoraApi &a) { return a.fetchBooking(QString()); });
+    QTest::newRow("detail") << jadi([](const NexoraApi &a) { return a.fetchBookingDetail(u"1"_s); });
+}
+
+// A request belongs to the session it was started with, not to the client object: the object may
+// be gone, or another one may stand in its place, by the time Nexora refuses the token.
+void TstNexoraApi::permintaanLepasDariKlien()
+{
+    QFETCH(MintaApi, minta);
+    UserSession lama = m_session;
+    lama.token = u"token-kedaluwarsa"_s;
+    UserSession lain = m_session;
+    lain.username = u"pengguna-lain"_s;
+    lain.company = u"LAIN"_s;
+
+    QSignalSpy ditolak(SesiStatus::instance(), &SesiStatus::ditolak);
+    std::optional<NexoraApi> api(std::in_place, lama);
+    QCoro::Task<void> t = minta(*api);
+    api.emplace(lain);
+    QCOMPARE(pesanGagal(std::move(t)), u"Sesi Anda telah berakhir. Silakan login kembali."_s);
+    api.reset();
+    QCOMPARE(ditolak.count(), 1);
+    QCOMPARE(ditolak.first().at(0).value<UserSession>(), lama);
 }
 
 void TstNexoraApi::jabatan()
