@@ -252,8 +252,8 @@ QCoro::Task<http::Respon> NexoraApi::_post(const QString &path, const Params &pa
     return _postDengan(m_session, path, params, timeoutDetik);
 }
 
-QCoro::Task<http::Respon> NexoraApi::_postDengan(const UserSession &session, const QString &path,
-                                                 const Params &params, int timeoutDetik)
+QCoro::Task<http::Respon> NexoraApi::_postDengan(const UserSession &session, const QString &path, const Params &params,
+                                                 int timeoutDetik)
 {
     const QUrl base = config::apiUrl();
     if (!http::urlAman(base))
@@ -286,7 +286,7 @@ void lepasSisa(qsizetype besarJawaban)
 } // namespace
 
 QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(UserSession session, QString path, Params params, bool cache,
-                                                         int timeout, Pengurai urai, std::function<void()> saatTiba)
+                                                        int timeout, Pengurai urai, std::function<void()> saatTiba)
 {
     const QString kunci = localstore::ApiCache::kunci(session.company, path, params);
     std::optional<http::Respon> respon;
@@ -423,9 +423,10 @@ QCoro::Task<QList<CaraBayar>> NexoraApi::fetchCaraBayar() const
 QCoro::Task<QList<MarketingItem>> NexoraApi::fetchMarketing(const QString &proyekId) const
 {
     const Params params{{u"prj_id"_s, proyekId}, {u"nama"_s, QString()}, {u"group"_s, QString()}, {u"alamat"_s, QString()}};
-    return daftarDari<MarketingItem>(_jsonPeta(m_session, u"Ctrl_11800_list/list_marketing"_s, params, true, 30,
-                                               penguraiCepat<MarketingItem>(
-                                                   "daftarMarketing", urutMenurut<MarketingItem>(&MarketingItem::kry_nm))));
+    return daftarDari<MarketingItem>(
+        _jsonPeta(m_session, u"Ctrl_11800_list/list_marketing"_s, params, true, 30,
+                  penguraiCepat<MarketingItem>("daftarMarketing",
+                                               urutMenurut<MarketingItem>(&MarketingItem::kry_nm))));
 }
 
 QCoro::Task<QStringList> NexoraApi::fetchGrupMarketing() const
@@ -442,9 +443,9 @@ QCoro::Task<QStringList> NexoraApi::fetchGrupMarketing() const
 QCoro::Task<QList<Konsumen>> NexoraApi::fetchKonsumen(const QString &proyekId) const
 {
     const Params params{{u"prj_id"_s, proyekId}, {u"nama"_s, QString()}, {u"alamat"_s, QString()}};
-    return daftarDari<Konsumen>(_jsonPeta(m_session, u"Ctrl_11800_list/list_customer"_s, params, true, 90,
-                                          penguraiCepat<Konsumen>("daftarcustomer",
-                                                                  urutMenurut<Konsumen>(&Konsumen::cus_nm))));
+    return daftarDari<Konsumen>(
+        _jsonPeta(m_session, u"Ctrl_11800_list/list_customer"_s, params, true, 90,
+                  penguraiCepat<Konsumen>("daftarcustomer", urutMenurut<Konsumen>(&Konsumen::cus_nm))));
 }
 
 QCoro::Task<QList<UnitTag>> NexoraApi::fetchTagUnit() const
@@ -517,8 +518,8 @@ QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyek
                                                            const std::optional<QDate> &akhir,
                                                            std::function<void()> saatTiba) const
 {
-    return daftarDari<BookingRingkas>(_jsonPeta(m_session, u"Booking/getAll"_s, paramBooking(proyekId, awal, akhir), true, 90,
-                                                Pengurai(&uraiDaftarBooking), std::move(saatTiba)));
+    return daftarDari<BookingRingkas>(_jsonPeta(m_session, u"Booking/getAll"_s, paramBooking(proyekId, awal, akhir),
+                                                true, 90, Pengurai(&uraiDaftarBooking), std::move(saatTiba)));
 }
 
 QCoro::Task<QList<BookingRingkas>> NexoraApi::cariBooking(const QString &proyekId, const QDate &tanggal,

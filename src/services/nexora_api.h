@@ -107,8 +107,8 @@ public:
     // Bookings.
     [[nodiscard]] QCoro::Task<QString> fetchNomorBooking(const QString &prjId, const QDate &tanggal) const;
     /// Never fails: every outcome is a BookingResult. Nexora is given `batas` to answer.
-    [[nodiscard]] QCoro::Task<BookingResult> createBooking(const FormFields &fields,
-                                                           std::chrono::milliseconds batas = std::chrono::seconds(60)) const;
+    [[nodiscard]] QCoro::Task<BookingResult>
+    createBooking(const FormFields &fields, std::chrono::milliseconds batas = std::chrono::seconds(60)) const;
     /// `saatTiba` runs on the calling thread once an answer is in hand (from Nexora or stored),
     /// before it is read: a caller can let go of the list it replaces before the new one is built.
     [[nodiscard]] QCoro::Task<QList<BookingRingkas>> fetchBooking(const QString &proyekId,
@@ -131,7 +131,7 @@ private:
                                                                       bool cache, int timeout, Pengurai urai,
                                                                       std::function<void()> saatTiba = {});
     [[nodiscard]] static QCoro::Task<http::Respon> _postDengan(const UserSession &session, const QString &path,
-                                                                const Params &params, int timeoutDetik);
+                                                               const Params &params, int timeoutDetik);
 
     UserSession m_session;
 };

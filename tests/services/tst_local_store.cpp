@@ -351,11 +351,10 @@ void TstLocalStore::utf8RusakTetapTerbaca_data()
 void TstLocalStore::utf8RusakTetapTerbaca()
 {
     QFETCH(QByteArray, buruk);
-    const QByteArray isi = R"({"QTN|kasir":{"d1":{"dibuat":"2026-01-05T09:00:00.000","diubah":"2026-01-05T09:00:00.000",)"
-                           R"("data":{"nama":"Bu)" + buruk + R"(di"}},"d2":{"dibuat":"2026-01-05T09:00:00.000",)"
-                           R"("diubah":"2026-01-05T10:00:00.000","data":{"nama":"Sari"}}},)"
-                           R"("ABC|admin":{"d3":{"dibuat":"2026-01-05T09:00:00.000","diubah":"2026-01-05T09:00:00.000",)"
-                           R"("data":{"nama":"Tono"}}}})";
+    const QByteArray jam = R"("dibuat":"2026-01-05T09:00:00.000","diubah":"2026-01-05T09:00:00.000")";
+    const QByteArray isi = R"({"QTN|kasir":{"d1":{)" + jam + R"(,"data":{"nama":"Bu)" + buruk + R"(di"}},)"
+                           R"("d2":{"dibuat":"2026-01-05T09:00:00.000","diubah":"2026-01-05T10:00:00.000",)"
+                           R"("data":{"nama":"Sari"}}},"ABC|admin":{"d3":{)" + jam + R"(,"data":{"nama":"Tono"}}}})";
     {
         QFile f(_file(QStringLiteral("drafts.json")));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
