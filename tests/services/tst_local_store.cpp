@@ -372,10 +372,12 @@ void TstLocalStore::utf8RusakTetapTerbaca()
     QCOMPARE(tunggu(s.simpan({p.get()})), 1);
     const QStringList aside = QDir(direktoriData()).entryList({QStringLiteral("drafts.json.rusak-*")});
     QCOMPARE(aside.size(), 1);
-    QFile simpan(QDir(direktoriData()).filePath(aside.first()));
-    QVERIFY(simpan.open(QIODevice::ReadOnly));
-    QCOMPARE(simpan.readAll(), isi);
-    QFile::remove(simpan.fileName());
+    {
+        QFile simpan(QDir(direktoriData()).filePath(aside.first()));
+        QVERIFY(simpan.open(QIODevice::ReadOnly));
+        QCOMPARE(simpan.readAll(), isi);
+    }
+    QVERIFY(QFile::remove(QDir(direktoriData()).filePath(aside.first())));
 
     // Nothing was lost on the way, and the new file reads as it is.
     QCOMPARE(tunggu(s.list()).size(), 3);
