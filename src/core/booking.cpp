@@ -805,11 +805,18 @@ DokumenDetail DokumenDetail::fromJson(const Json &j)
 namespace {
 
 // A list member that is not a list, or an element that is not an object, is left out.
+// The booking's own list under `key`, else the one beside it in the answer.
+const Json &daftarDi(const Json &booking, const Json &jawaban, std::string_view key)
+{
+    const Json &sendiri = nilai::anggota(booking, key);
+    return sendiri.is_array() ? sendiri : nilai::anggota(jawaban, key);
+}
+
 template<typename T>
-QList<T> bacaDaftar(const Json &booking, std::string_view key)
+QList<T> bacaDaftar(const Json &booking, const Json &jawaban, std::string_view key)
 {
     QList<T> hasil;
-    const Json &daftar = nilai::anggota(booking, key);
+    const Json &daftar = daftarDi(booking, jawaban, key);
     if (!daftar.is_array())
         return hasil;
     for (const Json &e : daftar)
@@ -822,14 +829,19 @@ QList<T> bacaDaftar(const Json &booking, std::string_view key)
 
 BookingDetail BookingDetail::fromJson(const Json &booking)
 {
+    return fromJson(booking, Json());
+}
+
+BookingDetail BookingDetail::fromJson(const Json &booking, const Json &jawaban)
+{
     BookingDetail d;
     d.json = booking;
-    d.cicilan = bacaDaftar<TerminDetail>(booking, "jadwal_pembayaran_cicilan");
+    d.cicilan = bacaDaftar<TerminDetail>(booking, jawaban, "jadwal_pembayaran_cicilan");
     std::stable_sort(d.cicilan.begin(), d.cicilan.end(),
                      [](const TerminDetail &a, const TerminDetail &b) { return a.termin < b.termin; });
-    d.titipan = bacaDaftar<TitipanDetail>(booking, "jadwal_pembayaran_titipan");
-    d.dokumen = bacaDaftar<DokumenDetail>(booking, "kelengkapan_dokumen_konsumen");
-    const Json &hadiah = nilai::anggota(booking, "list_hadiah");
+    d.titipan = bacaDaftar<TitipanDetail>(booking, jawaban, "jadwal_pembayaran_titipan");
+    d.dokumen = bacaDaftar<DokumenDetail>(booking, jawaban, "kelengkapan_dokumen_konsumen");
+    const Json &hadiah = daftarDi(booking, jawaban, "list_hadiah");
     if (hadiah.is_array()) {
         for (const Json &e : hadiah)
             if (e.is_object())

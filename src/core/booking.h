@@ -337,6 +337,9 @@ struct BookingDetail
 
     /// Reads the booking object; a malformed list or element is left out, never an error.
     [[nodiscard]] static BookingDetail fromJson(const Json &booking);
+    /// The same, taking each list that the booking object lacks from `jawaban`, the whole answer
+    /// it came in: some back-office versions send the lists beside "booking" instead of inside.
+    [[nodiscard]] static BookingDetail fromJson(const Json &booking, const Json &jawaban);
 
     [[nodiscard]] QString s(std::string_view key) const;
     [[nodiscard]] qint64 n(std::string_view key) const;

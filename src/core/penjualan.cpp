@@ -4,6 +4,7 @@
 
 #include <QAtomicInteger>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -146,6 +147,14 @@ BookingResult BookingResult::tidakTerhubung()
     return {false, QStringLiteral("Tidak dapat terhubung ke server.")};
 }
 
+BookingResult BookingResult::tanpaJawaban()
+{
+    return {false,
+            QStringLiteral("Hasil pengiriman tidak diketahui: server tidak menjawab dalam batas waktu. "
+                           "Penjualan ini akan diperiksa di Nexora sebelum dikirim ulang."),
+            true};
+}
+
 BookingResult BookingResult::hasilTakPasti()
 {
     return {false,
@@ -180,6 +189,19 @@ std::optional<KirimTakPasti> KirimTakPasti::fromJson(const Json &j)
     return k;
 }
 
+namespace {
+
+// An error page of the web server or a PHP warning in front of the JSON: its markup tells a
+// cashier nothing, and shown as text it fills the banner.
+bool berupaHalaman(const QString &isi)
+{
+    static const QRegularExpression tag(QStringLiteral(R"(<(?:[a-z][a-z0-9-]*[\s/>]|!doctype|!--|/[a-z]))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return isi.contains(tag);
+}
+
+} // namespace
+
 BookingResult BookingResult::dariJawaban(int statusHttp, const QString &body)
 {
     const QString isi = body.trimmed();
@@ -206,6 +228,10 @@ BookingResult BookingResult::dariJawaban(int statusHttp, const QString &body)
             pesan += QStringLiteral(" — ") + nilai::teks(err);
     } else if (berhasil) {
         pesan = QStringLiteral("Berhasil disimpan.");
+    } else if (berupaHalaman(isi)) {
+        pesan = statusHttp >= 500
+                    ? QStringLiteral("Server Nexora sedang mengalami gangguan (HTTP %1).").arg(statusHttp)
+                    : QStringLiteral("Server Nexora mengirim halaman web, bukan data (HTTP %1).").arg(statusHttp);
     } else if (!isi.isEmpty()) {
         qsizetype n = std::min<qsizetype>(isi.size(), 160);
         if (n < isi.size() && isi[n - 1].isHighSurrogate())

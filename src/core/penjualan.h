@@ -104,8 +104,10 @@ struct BookingResult
 
     /// The request could not be made or did not finish in time.
     [[nodiscard]] static BookingResult tidakTerhubung();
-    /// The request was sent whole but its answer never arrived.
+    /// The request was sent whole but the connection broke before its answer.
     [[nodiscard]] static BookingResult hasilTakPasti();
+    /// The request was sent whole but no answer came within the time allowed.
+    [[nodiscard]] static BookingResult tanpaJawaban();
     /// Nexora's answer: HTTP status and the body as text.
     [[nodiscard]] static BookingResult dariJawaban(int statusHttp, const QString &body);
     bool operator==(const BookingResult &) const = default;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <chrono>
 
@@ -40,6 +41,47 @@ qint64 mikroTambahan(const Json &v)
         n = n * 10 + (t[i] - '0');
     }
     return n;
+}
+
+// A time text as microseconds since the epoch, none when it does not read.
+std::optional<qint64> mikroDari(const Json &v)
+{
+    if (!v.is_string())
+        return std::nullopt;
+    const auto t = format::bacaIso(qs(v.get<std::string>()));
+    if (!t)
+        return std::nullopt;
+    return t->toMSecsSinceEpoch() * 1000 + mikroTambahan(v);
+}
+
+// Local ISO-8601 time with milliseconds, and microseconds when they are not zero.
+QString teksWaktu(qint64 mikro)
+{
+    const qint64 sisa = ((mikro % 1000) + 1000) % 1000;
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch((mikro - sisa) / 1000);
+    QString s = t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (sisa != 0)
+        s += QString::number(sisa).rightJustified(3, u'0');
+    return s;
+}
+
+qint64 mikroSekarang()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The time a save gives its drafts as "diubah": now, unless the clock was set back behind a
+// time the owner's drafts already carry; then just after the latest of them, so that no draft
+// is changed before it was made and the one just edited still comes first.
+qint64 waktuUbah(const Json &milik)
+{
+    qint64 kini = mikroSekarang();
+    for (auto it = milik.begin(); it != milik.end(); ++it)
+        for (const char *kunci : {"dibuat", "diubah"})
+            if (const auto t = mikroDari(anggota(*it, kunci)); t && *t >= kini)
+                kini = *t + 1;
+    return kini;
 }
 
 // A corrupt file is kept aside under a new name before a write replaces it, so nothing is lost.
@@ -111,14 +153,7 @@ DraftStore::DraftStore(const UserSession &session)
 
 QString DraftStore::waktuSekarang()
 {
-    using namespace std::chrono;
-    const auto kini = system_clock::now();
-    const auto mikro = duration_cast<microseconds>(kini.time_since_epoch()).count();
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(mikro / 1000);
-    QString s = t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (const int sisa = int(mikro % 1000); sisa != 0)
-        s += QString::number(sisa).rightJustified(3, u'0');
-    return s;
+    return teksWaktu(mikroSekarang());
 }
 
 Json DraftStore::_bacaSemua(bool *rusak)
@@ -130,8 +165,17 @@ Json DraftStore::_bacaSemua(bool *rusak)
         return Json::object();
     Json all;
     bool baik = f.open(QIODevice::ReadOnly);
+    bool diperbaiki = false;
     if (baik) {
-        const QByteArray isi = f.readAll();
+        QByteArray isi = f.readAll();
+        // Bytes that are no UTF-8 (a name pasted from elsewhere) would cost every draft of every
+        // user: they are read as U+FFFD, and the file as it was is kept aside at the next write.
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString teks = utf8.decode(isi);
+        if (utf8.hasError()) {
+            isi = teks.toUtf8();
+            diperbaiki = true;
+        }
         try {
             all = nilai::bacaJson(std::string_view(isi.constData(), size_t(isi.size())));
         } catch (const Json::exception &) {
@@ -143,6 +187,8 @@ Json DraftStore::_bacaSemua(bool *rusak)
             *rusak = true;
         return Json::object();
     }
+    if (rusak)
+        *rusak = diperbaiki;
     return all;
 }
 
@@ -175,11 +221,12 @@ QFuture<int> DraftStore::simpanData(const QStringList &hapusId, QList<std::pair<
         if (rusak)
             simpanYangRusak(localstore::_file(namaFile));
         Json &milik = milikPemilik(all, owner);
-        const std::string kini = ss(waktuSekarang());
         for (const QString &id : hapusId)
             milik.erase(ss(id));
+        const std::string sekarang = ss(waktuSekarang());
+        const std::string kini = ss(teksWaktu(waktuUbah(milik)));
         for (const auto &[id, data] : tulis) {
-            std::string dibuat = kini;
+            std::string dibuat = sekarang;
             if (const auto it = milik.find(id); it != milik.end())
                 if (const Json &lama = anggota(*it, "dibuat"); lama.is_string())
                     dibuat = lama.get<std::string>();

@@ -76,8 +76,9 @@ public:
 
     [[nodiscard]] static int revisi() { return DraftRevisi::instance()->revisi(); }
 
-    /// The whole file; an empty object when it is missing or unreadable. With `rusak`, tells
-    /// whether a file was there but could not be read.
+    /// The whole file; an empty object when it is missing or unreadable, bytes that are not
+    /// UTF-8 read as U+FFFD. With `rusak`, tells whether the file could not be read as it is
+    /// (unreadable, or read only with such replacements), so that a write keeps it aside.
     [[nodiscard]] static Json _bacaSemua(bool *rusak = nullptr);
     /// Writes the whole file atomically; throws std::runtime_error on failure.
     static void _tulisSemua(const Json &all);

@@ -75,7 +75,7 @@ QCoro::Task<Respon> tunggu(QNetworkReply *r, std::chrono::milliseconds timeout)
     if (!selesai) {
         const bool sudah = *terkirim;
         reply->abort();
-        throw TransportError("time-out", sudah);
+        throw TransportError("time-out", sudah, true);
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // An HTTP error status is still an answer; only a request without one failed on the way.

@@ -31,16 +31,20 @@ QNetworkAccessManager *nam();
 class TransportError : public std::runtime_error
 {
 public:
-    explicit TransportError(const std::string &what, bool permintaanTerkirim = false)
+    explicit TransportError(const std::string &what, bool permintaanTerkirim = false, bool waktuHabis = false)
         : std::runtime_error(what)
         , m_terkirim(permintaanTerkirim)
+        , m_waktuHabis(waktuHabis)
     {
     }
     /// The whole request had gone out before the failure: the server may have acted on it.
     [[nodiscard]] bool permintaanTerkirim() const { return m_terkirim; }
+    /// No answer came within the time allowed (rather than a connection that failed or broke).
+    [[nodiscard]] bool waktuHabis() const { return m_waktuHabis; }
 
 private:
     bool m_terkirim = false;
+    bool m_waktuHabis = false;
 };
 
 struct Respon

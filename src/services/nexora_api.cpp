@@ -112,7 +112,7 @@ BookingDetail detailDari(const Json &j)
     const Json &b = anggota(j, "booking");
     if (!b.is_array() || b.empty())
         throw ApiException(u"Booking tidak ditemukan."_s);
-    return BookingDetail::fromJson(b.front());
+    return BookingDetail::fromJson(b.front(), j);
 }
 
 NexoraApi::Params paramBooking(const QString &proyekId, const std::optional<QDate> &awal,
@@ -141,11 +141,52 @@ NexoraApi::Params paramBooking(const QString &proyekId, const std::optional<QDat
             {u"isHttpStatus"_s, u"true"_s}};
 }
 
-template<typename T>
-QCoro::Task<QList<T>> daftarDari(QCoro::Task<std::shared_ptr<void>> permintaan)
+using nexora_detail::daftarDari;
+
+QCoro::Task<Json> jsonDari(QCoro::Task<std::shared_ptr<void>> permintaan)
 {
     const std::shared_ptr<void> hasil = co_await std::move(permintaan);
-    co_return std::move(*std::static_pointer_cast<QList<T>>(hasil));
+    co_return std::move(*std::static_pointer_cast<Json>(hasil));
+}
+
+QCoro::Task<std::optional<QString>> jabatanLewat(NexoraApi api)
+{
+    const QString id = api.session().idKaryawan;
+    if (id.isEmpty())
+        co_return std::nullopt;
+    auto permintaan = api.fetchKaryawan();
+    const QList<Json> semua = co_await std::move(permintaan);
+    co_return jabatanDari(semua, id);
+}
+
+QCoro::Task<std::optional<QString>> jabatanAtauTidakAda(QCoro::Task<std::optional<QString>> cari)
+{
+    try {
+        co_return co_await std::move(cari);
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<BookingResult> bookingTidakTerhubung()
+{
+    co_return BookingResult::tidakTerhubung();
+}
+
+QCoro::Task<BookingResult> kirimBooking(QNetworkRequest req, QByteArray body, milliseconds batas)
+{
+    auto kirim = http::postFormSekali(std::move(req), std::move(body), batas);
+    try {
+        const http::Respon r = co_await std::move(kirim);
+        const auto teks = http::decode(r);
+        co_return BookingResult::dariJawaban(r.status, teks.value_or(QString::fromLatin1(r.body)));
+    } catch (const http::TransportError &e) {
+        if (e.permintaanTerkirim() && e.waktuHabis())
+            co_return BookingResult::tanpaJawaban();
+        if (e.permintaanTerkirim())
+            co_return BookingResult::hasilTakPasti();
+        co_return BookingResult::tidakTerhubung();
+    }
 }
 
 // A big list through the fast reader, finished by `akhir` (on the worker) once it is read whole.
@@ -208,15 +249,21 @@ QList<std::pair<QByteArray, QByteArray>> NexoraApi::_headers() const
 
 QCoro::Task<http::Respon> NexoraApi::_post(const QString &path, const Params &params, int timeoutDetik) const
 {
+    return _postDengan(m_session, path, params, timeoutDetik);
+}
+
+QCoro::Task<http::Respon> NexoraApi::_postDengan(const UserSession &session, const QString &path, const Params &params,
+                                                 int timeoutDetik)
+{
     const QUrl base = config::apiUrl();
     if (!http::urlAman(base))
         throw http::TransportError("alamat server tidak aman");
     QNetworkRequest req(QUrl(base.toString() + u'/' + path));
-    for (const auto &[k, v] : _headers())
+    for (const auto &[k, v] : AuthService::headers(session.token, session.company))
         req.setRawHeader(k, v);
 
     // "company" always goes first; a caller's own value replaces it there.
-    Params fields{{u"company"_s, m_session.company}};
+    Params fields{{u"company"_s, session.company}};
     for (const auto &kv : params) {
         if (kv.first == u"company")
             fields[0].second = kv.second;
@@ -238,13 +285,13 @@ void lepasSisa(qsizetype besarJawaban)
 
 } // namespace
 
-QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params params, bool cache, int timeout,
-                                                         Pengurai urai, std::function<void()> saatTiba) const
+QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(UserSession session, QString path, Params params, bool cache,
+                                                        int timeout, Pengurai urai, std::function<void()> saatTiba)
 {
-    const QString kunci = localstore::ApiCache::kunci(m_session.company, path, params);
+    const QString kunci = localstore::ApiCache::kunci(session.company, path, params);
     std::optional<http::Respon> respon;
     try {
-        auto kirim = _post(path, params, timeout);
+        auto kirim = _postDengan(session, path, params, timeout);
         respon = co_await std::move(kirim);
     } catch (const http::TransportError &) {
     }
@@ -340,7 +387,7 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
     });
     auto hasil = co_await std::move(olah);
     if (hasil.sesiDitolak) {
-        Q_EMIT SesiStatus::instance()->ditolak(m_session.company, m_session.username, *hasil.ditolak);
+        Q_EMIT SesiStatus::instance()->ditolak(session, *hasil.ditolak);
         throw SesiDitolakException(*hasil.ditolak);
     }
     if (hasil.ditolak)
@@ -357,9 +404,7 @@ QCoro::Task<std::shared_ptr<void>> NexoraApi::_jsonPeta(QString path, Params par
 QCoro::Task<Json> NexoraApi::_json(const QString &path, const Params &params, bool cache, int timeout) const
 {
     Pengurai utuh = [](const QByteArray &teks) { return Urai{parseObjek(teks), nullptr, std::nullopt}; };
-    auto permintaan = _jsonPeta(path, params, cache, timeout, std::move(utuh));
-    auto hasil = co_await std::move(permintaan);
-    co_return std::move(*std::static_pointer_cast<Json>(hasil));
+    return jsonDari(_jsonPeta(m_session, path, params, cache, timeout, std::move(utuh)));
 }
 
 QCoro::Task<QList<Json>> NexoraApi::_list(const QString &path, const Params &params, const QString &key,
@@ -378,9 +423,10 @@ QCoro::Task<QList<CaraBayar>> NexoraApi::fetchCaraBayar() const
 QCoro::Task<QList<MarketingItem>> NexoraApi::fetchMarketing(const QString &proyekId) const
 {
     const Params params{{u"prj_id"_s, proyekId}, {u"nama"_s, QString()}, {u"group"_s, QString()}, {u"alamat"_s, QString()}};
-    return daftarDari<MarketingItem>(_jsonPeta(u"Ctrl_11800_list/list_marketing"_s, params, true, 30,
-                                               penguraiCepat<MarketingItem>(
-                                                   "daftarMarketing", urutMenurut<MarketingItem>(&MarketingItem::kry_nm))));
+    return daftarDari<MarketingItem>(
+        _jsonPeta(m_session, u"Ctrl_11800_list/list_marketing"_s, params, true, 30,
+                  penguraiCepat<MarketingItem>("daftarMarketing",
+                                               urutMenurut<MarketingItem>(&MarketingItem::kry_nm))));
 }
 
 QCoro::Task<QStringList> NexoraApi::fetchGrupMarketing() const
@@ -397,9 +443,9 @@ QCoro::Task<QStringList> NexoraApi::fetchGrupMarketing() const
 QCoro::Task<QList<Konsumen>> NexoraApi::fetchKonsumen(const QString &proyekId) const
 {
     const Params params{{u"prj_id"_s, proyekId}, {u"nama"_s, QString()}, {u"alamat"_s, QString()}};
-    return daftarDari<Konsumen>(_jsonPeta(u"Ctrl_11800_list/list_customer"_s, params, true, 90,
-                                          penguraiCepat<Konsumen>("daftarcustomer",
-                                                                  urutMenurut<Konsumen>(&Konsumen::cus_nm))));
+    return daftarDari<Konsumen>(
+        _jsonPeta(m_session, u"Ctrl_11800_list/list_customer"_s, params, true, 90,
+                  penguraiCepat<Konsumen>("daftarcustomer", urutMenurut<Konsumen>(&Konsumen::cus_nm))));
 }
 
 QCoro::Task<QList<UnitTag>> NexoraApi::fetchTagUnit() const
@@ -419,7 +465,7 @@ QCoro::Task<QList<Unit>> NexoraApi::fetchUnitTersedia(const QString &proyekId) c
     const Params params{{u"idprj"_s, proyekId},         {u"idpjns"_s, QString()}, {u"tipe"_s, QString()},
                         {u"cluster"_s, QString()},        {u"nomor"_s, QString()},  {u"sumber"_s, u"5005"_s},
                         {u"subkategori_id"_s, QString()}, {u"tag"_s, QString()}};
-    return daftarDari<Unit>(_jsonPeta(u"Ctrl_11800_list/list_unit_persediaan_tersedia"_s, params, true, 90,
+    return daftarDari<Unit>(_jsonPeta(m_session, u"Ctrl_11800_list/list_unit_persediaan_tersedia"_s, params, true, 90,
                                       penguraiCepat<Unit>("daftarView")));
 }
 
@@ -438,22 +484,12 @@ QCoro::Task<QList<Json>> NexoraApi::fetchKaryawan() const
 
 QCoro::Task<std::optional<QString>> NexoraApi::cariJabatan() const
 {
-    const QString id = m_session.idKaryawan;
-    if (id.isEmpty())
-        co_return std::nullopt;
-    auto permintaan = fetchKaryawan();
-    const QList<Json> semua = co_await std::move(permintaan);
-    co_return jabatanDari(semua, id);
+    return jabatanLewat(*this);
 }
 
 QCoro::Task<std::optional<QString>> NexoraApi::fetchJabatan() const
 {
-    try {
-        auto cari = cariJabatan();
-        co_return co_await std::move(cari);
-    } catch (...) {
-    }
-    co_return std::nullopt;
+    return jabatanAtauTidakAda(cariJabatan());
 }
 
 QCoro::Task<QString> NexoraApi::fetchNomorBooking(const QString &prjId, const QDate &tanggal) const
@@ -467,32 +503,23 @@ QCoro::Task<QString> NexoraApi::fetchNomorBooking(const QString &prjId, const QD
                 &nomorDari);
 }
 
-QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields) const
+QCoro::Task<BookingResult> NexoraApi::createBooking(const FormFields &fields, milliseconds batas) const
 {
     const QUrl base = config::apiUrl();
     if (!http::urlAman(base))
-        co_return BookingResult::tidakTerhubung();
+        return bookingTidakTerhubung();
     QNetworkRequest req(QUrl(base.toString() + u"/Booking/create"_s));
     for (const auto &[k, v] : _headers())
         req.setRawHeader(k, v);
-    auto kirim = http::postFormSekali(req, http::formEncoded(fields), seconds(60));
-    try {
-        const http::Respon r = co_await std::move(kirim);
-        const auto teks = http::decode(r);
-        co_return BookingResult::dariJawaban(r.status, teks.value_or(QString::fromLatin1(r.body)));
-    } catch (const http::TransportError &e) {
-        if (e.permintaanTerkirim())
-            co_return BookingResult::hasilTakPasti();
-        co_return BookingResult::tidakTerhubung();
-    }
+    return kirimBooking(std::move(req), http::formEncoded(fields), batas);
 }
 
 QCoro::Task<QList<BookingRingkas>> NexoraApi::fetchBooking(const QString &proyekId, const std::optional<QDate> &awal,
                                                            const std::optional<QDate> &akhir,
                                                            std::function<void()> saatTiba) const
 {
-    return daftarDari<BookingRingkas>(_jsonPeta(u"Booking/getAll"_s, paramBooking(proyekId, awal, akhir), true, 90,
-                                                Pengurai(&uraiDaftarBooking), std::move(saatTiba)));
+    return daftarDari<BookingRingkas>(_jsonPeta(m_session, u"Booking/getAll"_s, paramBooking(proyekId, awal, akhir),
+                                                true, 90, Pengurai(&uraiDaftarBooking), std::move(saatTiba)));
 }
 
 QCoro::Task<QList<BookingRingkas>> NexoraApi::cariBooking(const QString &proyekId, const QDate &tanggal,
@@ -503,8 +530,8 @@ QCoro::Task<QList<BookingRingkas>> NexoraApi::cariBooking(const QString &proyekI
         if (k == u"book_no")
             v = bookNo;
     // Never from the stored answers: an old list would hide a booking that exists.
-    auto permintaan = _jsonPeta(u"Booking/getAll"_s, std::move(params), false, 60, Pengurai(&uraiDaftarBooking));
-    return daftarDari<BookingRingkas>(std::move(permintaan));
+    return daftarDari<BookingRingkas>(
+        _jsonPeta(m_session, u"Booking/getAll"_s, std::move(params), false, 60, Pengurai(&uraiDaftarBooking)));
 }
 
 QCoro::Task<BookingDetail> NexoraApi::fetchBookingDetail(const QString &bookingId) const

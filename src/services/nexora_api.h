@@ -50,8 +50,8 @@ public:
     static SesiStatus *instance();
 
 Q_SIGNALS:
-    /// Nexora answered 401 to a request of `username` at `company`, with its message.
-    void ditolak(const QString &company, const QString &username, const QString &pesan);
+    /// Nexora answered 401 to a request made with `sesi`'s token, with its message.
+    void ditolak(const UserSession &sesi, const QString &pesan);
 };
 
 /// The process-wide value, as the screens name it.
@@ -62,7 +62,8 @@ inline std::optional<QDateTime> offlineSejak()
 }
 
 /// @brief The Nexora client bound to one session. A light value: create one wherever needed.
-/// Every request copies what it needs, so a request outlives the object that started it.
+/// No member is a coroutine: each request hands a copy of the session to a coroutine that holds
+/// nothing else of the object, so a request outlives the object that started it.
 class NexoraApi
 {
 public:
@@ -105,8 +106,9 @@ public:
 
     // Bookings.
     [[nodiscard]] QCoro::Task<QString> fetchNomorBooking(const QString &prjId, const QDate &tanggal) const;
-    /// Never fails: every outcome is a BookingResult.
-    [[nodiscard]] QCoro::Task<BookingResult> createBooking(const FormFields &fields) const;
+    /// Never fails: every outcome is a BookingResult. Nexora is given `batas` to answer.
+    [[nodiscard]] QCoro::Task<BookingResult>
+    createBooking(const FormFields &fields, std::chrono::milliseconds batas = std::chrono::seconds(60)) const;
     /// `saatTiba` runs on the calling thread once an answer is in hand (from Nexora or stored),
     /// before it is read: a caller can let go of the list it replaces before the new one is built.
     [[nodiscard]] QCoro::Task<QList<BookingRingkas>> fetchBooking(const QString &proyekId,
@@ -123,11 +125,28 @@ public:
     using Pengurai = std::function<Urai(const QByteArray &teks)>;
 
 private:
-    [[nodiscard]] QCoro::Task<std::shared_ptr<void>> _jsonPeta(QString path, Params params, bool cache, int timeout,
-                                                               Pengurai urai, std::function<void()> saatTiba = {}) const;
+    // The request core. Static, with the session by value: what resumes after an answer reaches
+    // nothing of the object that asked, which may be gone by then.
+    [[nodiscard]] static QCoro::Task<std::shared_ptr<void>> _jsonPeta(UserSession session, QString path, Params params,
+                                                                      bool cache, int timeout, Pengurai urai,
+                                                                      std::function<void()> saatTiba = {});
+    [[nodiscard]] static QCoro::Task<http::Respon> _postDengan(const UserSession &session, const QString &path,
+                                                               const Params &params, int timeoutDetik);
 
     UserSession m_session;
 };
+
+namespace nexora_detail {
+
+// The list a request core's answer holds; a plain coroutine, its parameter kept in its own frame.
+template<typename T>
+QCoro::Task<QList<T>> daftarDari(QCoro::Task<std::shared_ptr<void>> permintaan)
+{
+    const std::shared_ptr<void> hasil = co_await std::move(permintaan);
+    co_return std::move(*std::static_pointer_cast<QList<T>>(hasil));
+}
+
+} // namespace nexora_detail
 
 /// Reads a "Booking/getAll" answer into summaries through the fast reader. `hasil` holds a
 /// QList<BookingRingkas>; a fault of the list is in `cacat`.
@@ -156,7 +175,5 @@ QCoro::Task<QList<T>> NexoraApi::_listPeta(const QString &path, const Params &pa
         u.hasil = std::move(daftar);
         return u;
     };
-    auto permintaan = _jsonPeta(path, params, true, timeout, std::move(urai));
-    auto hasil = co_await std::move(permintaan);
-    co_return std::move(*std::static_pointer_cast<QList<T>>(hasil));
+    return nexora_detail::daftarDari<T>(_jsonPeta(m_session, path, params, true, timeout, std::move(urai)));
 }

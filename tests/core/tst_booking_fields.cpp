@@ -60,6 +60,7 @@ private Q_SLOTS:
     void barisJadwal();
     void jawabanBuat_data();
     void jawabanBuat();
+    void tanpaJawaban();
 };
 
 void TstBookingFields::urutanDanNilai()
@@ -217,12 +218,19 @@ void TstBookingFields::jawabanBuat_data()
     QTest::newRow("tolak-409") << 409 << R"({"status":false,"message":"Unit A-1 sudah dibooking"})" << false << false
                                << "Unit A-1 sudah dibooking";
     // Anything else may have come after the booking was stored: the outcome is unknown.
+    // A page is never shown as text: its status and what it means are.
     QTest::newRow("html-500") << 500 << "  <html>error</html>  " << false << true
-                              << "Gagal (HTTP 500): <html>error</html>";
+                              << "Server Nexora sedang mengalami gangguan (HTTP 500).";
+    QTest::newRow("doctype-503") << 503 << "<!DOCTYPE html><title>Service Unavailable</title>" << false << true
+                                 << "Server Nexora sedang mengalami gangguan (HTTP 503).";
+    QTest::newRow("html-404") << 404 << "<HTML><BODY>Not Found</BODY></HTML>" << false << true
+                              << "Server Nexora mengirim halaman web, bukan data (HTTP 404).";
+    QTest::newRow("teks-dengan-kurang-dari") << 500 << "nilai < 0 ditolak" << false << true
+                                             << "Gagal (HTTP 500): nilai < 0 ditolak";
     QTest::newRow("kosong-502") << 502 << "" << false << true << "Server error (HTTP 502) tanpa keterangan.";
     QTest::newRow("array") << 200 << "[1,2]" << false << true << "Gagal (HTTP 200): [1,2]";
     QTest::newRow("peringatan-php-di-depan") << 200 << R"(<b>Warning</b>: x {"status":true})" << false << true
-                                             << R"(Gagal (HTTP 200): <b>Warning</b>: x {"status":true})";
+                                             << "Server Nexora mengirim halaman web, bukan data (HTTP 200).";
     QTest::newRow("pesan-pada-500") << 500 << R"({"message":"Database error"})" << false << true << "Database error";
     QTest::newRow("160-utuh") << 500 << html160 << false << true << "Gagal (HTTP 500): " + html160;
     QTest::newRow("161-dipotong") << 500 << html160 + "y" << false << true << "Gagal (HTTP 500): " + html160;
@@ -245,6 +253,22 @@ void TstBookingFields::jawabanBuat()
         QCOMPARE(r.pesan, pesan);
     }
     QCOMPARE(BookingResult::tidakTerhubung(), (BookingResult{false, "Tidak dapat terhubung ke server."}));
+}
+
+// A request that went out whole and got no answer: whether the time ran out or the connection
+// broke, the sale is looked up before it is sent again, and the message says which happened.
+void TstBookingFields::tanpaJawaban()
+{
+    const BookingResult habis = BookingResult::tanpaJawaban();
+    QVERIFY(!habis.berhasil);
+    QVERIFY(habis.takPasti);
+    QVERIFY2(habis.pesan.contains(u"tidak menjawab dalam batas waktu"), qPrintable(habis.pesan));
+    QVERIFY(!habis.pesan.contains(u"terputus"));
+    const BookingResult putus = BookingResult::hasilTakPasti();
+    QVERIFY(putus.takPasti);
+    QVERIFY(putus.pesan.contains(u"koneksi terputus setelah data terkirim"));
+    for (const BookingResult &r : {habis, putus})
+        QVERIFY2(r.pesan.contains(u"akan diperiksa di Nexora sebelum dikirim ulang"), qPrintable(r.pesan));
 }
 
 QTEST_GUILESS_MAIN(TstBookingFields)

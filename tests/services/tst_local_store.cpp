@@ -70,6 +70,10 @@ private Q_SLOTS:
     void dibuatTetapDiubahBergerak();
     void hapusTidakAda();
     void fileRusakDisisihkan();
+    void utf8RusakTetapTerbaca_data();
+    void utf8RusakTetapTerbaca();
+    void jamMundur_data();
+    void jamMundur();
     void diskPenuhFileLamaUtuh();
     void simpanSaatFileSedangDibaca();
     void hakAksesPemilik();
@@ -331,6 +335,100 @@ void TstLocalStore::fileRusakDisisihkan()
         for (const QString &n : aside)
             QFile::remove(QDir(direktoriData()).filePath(n));
     }
+}
+
+void TstLocalStore::utf8RusakTetapTerbaca_data()
+{
+    QTest::addColumn<QByteArray>("buruk");
+    QTest::newRow("dua-byte-asing") << QByteArray("\xff\xfe");
+    QTest::newRow("lanjutan-tanpa-awal") << QByteArray("\x80");
+    QTest::newRow("urutan-terpotong") << QByteArray("\xe2\x82");
+    QTest::newRow("latin1") << QByteArray("\xe9");
+}
+
+// Bytes that are not UTF-8 in one name cost neither that draft nor any other: every draft of every
+// user reads, the bad bytes as U+FFFD, and the file as it was is kept aside when it is written anew.
+void TstLocalStore::utf8RusakTetapTerbaca()
+{
+    QFETCH(QByteArray, buruk);
+    const QByteArray jam = R"("dibuat":"2026-01-05T09:00:00.000","diubah":"2026-01-05T09:00:00.000")";
+    const QByteArray isi = R"({"QTN|kasir":{"d1":{)" + jam + R"(,"data":{"nama":"Bu)" + buruk + R"(di"}},)"
+                           R"("d2":{"dibuat":"2026-01-05T09:00:00.000","diubah":"2026-01-05T10:00:00.000",)"
+                           R"("data":{"nama":"Sari"}}},"ABC|admin":{"d3":{)" + jam + R"(,"data":{"nama":"Tono"}}}})";
+    {
+        QFile f(_file(QStringLiteral("drafts.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(isi);
+    }
+    DraftStore s(sesi("QTN", "kasir"));
+    const QList<Draf> daftar = tunggu(s.list());
+    QCOMPARE(daftar.size(), 2);
+    QCOMPARE(daftar[0].nama(), QStringLiteral("Sari"));
+    QVERIFY2(daftar[1].nama().startsWith(QStringLiteral("Bu\uFFFD")), qPrintable(daftar[1].nama()));
+    QVERIFY(daftar[1].nama().endsWith(QStringLiteral("\uFFFDdi")));
+    QCOMPARE(tunggu(DraftStore(sesi("ABC", "admin")).list()).size(), 1);
+
+    auto p = sale("Budi");
+    QCOMPARE(tunggu(s.simpan({p.get()})), 1);
+    const QStringList aside = QDir(direktoriData()).entryList({QStringLiteral("drafts.json.rusak-*")});
+    QCOMPARE(aside.size(), 1);
+    {
+        QFile simpan(QDir(direktoriData()).filePath(aside.first()));
+        QVERIFY(simpan.open(QIODevice::ReadOnly));
+        QCOMPARE(simpan.readAll(), isi);
+    }
+    QVERIFY(QFile::remove(QDir(direktoriData()).filePath(aside.first())));
+
+    // Nothing was lost on the way, and the new file reads as it is.
+    QCOMPARE(tunggu(s.list()).size(), 3);
+    QCOMPARE(tunggu(DraftStore(sesi("ABC", "admin")).list()).at(0).nama(), QStringLiteral("Tono"));
+    QVERIFY(bacaJson(QStringLiteral("drafts.json")).is_object());
+    tunggu(s.simpan({p.get()}));
+    QVERIFY(QDir(direktoriData()).entryList({QStringLiteral("drafts.json.rusak-*")}).isEmpty());
+}
+
+void TstLocalStore::jamMundur_data()
+{
+    QTest::addColumn<QString>("dibuat");
+    QTest::addColumn<QString>("diubahLain");
+    // Times ahead of this machine's clock stand for a clock that was set back after they were saved.
+    QTest::newRow("draf-sendiri-dibuat-nanti") << QStringLiteral("2099-03-01T08:00:00.000")
+                                              << QStringLiteral("2026-01-05T09:00:00.000");
+    QTest::newRow("draf-lain-diubah-nanti") << QStringLiteral("2026-01-05T09:00:00.000")
+                                           << QStringLiteral("2099-03-01T08:00:00.000");
+    QTest::newRow("keduanya-nanti-mikro") << QStringLiteral("2099-03-01T08:00:00.000")
+                                         << QStringLiteral("2099-03-01T08:00:00.000999");
+}
+
+// A draft edited after the clock was set back is never changed before it was made, and it still
+// comes first as the draft changed last.
+void TstLocalStore::jamMundur()
+{
+    QFETCH(QString, dibuat);
+    QFETCH(QString, diubahLain);
+    DraftStore s(sesi("QTN", "kasir"));
+    auto p = sale("Budi");
+    Json all;
+    all["QTN|kasir"][p->draftId().toStdString()] = Json{{"dibuat", dibuat.toStdString()},
+                                                        {"diubah", dibuat.toStdString()},
+                                                        {"data", p->toJson()}};
+    all["QTN|kasir"]["lain"] = Json{{"dibuat", "2026-01-05T09:00:00.000"},
+                                    {"diubah", diubahLain.toStdString()},
+                                    {"data", Json{{"nama", "Sari"}}}};
+    DraftStore::_tulisSemua(all);
+
+    p->hp()->setText(QStringLiteral("0812"));
+    QCOMPARE(tunggu(s.simpan({p.get()})), 1);
+    const Json e = bacaJson(QStringLiteral("drafts.json"))["QTN|kasir"][p->draftId().toStdString()];
+    QCOMPARE(QString::fromStdString(e["dibuat"].get<std::string>()), dibuat);
+    const QList<Draf> daftar = tunggu(s.list());
+    QCOMPARE(daftar.size(), 2);
+    QCOMPARE(daftar[0].id, p->draftId());
+    QVERIFY(daftar[0].diubah >= daftar[0].dibuat);
+    QVERIFY(daftar[0].diubah >= daftar[1].diubah);
+    QVERIFY(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(\d{3})?$)"))
+                .match(QString::fromStdString(e["diubah"].get<std::string>()))
+                .hasMatch());
 }
 
 void TstLocalStore::simpanSaatFileSedangDibaca()

@@ -47,7 +47,12 @@ QString nilaiField(const QJsonObject &req, const QString &nama)
 
 const FormFields paramTag{{"tag_id", ""}, {"tag_title", ""}, {"modul", "unit_stock"}};
 
+// One request of the client, started on the client given.
+using MintaApi = std::function<QCoro::Task<void>(const NexoraApi &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(MintaApi)
 
 class TstNexoraApi : public QObject
 {
@@ -77,6 +82,10 @@ private Q_SLOTS:
     void buatBookingGagal_data();
     void buatBookingGagal();
     void daftarDanDetailBooking();
+    void detailDuaBentuk_data();
+    void detailDuaBentuk();
+    void permintaanLepasDariKlien_data();
+    void permintaanLepasDariKlien();
     void jabatan();
     void masterDataBerbagi();
     void masterDataUlangSetelahGagal();
@@ -518,16 +527,21 @@ void TstNexoraApi::buatBookingGagal_data()
     QTest::addColumn<QJsonObject>("fault");
     QTest::addColumn<bool>("takPasti");
     QTest::addColumn<QString>("isiPesan");
+    QTest::addColumn<int>("batasMs");
     const QString p = QStringLiteral("Booking/create");
     // After the request went out whole, only a success or Nexora's own refusal is an answer:
     // whatever else comes, Nexora may have stored the booking.
-    QTest::newRow("putus") << QJsonObject{{"path", p}, {"kind", "drop"}} << true << "Hasil pengiriman tidak diketahui";
+    QTest::newRow("putus") << QJsonObject{{"path", p}, {"kind", "drop"}} << true
+                           << "koneksi terputus setelah data terkirim" << 60000;
+    // The answer outlasts the time allowed: the message says so, not that the connection broke.
+    QTest::newRow("waktu-habis") << QJsonObject{{"path", p}, {"kind", "delay"}, {"delay_ms", 5000}} << true
+                                 << "server tidak menjawab dalam batas waktu" << 300;
     QTest::newRow("html-500") << QJsonObject{{"path", p}, {"kind", "html"}, {"status", 500}} << true
-                              << "Jawaban server: Gagal (HTTP 500): ";
+                              << "Jawaban server: Server Nexora sedang mengalami gangguan (HTTP 500)." << 60000;
     QTest::newRow("kosong-502") << QJsonObject{{"path", p}, {"kind", "empty"}, {"status", 502}} << true
-                                << "Jawaban server: Server error (HTTP 502) tanpa keterangan.";
+                                << "Jawaban server: Server error (HTTP 502) tanpa keterangan." << 60000;
     QTest::newRow("ditolak") << QJsonObject{{"path", p}, {"kind", "status_false"}, {"message", "Unit terkunci"}}
-                             << false << "Unit terkunci";
+                             << false << "Unit terkunci" << 60000;
 }
 
 void TstNexoraApi::buatBookingGagal()
@@ -535,11 +549,14 @@ void TstNexoraApi::buatBookingGagal()
     QFETCH(QJsonObject, fault);
     QFETCH(bool, takPasti);
     QFETCH(QString, isiPesan);
+    QFETCH(int, batasMs);
     QVERIFY(m_sim->addFault(fault));
-    const BookingResult r = tunggu(api().createBooking(m_sim->exampleBooking(QStringLiteral("7"))));
+    const BookingResult r = tunggu(
+        api().createBooking(m_sim->exampleBooking(QStringLiteral("7")), std::chrono::milliseconds(batasMs)));
     QVERIFY(!r.berhasil);
     QCOMPARE(r.takPasti, takPasti);
     QVERIFY2(r.pesan.contains(isiPesan), qPrintable(r.pesan));
+    QVERIFY2(!r.pesan.contains(u'<'), qPrintable(r.pesan));
     if (takPasti)
         QVERIFY2(r.pesan.startsWith(u"Hasil pengiriman tidak diketahui"), qPrintable(r.pesan));
 }
@@ -561,7 +578,94 @@ void TstNexoraApi::daftarDanDetailBooking()
 
     const BookingDetail d = tunggu(api().fetchBookingDetail(semua.first().id()));
     QCOMPARE(d.s("book_id"), semua.first().id());
+    // The schedule and the checklist come with the booking.
+    QVERIFY(!d.cicilan.isEmpty());
+    QVERIFY(!d.dokumen.isEmpty());
     QCOMPARE(pesanGagal(api().fetchBookingDetail(QStringLiteral("tidak-ada"))), "Booking tidak ditemukan.");
+}
+
+void TstNexoraApi::detailDuaBentuk_data()
+{
+    QTest::addColumn<QString>("jawaban");
+    QTest::addColumn<QList<qint64>>("termin");
+    QTest::addColumn<int>("titipan");
+    QTest::addColumn<int>("dokumen");
+    QTest::addColumn<int>("hadiah");
+
+    const QString daftar = uR"("jadwal_pembayaran_cicilan":[{"bookd_termin":"2"},{"bookd_termin":"1"}],
+        "jadwal_pembayaran_titipan":[{"bookd3_ttp_termin":"1"}],"kelengkapan_dokumen_konsumen":[{"dok_nama":"KTP"}],
+        "list_hadiah":[{"nama":"Kulkas"}])"_s;
+    QTest::newRow("di-dalam") << uR"({"status":true,"booking":[{"book_id":"9",%1}]})"_s.arg(daftar)
+                              << QList<qint64>{1, 2} << 1 << 1 << 1;
+    QTest::newRow("di-samping") << uR"({"status":true,"booking":[{"book_id":"9"}],%1})"_s.arg(daftar)
+                                << QList<qint64>{1, 2} << 1 << 1 << 1;
+    // The booking's own list wins, even an empty one; only a missing one is taken from beside it.
+    QTest::newRow("keduanya") << uR"({"status":true,"booking":[{"book_id":"9","jadwal_pembayaran_cicilan":
+        [{"bookd_termin":"5"}],"list_hadiah":[]}],%1})"_s.arg(daftar)
+                              << QList<qint64>{5} << 1 << 1 << 0;
+    QTest::newRow("tidak-ada") << uR"({"status":true,"booking":[{"book_id":"9"}]})"_s << QList<qint64>{} << 0 << 0
+                               << 0;
+}
+
+void TstNexoraApi::detailDuaBentuk()
+{
+    QFETCH(QString, jawaban);
+    QFETCH(QList<qint64>, termin);
+    QFETCH(int, titipan);
+    QFETCH(int, dokumen);
+    QFETCH(int, hadiah);
+    QVERIFY(m_sim->addFault({{"path", "Booking/getById"}, {"kind", "json"}, {"body", jawaban}}));
+    const BookingDetail d = tunggu(api().fetchBookingDetail(u"9"_s));
+    QCOMPARE(d.s("book_id"), u"9"_s);
+    QList<qint64> t;
+    for (const TerminDetail &c : d.cicilan)
+        t << c.termin;
+    QCOMPARE(t, termin);
+    QCOMPARE(d.titipan.size(), titipan);
+    QCOMPARE(d.dokumen.size(), dokumen);
+    QCOMPARE(d.hadiah.size(), hadiah);
+}
+
+void TstNexoraApi::permintaanLepasDariKlien_data()
+{
+    using Minta = MintaApi;
+    QTest::addColumn<Minta>("minta");
+    auto jadi = [](auto f) {
+        return Minta([f](const NexoraApi &api) -> QCoro::Task<void> {
+            auto t = f(api);
+            co_await std::move(t);
+        });
+    };
+    QTest::newRow("tag") << jadi([](const NexoraApi &a) { return a.fetchTagUnit(); });
+    QTest::newRow("unit") << jadi([](const NexoraApi &a) { return a.fetchUnitTersedia(); });
+    QTest::newRow("marketing") << jadi([](const NexoraApi &a) { return a.fetchMarketing(u"7"_s); });
+    QTest::newRow("konsumen") << jadi([](const NexoraApi &a) { return a.fetchKonsumen(u"7"_s); });
+    QTest::newRow("harga") << jadi([](const NexoraApi &a) { return a.fetchHargaUnit(u"42"_s, u"7"_s, u"1"_s); });
+    QTest::newRow("nomor") << jadi([](const NexoraApi &a) { return a.fetchNomorBooking(u"7"_s, QDate(2026, 3, 5)); });
+    QTest::newRow("jabatan") << jadi([](const NexoraApi &a) { return a.cariJabatan(); });
+    QTest::newRow("booking") << jadi([](const NexoraApi &a) { return a.fetchBooking(QString()); });
+    QTest::newRow("detail") << jadi([](const NexoraApi &a) { return a.fetchBookingDetail(u"1"_s); });
+}
+
+// A request belongs to the session it was started with, not to the client object: the object may
+// be gone, or another one may stand in its place, by the time Nexora refuses the token.
+void TstNexoraApi::permintaanLepasDariKlien()
+{
+    QFETCH(MintaApi, minta);
+    UserSession lama = m_session;
+    lama.token = u"token-kedaluwarsa"_s;
+    UserSession lain = m_session;
+    lain.username = u"pengguna-lain"_s;
+    lain.company = u"LAIN"_s;
+
+    QSignalSpy ditolak(SesiStatus::instance(), &SesiStatus::ditolak);
+    std::optional<NexoraApi> api(std::in_place, lama);
+    QCoro::Task<void> t = minta(*api);
+    api.emplace(lain);
+    QCOMPARE(pesanGagal(std::move(t)), u"Sesi Anda telah berakhir. Silakan login kembali."_s);
+    api.reset();
+    QCOMPARE(ditolak.count(), 1);
+    QCOMPARE(ditolak.first().at(0).value<UserSession>(), lama);
 }
 
 void TstNexoraApi::jabatan()

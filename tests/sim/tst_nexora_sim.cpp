@@ -538,8 +538,7 @@ void TestNexoraSim::membersOfEachPath_data()
                                                   "status_warna"};
     QTest::newRow("booking detail") << "Booking/getById" << FormFields {{"company", "QTN"}, {"book_id", "{booking}"}}
                                     << ""
-                                    << QStringList {"booking", "jadwal_pembayaran_cicilan", "jadwal_pembayaran_titipan",
-                                                    "kelengkapan_dokumen_konsumen", "list_hadiah"};
+                                    << QStringList {"booking"};
     QTest::newRow("booking of the detail")
         << "Booking/getById" << FormFields {{"company", "QTN"}, {"book_id", "{booking}"}} << "booking"
         << QStringList {"cus_nm",         "cus_kd",         "cus_identitas",       "cus_hp",        "cus_profesi",
@@ -547,7 +546,8 @@ void TestNexoraSim::membersOfEachPath_data()
                         "book_ppn",       "book_nom_disc2", "nom_jual_total",      "nom_total_um",  "cr_byr",
                         "nom_kpr",        "book_nom",       "book_exclude_status", "nom_titipan",   "book_nom_bayar",
                         "book_nom_saldo", "mrk_nm",         "mrk_group",           "comrk_nm",      "usr_nm",
-                        "book_ket"};
+                        "book_ket",       "jadwal_pembayaran_cicilan", "jadwal_pembayaran_titipan",
+                        "kelengkapan_dokumen_konsumen", "list_hadiah"};
 }
 
 void TestNexoraSim::membersOfEachPath()
@@ -632,7 +632,7 @@ void TestNexoraSim::createThenListAndDetail()
     QCOMPARE(booking[QStringLiteral("usr_nm")].toString(), QStringLiteral("kasir"));
     const QJsonArray sent
         = QJsonDocument::fromJson(value(form, QStringLiteral("booking_termin_cicilan")).toUtf8()).array();
-    const QJsonArray stored = detail.json()[QStringLiteral("jadwal_pembayaran_cicilan")].toArray();
+    const QJsonArray stored = booking[QStringLiteral("jadwal_pembayaran_cicilan")].toArray();
     QCOMPARE(stored.size(), sent.size());
     QCOMPARE(stored.last()[QStringLiteral("bookd_subtotal")], sent.last()[QStringLiteral("bookd_subtotal")]);
 

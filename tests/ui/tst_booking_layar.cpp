@@ -655,6 +655,16 @@ void TstBookingLayar::detailDariSim()
     QCOMPARE(d->keadaan(), int(BookingDetailController::Memuat));
     QTRY_COMPARE(d->keadaan(), int(BookingDetailController::Siap));
     QCOMPARE(d->model()->semua().first().judul, u"Konsumen"_s);
+    // The drawer goes on past "Marketing": the schedule with one row per instalment.
+    const QStringList baris = barisDetail(d->model());
+    const auto kop = std::find_if(baris.begin(), baris.end(),
+                                  [](const QString &b) { return b.startsWith(u"# Jadwal Pembayaran · "_s); });
+    QVERIFY2(kop != baris.end(), qPrintable(baris.join(u'\n')));
+    const int termin = kop->section(u"· "_s, 1).section(u' ', 0, 0).toInt();
+    QVERIFY(termin > 0);
+    const auto akhir = std::find_if(kop + 1, baris.end(), [](const QString &b) { return b.startsWith(u"# "_s); });
+    QCOMPARE(int(akhir - kop - 1), termin);
+    QVERIFY(std::all_of(kop + 1, akhir, [](const QString &b) { return b.count(u" | "_s) == 3; }));
 
     // The same booking keeps its detail; another one asks again.
     c->buka(0);

@@ -1,12 +1,15 @@
 #include "auth_service.h"
 #include "bantu.h"
+#include "booking_list_controller.h"
 #include "bootstrap.h"
 #include "config.h"
+#include "draft_store.h"
 #include "home_controller.h"
 #include "local_store.h"
 #include "login_controller.h"
 #include "navigator.h"
 #include "nexorasim.h"
+#include "penjualan_form_controller.h"
 #include "pesan.h"
 
 #include <QSignalSpy>
@@ -58,6 +61,9 @@ private Q_SLOTS:
     void gantiMenutupSemua();
     void tutupDiTengah();
     void sesiDitolakKeLogin();
+    void sesiDitolakSaatBanyakPermintaan_data();
+    void sesiDitolakSaatBanyakPermintaan();
+    void penolakanTokenLamaDiabaikan();
     void galatJabatanLainDitampilkan();
 
 private:
@@ -184,6 +190,109 @@ void TstNavigator::sesiDitolakKeLogin()
     QCOMPARE(login->galat(), u"Sesi Anda telah berakhir. Silakan login kembali."_s);
     QVERIFY(!m_kunci.isi.contains(u"session"_s));
     QVERIFY(!boot.sesi());
+}
+
+void TstNavigator::sesiDitolakSaatBanyakPermintaan_data()
+{
+    QTest::addColumn<bool>("form");
+    QTest::addColumn<int>("permintaan");
+    // Choosing a project asks for its booking number, payment methods, customers and marketing.
+    QTest::newRow("form-pilih-proyek") << true << 4;
+    // The booking list asks for its projects (through the units) and its bookings.
+    QTest::newRow("daftar-booking") << false << 2;
+}
+
+// The token expires while the screen is open; every pending request comes back 401. The first
+// refusal leads to the login screen, which replaces the screen and its master data while the
+// other requests are still out: none of them may reach what is gone, and the form's work since
+// its last autosave is kept as a draft.
+void TstNavigator::sesiDitolakSaatBanyakPermintaan()
+{
+    QFETCH(bool, form);
+    QFETCH(int, permintaan);
+    m_kunci.isi.clear();
+    QFile::remove(localstore::_file(u"drafts.json"_s));
+    const AuthService auth;
+    const UserSession s = QCoro::waitFor(auth.login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
+
+    Bootstrap boot(nullptr);
+    boot.setPemuatSesi([s]() -> QCoro::Task<std::optional<UserSession>> { co_return s; });
+    QCoro::waitFor(boot._keAplikasi());
+    Navigator *n = Navigator::instance();
+    auto *home = qobject_cast<HomeController *>(n->di(0));
+    QVERIFY(home);
+    QVERIFY(tungguSampai([&] { return home->jabatanSelesai(); }));
+
+    QPointer<Layar> layar;
+    QCoro::Task<QVariant> terbuka;
+    QSignalSpy ditolak(SesiStatus::instance(), &SesiStatus::ditolak);
+    const QString nama = u"Budi Belum Tersimpan"_s;
+    if (form) {
+        auto *f = new PenjualanFormController(s, 2, {}, false, std::make_unique<PreferensiMemori>());
+        layar = f;
+        terbuka = n->buka(Navigator::halaman(u"PenjualanFormScreen"_s), f);
+        QVERIFY(tungguSampai([&] { return !f->daftarProyek()->loading(); }));
+        QVERIFY(f->daftarProyek()->count() > 0);
+        const QString proyekId = f->daftarProyek()->proyek().first().id;
+        f->items()[0]->nama()->setText(nama);
+        m_sim.control("POST", u"sessions/expire"_s, QJsonDocument(QJsonObject{}));
+        f->ctx()->pilihProyek(proyekId);
+    } else {
+        auto *b = new BookingListController(s);
+        layar = b;
+        terbuka = n->buka(Navigator::halaman(u"BookingListScreen"_s), b);
+        m_sim.control("POST", u"sessions/expire"_s, QJsonDocument(QJsonObject{}));
+        b->mulai();
+    }
+
+    // Every request was refused and its refusal came back to this thread.
+    QVERIFY2(tungguSampai([&] { return ditolak.count() >= permintaan; }), qPrintable(QString::number(ditolak.count())));
+    QVERIFY(tungguSampai([&] { return qobject_cast<LoginController *>(n->atas()) != nullptr; }));
+    QVERIFY(tungguSampai([&] { return layar.isNull(); }));
+    QCoreApplication::processEvents();
+    QCOMPARE(ditolak.count(), permintaan);
+    for (const QList<QVariant> &a : std::as_const(ditolak))
+        QCOMPARE(a.at(0).value<UserSession>(), s);
+
+    auto *login = qobject_cast<LoginController *>(n->atas());
+    QCOMPARE(n->kedalaman(), 1);
+    QCOMPARE(login->company(), u"QTN"_s);
+    QCOMPARE(login->username(), u"kasir"_s);
+    QCOMPARE(login->galat(), u"Sesi Anda telah berakhir. Silakan login kembali."_s);
+    QVERIFY(!m_kunci.isi.contains(u"session"_s));
+    QVERIFY(!boot.sesi());
+
+    localstore::_antrian()->waitForDone();
+    const QList<Draf> draf = tunggu(DraftStore(s).list());
+    if (form) {
+        QCOMPARE(draf.size(), 1);
+        QCOMPARE(draf.first().nama(), nama);
+    } else {
+        QVERIFY(draf.isEmpty());
+    }
+}
+
+// A refusal of a token the user has signed out of already (a slow request of the old session,
+// answered after the user signed in again) leaves the new session where it is.
+void TstNavigator::penolakanTokenLamaDiabaikan()
+{
+    m_kunci.isi.clear();
+    const AuthService auth;
+    UserSession lama = QCoro::waitFor(auth.login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
+    const UserSession baru = QCoro::waitFor(auth.login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
+    QVERIFY(lama.token != baru.token);
+
+    Bootstrap boot(nullptr);
+    boot.setPemuatSesi([baru]() -> QCoro::Task<std::optional<UserSession>> { co_return baru; });
+    QCoro::waitFor(boot._keAplikasi());
+    Navigator *n = Navigator::instance();
+    auto *home = qobject_cast<HomeController *>(n->atas());
+    QVERIFY(home);
+    Q_EMIT SesiStatus::instance()->ditolak(lama, u"Sesi Anda telah berakhir. Silakan login kembali."_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(n->di(0), home);
+    QVERIFY(boot.sesi());
+    QVERIFY(m_kunci.isi.contains(u"session"_s));
 }
 
 // Any other failure of the position look-up leaves the user without a position, but says why once.

@@ -414,6 +414,11 @@ Json bookingDetailJson(const World &world, std::size_t index)
     row["mrk_group"] = b.marketing != kNone ? d.marketing[b.marketing].group : "";
     row["kry_id2"] = b.koordinatorId;
     row["book_ket"] = b.ket;
+    // The schedule, deposits, documents and gifts travel inside the booking's own record.
+    row["jadwal_pembayaran_cicilan"] = std::move(cicilan);
+    row["jadwal_pembayaran_titipan"] = std::move(titipan);
+    row["kelengkapan_dokumen_konsumen"] = documents(b, m, quirk);
+    row["list_hadiah"] = std::move(hadiah);
 
     Json booking = Json::array();
     booking.push_back(std::move(row));
@@ -421,10 +426,6 @@ Json bookingDetailJson(const World &world, std::size_t index)
     answer["status"] = true;
     answer["message"] = "Data ditemukan";
     answer["booking"] = std::move(booking);
-    answer["jadwal_pembayaran_cicilan"] = std::move(cicilan);
-    answer["jadwal_pembayaran_titipan"] = std::move(titipan);
-    answer["kelengkapan_dokumen_konsumen"] = documents(b, m, quirk);
-    answer["list_hadiah"] = std::move(hadiah);
     return answer;
 }
 

@@ -646,10 +646,6 @@ Reply Store::bookingDetail(const Fields &fields) const
         r.body["status"] = true;
         r.body["message"] = "Data tidak ditemukan";
         r.body["booking"] = Json::array();
-        r.body["jadwal_pembayaran_cicilan"] = Json::array();
-        r.body["jadwal_pembayaran_titipan"] = Json::array();
-        r.body["kelengkapan_dokumen_konsumen"] = Json::array();
-        r.body["list_hadiah"] = Json::array();
         return r;
     }
     Reply r;

@@ -62,9 +62,7 @@ Bootstrap::Bootstrap(TemaAktif *tema, QObject *parent)
     })
 {
     connect(SesiStatus::instance(), &SesiStatus::ditolak, this,
-            [this](const QString &company, const QString &username, const QString &pesan) {
-                _sesiDitolak(company, username, pesan);
-            });
+            [this](const UserSession &sesi, const QString &pesan) { _sesiDitolak(sesi, pesan); });
 }
 
 void Bootstrap::pasang(Bootstrap *b)
@@ -162,10 +160,13 @@ void Bootstrap::keLogin(const QString &company, const QString &username, const Q
     Navigator::instance()->ganti(Navigator::halaman(u"LoginScreen"_s), login);
 }
 
-QCoro::Task<> Bootstrap::_sesiDitolak(QString company, QString username, QString pesan)
+QCoro::Task<> Bootstrap::_sesiDitolak(UserSession sesi, QString pesan)
 {
     // Several requests of one screen may be refused at once; the first one leads to the login.
-    if (m_menolakSesi || !m_sesi || m_sesi->company != company || m_sesi->username != username)
+    // A late refusal of a token signed out already (the same user may have signed in again
+    // meanwhile) is no news.
+    if (m_menolakSesi || !m_sesi || m_sesi->token != sesi.token || m_sesi->company != sesi.company
+        || m_sesi->username != sesi.username)
         co_return;
     m_menolakSesi = true;
     QPointer<Bootstrap> self(this);
@@ -179,5 +180,5 @@ QCoro::Task<> Bootstrap::_sesiDitolak(QString company, QString username, QString
     if (!self)
         co_return;
     m_menolakSesi = false;
-    keLogin(company, username, pesan);
+    keLogin(sesi.company, sesi.username, pesan);
 }

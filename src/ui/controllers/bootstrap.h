@@ -50,8 +50,9 @@ public:
     /// Logout replaces every screen by the login screen; after a refused session its company and
     /// user name are filled in and `galat` says why.
     void keLogin(const QString &company = {}, const QString &username = {}, const QString &galat = {});
-    /// Nexora refused the session's token: the stored session goes and the user signs in again.
-    QCoro::Task<> _sesiDitolak(QString company, QString username, QString pesan);
+    /// Nexora refused a session's token: when it is the current session's, the stored session goes
+    /// and the user signs in again; a refusal of any other token changes nothing.
+    QCoro::Task<> _sesiDitolak(UserSession sesi, QString pesan);
 
     /// The splash window as main prepares it: 360 × 420, centred, fixed, titled, shown, focused.
     static void siapkanSplash(QQuickWindow *w);

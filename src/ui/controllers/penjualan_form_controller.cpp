@@ -84,6 +84,12 @@ PenjualanFormController::PenjualanFormController(UserSession sesi, int jumlah, Q
     m_timer.setInterval(intervalSimpanMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { _simpanDraf(); });
     m_timer.start();
+    // A refused token takes the user to the login screen: what was typed since the last tick is
+    // written at the first refusal, before the form goes. Later ones find nothing new to write.
+    connect(SesiStatus::instance(), &SesiStatus::ditolak, this, [this](const UserSession &sesi) {
+        if (sesi.token == m_sesi.token && sesi.company == m_sesi.company && sesi.username == m_sesi.username)
+            _simpanDraf();
+    });
     for (PenjualanInput *p : std::as_const(m_items))
         if (p->proyek())
             _muatNomor(p);
