@@ -30,6 +30,21 @@ QHttpPart bagian(const char *nama, const QString &nilai)
     return p;
 }
 
+std::optional<UserSession> bacaSesi(const QString &teks)
+{
+    try {
+        const Json j = nilai::bacaJson(ss(teks));
+        if (!j.is_object())
+            return std::nullopt;
+        UserSession s = UserSession::fromJson(j);
+        if (s.idKaryawan.isEmpty())
+            return std::nullopt;
+        return s;
+    } catch (const Json::exception &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 QList<std::pair<QByteArray, QByteArray>> AuthService::headers(const QString &token, const QString &company)
@@ -113,35 +128,53 @@ QCoro::Task<HasilLogin> AuthService::login(const QString &company, const QString
 QCoro::Task<std::optional<UserSession>> AuthService::loadSession() const
 {
     std::optional<QString> teks = sesiSementara();
+    bool dariNamaLama = false;
+    CredentialStore *store = CredentialStore::instance();
     if (!teks) {
         try {
-            auto baca = CredentialStore::instance()->baca(namaSesi);
+            auto baca = store->baca(namaSesi);
             teks = co_await std::move(baca);
+            if (!teks) {
+                auto lama = store->bacaLama(namaSesi);
+                teks = co_await std::move(lama);
+                dariNamaLama = teks.has_value();
+            }
         } catch (const std::exception &) {
             co_return std::nullopt;
         }
     }
     if (!teks)
         co_return std::nullopt;
-    try {
-        const Json j = nilai::bacaJson(ss(*teks));
-        if (!j.is_object())
-            co_return std::nullopt;
-        UserSession s = UserSession::fromJson(j);
-        if (s.idKaryawan.isEmpty())
-            co_return std::nullopt;
-        co_return s;
-    } catch (const Json::exception &) {
-        co_return std::nullopt;
+    const std::optional<UserSession> s = bacaSesi(*teks);
+    // Moved under the program's own name once; an entry under the old name that is no session
+    // of ours belongs to another program and stays, and ours goes only once the move is stored.
+    if (s && dariNamaLama) {
+        try {
+            auto tulis = store->tulis(namaSesi, *teks);
+            co_await std::move(tulis);
+            auto hapus = store->hapusLama(namaSesi);
+            co_await std::move(hapus);
+        } catch (const std::exception &) {
+            // Read from the old name again at the next start.
+        }
     }
+    co_return s;
 }
 
 QCoro::Task<> AuthService::logout() const
 {
     sesiSementara().reset();
+    CredentialStore *store = CredentialStore::instance();
     try {
-        auto hapus = CredentialStore::instance()->hapus(namaSesi);
+        auto hapus = store->hapus(namaSesi);
         co_await std::move(hapus);
+        // A session not yet moved from the old name would come back at the next start.
+        auto baca = store->bacaLama(namaSesi);
+        const std::optional<QString> lama = co_await std::move(baca);
+        if (lama && bacaSesi(*lama)) {
+            auto hapusLama = store->hapusLama(namaSesi);
+            co_await std::move(hapusLama);
+        }
     } catch (const std::exception &) {
         // Nothing could be stored there either; the session is gone from this run.
     }

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void loginDanPermintaan();
     void loginGagal_data();
     void loginGagal();
+    void loginTanpaPenyimpanan_data();
     void loginTanpaPenyimpanan();
     void jawabanSalah_data();
     void jawabanSalah();
@@ -193,9 +194,24 @@ void TstNexoraApi::loginGagal()
     QCOMPARE(m_store.isi.value(AuthService::namaSesi), sebelum); // a failed login keeps the stored session
 }
 
+void TstNexoraApi::loginTanpaPenyimpanan_data()
+{
+    QTest::addColumn<bool>("bisu");
+    QTest::newRow("tanpa-layanan") << false;
+    QTest::newRow("tidak-menjawab") << true;
+}
+
 void TstNexoraApi::loginTanpaPenyimpanan()
 {
-    m_store.rusak = true;
+    QFETCH(bool, bisu);
+    const auto batas = CredentialStore::batasWaktu();
+    CredentialStore::setBatasWaktu(std::chrono::milliseconds(200));
+    const auto pulihkan = qScopeGuard([&] {
+        m_store.jawab();
+        CredentialStore::setBatasWaktu(batas);
+    });
+    m_store.rusak = !bisu;
+    m_store.bisu = bisu;
     const HasilLogin h = tunggu(AuthService().login(QStringLiteral("QTN"), QStringLiteral("admin"),
                                                             QStringLiteral("admin123")));
     m_store.rusak = false;
@@ -205,6 +221,10 @@ void TstNexoraApi::loginTanpaPenyimpanan()
     QCOMPARE(tunggu(AuthService().loadSession())->username, "admin");
     tunggu(AuthService().logout());
     QVERIFY(!tunggu(AuthService().loadSession()).has_value());
+    // A store that answers at last gets the write and then the removal: nothing stays behind.
+    m_store.jawab();
+    QTRY_COMPARE(m_store.berjalan, 0);
+    QVERIFY(!m_store.isi.contains(AuthService::namaSesi));
     m_store.isi.insert(AuthService::namaSesi, QString::fromStdString(m_session.toJson().dump()));
 }
 

@@ -6,13 +6,48 @@
 #include <QCoroTask>
 
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+using namespace std::chrono_literals;
 
 Json j(const char *t)
 {
     return Json::parse(t);
+}
+
+QString sesiTersimpan(const QString &id = QStringLiteral("7"))
+{
+    return QString::fromStdString(UserSession {"t", "u", "Nama", id, "QTN", "PT", "admin"}.toJson().dump());
+}
+
+/// @brief Runs a task in the background; `selesai` tells when it ended, `galat` how it failed.
+struct Jalan
+{
+    bool selesai = false;
+    std::optional<UserSession> sesi;
+    QString galat;
+    QCoro::Task<> tugas;
+};
+
+QCoro::Task<> ikuti(Jalan &j, QCoro::Task<std::optional<UserSession>> t)
+{
+    j.sesi = co_await std::move(t);
+    j.selesai = true;
+}
+
+QCoro::Task<> ikuti(Jalan &j, QCoro::Task<> t)
+{
+    try {
+        co_await std::move(t);
+    } catch (const std::exception &e) {
+        j.galat = QString::fromUtf8(e.what());
+    }
+    j.selesai = true;
 }
 
 } // namespace
@@ -30,7 +65,11 @@ private Q_SLOTS:
     void kasir();
     void loadSession_data();
     void loadSession();
+    void tokoBisu();
+    void namaLama_data();
+    void namaLama();
     void keychainSungguhan();
+    void keychainTakMenjawab();
 };
 
 void TstSession::fromLogin()
@@ -149,6 +188,83 @@ void TstSession::loadSession()
     CredentialStore::setInstance(nullptr);
 }
 
+// A store that never answers (a Secret Service that does not come up) holds nobody: a session
+// it cannot give in time counts as none, and what was asked of it reaches it later, one at a time
+// and in order.
+void TstSession::tokoBisu()
+{
+    KredensialMemori store;
+    store.isi.insert(AuthService::namaSesi, sesiTersimpan());
+    store.bisu = true;
+    CredentialStore::setInstance(&store);
+    const auto semula = CredentialStore::batasWaktu();
+    CredentialStore::setBatasWaktu(100ms);
+    const auto pulihkan = qScopeGuard([&] {
+        store.jawab();
+        CredentialStore::setBatasWaktu(semula);
+        CredentialStore::setInstance(nullptr);
+    });
+
+    Jalan muat;
+    muat.tugas = ikuti(muat, AuthService().loadSession());
+    QTRY_VERIFY_WITH_TIMEOUT(muat.selesai, 20000);
+    QVERIFY(!muat.sesi.has_value());
+
+    Jalan keluar;
+    keluar.tugas = ikuti(keluar, AuthService().logout());
+    QTRY_VERIFY_WITH_TIMEOUT(keluar.selesai, 20000);
+    QCOMPARE(store.isi.size(), 1);
+
+    Jalan tulis;
+    tulis.tugas = ikuti(tulis, CredentialStore::instance()->tulis(u"lain"_s, u"x"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(tulis.selesai, 20000);
+    QVERIFY2(!tulis.galat.isEmpty(), "a write that was never answered counts as failed");
+
+    store.jawab();
+    QTRY_COMPARE(store.isi, (QHash<QString, QString> {{u"lain"_s, u"x"_s}}));
+    QCOMPARE(store.berjalan, 0);
+    QCOMPARE(store.serentakPaling, 1);
+}
+
+void TstSession::namaLama_data()
+{
+    QTest::addColumn<QString>("lama");
+    QTest::addColumn<bool>("dipindah");
+    QTest::newRow("sesi-kita") << sesiTersimpan() << true;
+    QTest::newRow("milik-program-lain") << u"rahasia program lain"_s << false;
+    QTest::newRow("sesi-tanpa-id") << sesiTersimpan(QString()) << false;
+}
+
+// A session an earlier version stored under the old name is read once and moved under the new
+// one; an entry there that is not ours is left alone, and logging out leaves no session anywhere.
+void TstSession::namaLama()
+{
+    QFETCH(QString, lama);
+    QFETCH(bool, dipindah);
+    KredensialMemori store;
+    store.isiLama.insert(AuthService::namaSesi, lama);
+    CredentialStore::setInstance(&store);
+    const auto pulihkan = qScopeGuard([] { CredentialStore::setInstance(nullptr); });
+
+    QCOMPARE(tunggu(AuthService().loadSession()).has_value(), dipindah);
+    QCOMPARE(store.isi.value(AuthService::namaSesi), dipindah ? lama : QString());
+    QCOMPARE(store.isiLama.contains(AuthService::namaSesi), !dipindah);
+    QCOMPARE(tunggu(AuthService().loadSession()).has_value(), dipindah);
+
+    // The move could not be stored: the session still comes from the old name, which stays.
+    if (dipindah) {
+        store.isi.clear();
+        store.isiLama.insert(AuthService::namaSesi, lama);
+        store.tolakTulis = true;
+        QVERIFY(tunggu(AuthService().loadSession()).has_value());
+        QCOMPARE(store.isiLama.value(AuthService::namaSesi), lama);
+        store.tolakTulis = false;
+    }
+    tunggu(AuthService().logout());
+    QVERIFY(store.isi.isEmpty());
+    QCOMPARE(store.isiLama.contains(AuthService::namaSesi), !dipindah);
+}
+
 // The real store, as the application uses it: needs a session bus with an unlocked keyring,
 // which the README's test command provides.
 void TstSession::keychainSungguhan()
@@ -168,6 +284,26 @@ void TstSession::keychainSungguhan()
     QCOMPARE(tunggu(store->baca(nama)), std::optional<QString>(QStringLiteral("{\"token\":\"rahasia\"}")));
     tunggu(store->hapus(nama));
     QCOMPARE(tunggu(store->baca(nama)), std::optional<QString>());
+}
+
+// The real store on a session bus whose Secret Service never comes up (its activation outlasts
+// every wait): scripts/test runs this under a bus of its own (tst_session_bus_bisu).
+void TstSession::keychainTakMenjawab()
+{
+    if (qEnvironmentVariableIsEmpty("SALVARO_BUS_BISU"))
+        QSKIP("needs a session bus whose Secret Service never answers (the tst_session_bus_bisu test)");
+    const auto semula = CredentialStore::batasWaktu();
+    CredentialStore::setBatasWaktu(500ms);
+    const auto pulihkan = qScopeGuard([&] { CredentialStore::setBatasWaktu(semula); });
+    Jalan tulis;
+    tulis.tugas = ikuti(tulis, CredentialStore::instance()->tulis(AuthService::namaSesi, sesiTersimpan()));
+    // The bus itself would give up only after its activation time-out (minutes here).
+    QTRY_VERIFY_WITH_TIMEOUT(tulis.selesai, 20000);
+    QCOMPARE(tulis.galat, u"the credential store gave no answer in time"_s);
+    Jalan muat;
+    muat.tugas = ikuti(muat, AuthService().loadSession());
+    QTRY_VERIFY_WITH_TIMEOUT(muat.selesai, 20000);
+    QVERIFY(!muat.sesi.has_value());
 }
 
 QTEST_GUILESS_MAIN(TstSession)

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void gagal_data();
     void gagal();
     void tidakTerhubung();
+    void sesiTidakDiingat_data();
     void sesiTidakDiingat();
 
 private:
@@ -41,12 +42,14 @@ void TstLogin::initTestCase()
     QVERIFY2(m_sim.start(&galat), qPrintable(galat));
     QVERIFY(config::setApiUrl(m_sim.apiUrl(QString())));
     CredentialStore::setInstance(&m_kunci);
+    CredentialStore::setBatasWaktu(std::chrono::milliseconds(200));
 }
 
 void TstLogin::init()
 {
     m_sim.clearFaults();
     m_kunci.tolakTulis = false;
+    m_kunci.jawab();
 }
 
 void TstLogin::cleanupTestCase()
@@ -196,9 +199,19 @@ void TstLogin::tidakTerhubung()
     QVERIFY(config::setApiUrl(asli));
 }
 
+void TstLogin::sesiTidakDiingat_data()
+{
+    QTest::addColumn<bool>("bisu");
+    QTest::newRow("ditolak") << false;
+    QTest::newRow("tidak-menjawab") << true;
+}
+
+// The user is signed in all the same, and told that the next start will ask again.
 void TstLogin::sesiTidakDiingat()
 {
-    m_kunci.tolakTulis = true;
+    QFETCH(bool, bisu);
+    m_kunci.tolakTulis = !bisu;
+    m_kunci.bisu = bisu;
     LoginController c;
     QSignalSpy masuk(&c, &LoginController::masuk);
     QSignalSpy pesan(Pesan::instance(), &Pesan::muncul);
