@@ -6,6 +6,7 @@
 #include "master_data.h"
 #include "nexora_api.h"
 #include "nexorasim.h"
+#include "updater.h"
 #include "uji.h"
 
 #include <QCoroTask>
@@ -359,15 +360,23 @@ void TstNexoraApi::waktuHabis()
     QCOMPARE(pesanGagal(api()._json(QStringLiteral("Karyawan/getAll"), {}, false, 1)), "Tidak dapat terhubung ke server.");
 }
 
+// Login and the update check over HTTPS, as every cashier reaches the back office (Schannel and
+// the user's trusted roots on Windows); a server whose certificate nobody vouches for gets neither
+// the password nor the question.
 void TstNexoraApi::lewatHttps()
 {
-#ifdef Q_OS_WIN
-    QSKIP("the simulator runs on the Linux side of the test runner, where its certificate is made");
-#endif
-    QTemporaryDir dipercaya, asing;
+    QTemporaryDir dipercaya, asing, web;
+    const auto lupakan = qScopeGuard([] { NexoraSim::forgetTrusted(); });
     const QStringList tlsDipercaya = NexoraSim::tlsArguments(dipercaya.path());
     const QStringList tlsAsing = NexoraSim::tlsArguments(asing.path(), false);
     QVERIFY2(!tlsDipercaya.isEmpty() && !tlsAsing.isEmpty(), "openssl made no certificate");
+    QFile manifest(web.filePath(QStringLiteral("version.json")));
+    QVERIFY(manifest.open(QIODevice::WriteOnly));
+    manifest.write(R"({"versi":"99.0.0","build":7,"url":"https://unduh.example/salvaro.zip","sha256":")"
+                   + QByteArray(64, 'a') + "\"}");
+    manifest.close();
+    const QStringList webArgs {QStringLiteral("--update-dir"), web.path(), QStringLiteral("--update-max-age"),
+                               QStringLiteral("0")};
     const QUrl semula = config::apiUrl();
     const auto simpanan = m_store.isi;
     const auto pulihkan = qScopeGuard([&] {
@@ -375,7 +384,7 @@ void TstNexoraApi::lewatHttps()
         m_store.isi = simpanan;
     });
 
-    NexoraSim aman(tlsDipercaya);
+    NexoraSim aman(tlsDipercaya + webArgs);
     QString galat;
     QVERIFY2(aman.start(&galat), qPrintable(galat));
     QVERIFY(config::setApiUrl(aman.apiUrl(QString()).adjusted(QUrl::StripTrailingSlash)));
@@ -384,15 +393,22 @@ void TstNexoraApi::lewatHttps()
                                                     QStringLiteral("kasir123")));
     QCOMPARE(h.session.username, "kasir");
     QCOMPARE(aman.requests(QStringLiteral("Welcome/login")).size(), 1);
+    OpsiUpdater opsi;
+    opsi.manifest = aman.updateUrl(QStringLiteral("version.json"));
+    QCOMPARE(opsi.manifest.scheme(), u"https");
+    const std::optional<InfoUpdate> baru = tunggu(Updater(opsi).cek());
+    QVERIFY(baru.has_value());
+    QCOMPARE(baru->label(), u"99.0.0+7");
 
-    // A server whose certificate nobody vouches for gets no password.
-    NexoraSim palsu(tlsAsing);
+    NexoraSim palsu(tlsAsing + webArgs);
     QVERIFY2(palsu.start(&galat), qPrintable(galat));
     QVERIFY(config::setApiUrl(palsu.apiUrl(QString()).adjusted(QUrl::StripTrailingSlash)));
     const QString sebelum = m_store.isi.value(AuthService::namaSesi);
     QCOMPARE(pesanGagal(AuthService().login(QStringLiteral("QTN"), QStringLiteral("kasir"), QStringLiteral("kasir123"))),
              "Tidak dapat terhubung ke server. Periksa koneksi internet Anda.");
     QCOMPARE(m_store.isi.value(AuthService::namaSesi), sebelum);
+    opsi.manifest = palsu.updateUrl(QStringLiteral("version.json"));
+    QCOMPARE(pesanGagal(Updater(opsi).cek()), "Tidak dapat terhubung ke server pembaruan.");
 }
 
 void TstNexoraApi::cacheDanOffline()

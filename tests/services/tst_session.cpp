@@ -9,6 +9,12 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <wincred.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -49,6 +55,29 @@ QCoro::Task<> ikuti(Jalan &j, QCoro::Task<> t)
     }
     j.selesai = true;
 }
+
+#ifdef Q_OS_WIN
+bool adaDiWindows(const QString &target)
+{
+    PCREDENTIALW c = nullptr;
+    if (!CredReadW(reinterpret_cast<LPCWSTR>(target.utf16()), CRED_TYPE_GENERIC, 0, &c))
+        return false;
+    CredFree(c);
+    return true;
+}
+
+// As QtKeychain files an entry: a generic credential under the bare key, the text in UTF-8.
+bool tulisDiWindows(const QString &target, QByteArray isi)
+{
+    CREDENTIALW c {};
+    c.Type = CRED_TYPE_GENERIC;
+    c.TargetName = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(target.utf16()));
+    c.CredentialBlobSize = DWORD(isi.size());
+    c.CredentialBlob = reinterpret_cast<LPBYTE>(isi.data());
+    c.Persist = CRED_PERSIST_ENTERPRISE;
+    return CredWriteW(&c, 0);
+}
+#endif
 
 } // namespace
 
@@ -282,14 +311,31 @@ void TstSession::keychainSungguhan()
         QFAIL(e.what());
     }
     QCOMPARE(tunggu(store->baca(nama)), std::optional<QString>(QStringLiteral("{\"token\":\"rahasia\"}")));
+#ifdef Q_OS_WIN
+    // Windows keeps one flat list of names for all programs of the user: ours carry our name.
+    QVERIFY(adaDiWindows(u"Salvaro/"_s + nama));
+    QVERIFY(!adaDiWindows(nama));
+#endif
     tunggu(store->hapus(nama));
     QCOMPARE(tunggu(store->baca(nama)), std::optional<QString>());
+#ifdef Q_OS_WIN
+    QVERIFY(!adaDiWindows(u"Salvaro/"_s + nama));
+    // What an earlier version stored under the bare name is found there, and removed.
+    QVERIFY(tulisDiWindows(nama, "{\"token\":\"lama\"}"));
+    QCOMPARE(tunggu(store->baca(nama)), std::optional<QString>());
+    QCOMPARE(tunggu(store->bacaLama(nama)), std::optional<QString>(QStringLiteral("{\"token\":\"lama\"}")));
+    tunggu(store->hapusLama(nama));
+    QVERIFY(!adaDiWindows(nama));
+#endif
 }
 
 // The real store on a session bus whose Secret Service never comes up (its activation outlasts
 // every wait): scripts/test runs this under a bus of its own (tst_session_bus_bisu).
 void TstSession::keychainTakMenjawab()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' credential store is part of the system, not a service that may not come up");
+#endif
     if (qEnvironmentVariableIsEmpty("SALVARO_BUS_BISU"))
         QSKIP("needs a session bus whose Secret Service never answers (the tst_session_bus_bisu test)");
     const auto semula = CredentialStore::batasWaktu();

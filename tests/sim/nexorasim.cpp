@@ -24,22 +24,77 @@ QStringList NexoraSim::tlsArguments(const QString &folder, bool trusted)
 {
     const QString cert = folder + QStringLiteral("/cert.pem");
     const QString key = folder + QStringLiteral("/key.pem");
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
-                   key, QStringLiteral("-out"), cert});
-    if (!openssl.waitForFinished(kWaitMs) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+    const int made = runLinux(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+         QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
+         QStringLiteral("-out"), cert});
+    if (made != 0)
         return {};
     if (trusted) {
+#ifdef Q_OS_WIN
+        if (QProcess::execute(QStringLiteral(PEMBANTU_UJI), {QStringLiteral("percaya"), cert}) != 0)
+            return {};
+#else
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         if (!ssl.addCaCertificates(cert))
             return {};
         QSslConfiguration::setDefaultConfiguration(ssl);
+#endif
     }
     return {QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key};
+}
+
+void NexoraSim::forgetTrusted()
+{
+#ifdef Q_OS_WIN
+    QProcess::execute(QStringLiteral(PEMBANTU_UJI), {QStringLiteral("lupakan")});
+#endif
+}
+
+int NexoraSim::runLinux(const QString &program, const QStringList &arguments, QByteArray *out, QString *error)
+{
+#ifdef Q_OS_WIN
+    const QString broker = qEnvironmentVariable("SALVARO_SIM_BROKER");
+    if (broker.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("SALVARO_SIM_BROKER is not set (run under tests/windows/wine-run)");
+        return -1;
+    }
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(QUrl(broker + QStringLiteral("/run")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const QJsonObject body {{"program", program}, {"args", QJsonArray::fromStringList(arguments)}};
+    QNetworkReply *reply = nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(4 * kWaitMs, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    if (out)
+        *out = answer.value(QStringLiteral("stdout")).toString().toUtf8();
+    if (error)
+        *error = answer.value(QStringLiteral("stderr")).toString(answer.value(QStringLiteral("error")).toString());
+    return answer.value(QStringLiteral("exit")).toInt(-1);
+#else
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(4 * kWaitMs) || process.exitStatus() != QProcess::NormalExit) {
+        if (error)
+            *error = process.errorString();
+        return -1;
+    }
+    if (out)
+        *out = process.readAllStandardOutput();
+    if (error)
+        *error = QString::fromUtf8(process.readAllStandardError());
+    return process.exitCode();
+#endif
 }
 
 NexoraSim::NexoraSim(QStringList arguments)

@@ -20,7 +20,16 @@ public:
     // Makes a throwaway certificate for 127.0.0.1 in `folder` (with the openssl program), trusts it
     // in this process from now on unless `trusted` is false, and gives the arguments that make the
     // server speak HTTPS with it; none when openssl could not make it.
+    // On Windows the certificate is made on the Linux side and trusted the way an administrator
+    // would: in the user's root store, which Schannel reads (until forgetTrusted()).
     static QStringList tlsArguments(const QString &folder, bool trusted = true);
+    // Takes the throwaway certificates out of the Windows root store again; nothing elsewhere.
+    static void forgetTrusted();
+    // Runs a tool of the Linux side (openssl, pdftotext, pdftoppm) and gives its exit code, or -1
+    // when it could not run; its output goes to *out. On Windows the test runner's broker runs it,
+    // with the Windows paths among the arguments mapped.
+    static int runLinux(const QString &program, const QStringList &arguments, QByteArray *out = nullptr,
+                        QString *error = nullptr);
 
     explicit NexoraSim(QStringList arguments = {});
     ~NexoraSim();

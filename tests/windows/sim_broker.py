@@ -6,6 +6,8 @@ this broker over loopback HTTP instead:
   POST /start {"args": [...]}  -> {"id": n, "port": p}   (--port 0 --exit-with-parent added)
   POST /stop?id=n              -> {"exit": code}          (SIGTERM, then SIGKILL: -1)
   GET  /running?id=n           -> {"running": bool}
+  POST /run {"program": p, "args": [...]} -> {"exit": code, "stdout": text, "stderr": text}
+                               (a Linux tool a test needs: openssl, pdftotext, pdftoppm)
 Windows paths among the arguments (C:\\..., Z:/...) are mapped through the prefix's dosdevices.
 The broker writes its port to the file given as the second argument; SIGTERM ends it and every
 simulator it started.
@@ -24,6 +26,8 @@ SIM = sys.argv[1]
 PORT_FILE = sys.argv[2]
 PREFIX = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
 processes = {}
+# The broker listens on loopback only, and still runs nothing but these.
+TOOLS = {"openssl", "pdftotext", "pdftoppm"}
 lock = threading.Lock()
 
 
@@ -82,6 +86,18 @@ class Handler(BaseHTTPRequestHandler):
                 ident = len(processes)
                 processes[ident] = p
             return self.answer(200, {"id": ident, "port": int(line)})
+        if route == "/run":
+            program = body.get("program", "")
+            if program not in TOOLS:
+                return self.answer(403, {"error": "not a test tool: %s" % program})
+            args = [unix_path(a) for a in body.get("args", [])]
+            try:
+                done = subprocess.run([program] + args, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+            except (OSError, subprocess.TimeoutExpired) as e:
+                return self.answer(200, {"exit": -1, "stdout": "", "stderr": str(e)})
+            return self.answer(200, {"exit": done.returncode,
+                                     "stdout": done.stdout.decode("utf-8", "replace"),
+                                     "stderr": done.stderr.decode("utf-8", "replace")})
         if route == "/stop":
             p = self.process()
             if p is None:
