@@ -454,7 +454,7 @@ void TstLocalStore::diskPenuhFileLamaUtuh()
 {
     FolderKecil folder(64);
     if (!folder.siap())
-        QSKIP(FolderKecil::pesanLewati);
+        QSKIP(folder.alasan());
     setDirektoriData(folder.path() + QStringLiteral("/salvaro"));
     DraftStore a(sesi("QTN", "kasir"));
     DraftStore b(sesi("QTN", "kasir2"));

@@ -518,7 +518,7 @@ void TstNexoraApi::jawabanBesarLewatBerkas()
     // A full disk: read where it is, nothing stored and nothing left behind.
     FolderKecil kecil(64);
     if (!kecil.siap())
-        QSKIP("tmpfs tidak dapat dipasang (butuh root)");
+        QSKIP(kecil.alasan());
     const QString dataLama = localstore::direktoriData();
     localstore::setDirektoriData(kecil.path());
     const QByteArray ketiga = jawaban(true, QStringLiteral("c"));

@@ -10,14 +10,15 @@
 
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #endif
 
 /// @brief A folder on a tmpfs of its own, a few KiB big, that a test can fill to the last byte or
-/// make read-only; unmounted when it goes. Mounting needs root (or CAP_SYS_ADMIN): without it
-/// `siap()` is false and the test skips.
+/// make read-only; unmounted when it goes. Mounting needs CAP_SYS_ADMIN (root outside a
+/// container) and Linux: without them `siap()` is false and `alasan()` says why, for the skip.
 class FolderKecil
 {
 public:
@@ -28,8 +29,16 @@ public:
         const QByteArray opsi = "size=" + QByteArray::number(kib) + "k,mode=0700";
         m_siap = m_dir->isValid()
                  && ::mount("tmpfs", QFile::encodeName(m_dir->path()).constData(), "tmpfs", 0, opsi.constData()) == 0;
+        if (!m_siap) {
+            const int e = errno;
+            m_alasan = ::geteuid() == 0
+                           ? "mounting a tmpfs was refused to root (no CAP_SYS_ADMIN, as in a container): "
+                           : "mounting a tmpfs needs CAP_SYS_ADMIN (root): ";
+            m_alasan += m_dir->isValid() ? strerror(e) : "no temporary folder";
+        }
 #else
         Q_UNUSED(kib)
+        m_alasan = "a tmpfs of its own is made on Linux only";
 #endif
     }
 
@@ -75,11 +84,13 @@ public:
 
     void lepas() { QFile::remove(pengisi()); }
 
-    static constexpr const char *pesanLewati = "mounting a tmpfs is not permitted here (needs root or CAP_SYS_ADMIN)";
+    /// Why the folder is not there, for QSKIP.
+    [[nodiscard]] const char *alasan() const { return m_alasan.constData(); }
 
 private:
     [[nodiscard]] QString pengisi() const { return m_dir->path() + QStringLiteral("/.pengisi"); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_siap = false;
+    QByteArray m_alasan;
 };

@@ -556,7 +556,7 @@ void TstPenjualanForm::folderHanyaBacaTerlihatDanDitanyaSaatTutup()
 {
     FolderKecil folder(256);
     if (!folder.siap())
-        QSKIP(FolderKecil::pesanLewati);
+        QSKIP(folder.alasan());
     localstore::setDirektoriData(folder.path() + u"/data"_s);
     auto *c = bukaForm(1);
     PenjualanInput *p = c->items()[0];
@@ -984,7 +984,7 @@ void TstPenjualanForm::tandaTidakTertulisTidakDikirim()
 {
     FolderKecil folder(256);
     if (!folder.siap())
-        QSKIP(FolderKecil::pesanLewati);
+        QSKIP(folder.alasan());
     localstore::setDirektoriData(folder.path() + u"/data"_s);
     const Unit u = unitProyek(m_proyek.id, 21)[20];
     auto *c = bukaForm(1);

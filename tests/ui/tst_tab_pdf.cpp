@@ -1,11 +1,10 @@
 #include "format.h"
+#include "nexorasim.h"
 #include "pdf_jadwal.h"
 #include "penjualan.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,13 +41,15 @@ std::unique_ptr<PenjualanInput> penjualan(int terminUm, bool kpr)
     return p;
 }
 
+// poppler's tools read the PDF on the Linux side, also when a Windows build wrote it (through the
+// test runner's broker under Wine).
 QString jalankan(const QString &program, const QStringList &args)
 {
-    QProcess proses;
-    proses.start(program, args);
-    if (!proses.waitForFinished(30000) || proses.exitCode() != 0)
-        return u"<gagal: "_s + QString::fromUtf8(proses.readAllStandardError()) + u'>';
-    return QString::fromUtf8(proses.readAllStandardOutput());
+    QByteArray keluaran;
+    QString galat;
+    if (NexoraSim::runLinux(program, args, &keluaran, &galat) != 0)
+        return u"<gagal: "_s + galat + u'>';
+    return QString::fromUtf8(keluaran);
 }
 
 } // namespace
@@ -66,16 +67,15 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
-    QString m_pdftotext;
-    QString m_pdftoppm;
+    QString m_tanpaPoppler; // why poppler's tools cannot read the PDF here, or empty
 };
 
 void TstTabPdf::initTestCase()
 {
-    m_pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
-    m_pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
-    if (m_pdftotext.isEmpty() || m_pdftoppm.isEmpty())
-        QSKIP("poppler-utils tidak terpasang (scripts/install-deps)");
+    QString galat;
+    for (const QString &alat : {u"pdftotext"_s, u"pdftoppm"_s})
+        if (m_tanpaPoppler.isEmpty() && NexoraSim::runLinux(alat, {u"-v"_s}, nullptr, &galat) != 0)
+            m_tanpaPoppler = alat + u" cannot run (poppler-utils, scripts/install-deps): "_s + galat.trimmed();
 }
 
 void TstTabPdf::isiPdf_data()
@@ -91,6 +91,8 @@ void TstTabPdf::isiPdf()
 {
     QFETCH(int, terminUm);
     QFETCH(bool, kpr);
+    if (!m_tanpaPoppler.isEmpty())
+        QSKIP(qPrintable(m_tanpaPoppler));
     const auto p = penjualan(terminUm, kpr);
     const DataPdfJadwal d = DataPdfJadwal::dari(*p, u"PT Qirana Tata Nusantara"_s);
     const QList<TerminRow> rows = p->jadwal();
@@ -98,7 +100,7 @@ void TstTabPdf::isiPdf()
     const QString path = m_dir.filePath(u"jadwal-%1.pdf"_s.arg(QTest::currentDataTag()).replace(u' ', u'-'));
     QCOMPARE(tulisPdfJadwal(path, d), QString());
 
-    const QString teks = jalankan(m_pdftotext, {u"-layout"_s, path, u"-"_s});
+    const QString teks = jalankan(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
     const QString rapat = teks.simplified();
     for (const QString &harus :
          {u"PT Qirana Tata Nusantara"_s, u"Green Hill Residence"_s, u"Jadwal Pembayaran"_s, u"Budi Santoso"_s,
@@ -127,11 +129,13 @@ void TstTabPdf::isiPdf()
 
 void TstTabPdf::halamanTergambar()
 {
+    if (!m_tanpaPoppler.isEmpty())
+        QSKIP(qPrintable(m_tanpaPoppler));
     const auto p = penjualan(3, false);
     const QString path = m_dir.filePath(u"gambar.pdf"_s);
     QCOMPARE(tulisPdfJadwal(path, DataPdfJadwal::dari(*p, u"PT Qirana Tata Nusantara"_s)), QString());
     const QString dasar = m_dir.filePath(u"halaman"_s);
-    QCOMPARE(jalankan(m_pdftoppm, {u"-png"_s, u"-r"_s, u"60"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, dasar}),
+    QCOMPARE(jalankan(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"60"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, path, dasar}),
              QString());
     QImage img(dasar + u"-1.png"_s);
     QVERIFY(!img.isNull());

@@ -36,6 +36,9 @@ QFont huruf(double pt, int berat = QFont::Normal)
     QFont f(keluargaHuruf());
     f.setPointSizeF(pt);
     f.setWeight(QFont::Weight(berat));
+    // A page is 72 units to the inch: advances hinted to whole units (Windows' GDI) would set
+    // every letter apart from the next.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
