@@ -128,6 +128,7 @@ private Q_SLOTS:
     void initTestCase();
     void folderDataPribadi();
     void temaSistemMengikutiRegistri();
+    void temaSistemMengikutiSiaran();
     void sumberVersi_data();
     void sumberVersi();
     void barisPerintahKembali_data();
@@ -199,6 +200,51 @@ void TstWindows::temaSistemMengikutiRegistri()
     QVERIFY(!tema.gelap());
     settings.setMode(int(AppSettings::Mode::sistem));
     QVERIFY(tema.gelap());
+}
+
+// Whether this process may make a top-level window (Wine needs an X display for one).
+bool bisaMembuatJendela()
+{
+    HWND h = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    if (h)
+        DestroyWindow(h);
+    return h != nullptr;
+}
+
+// The user switches apps between light and dark while the program runs: another program sets
+// the value and tells every window, as Windows' settings do.
+void TstWindows::temaSistemMengikutiSiaran()
+{
+    QSettings reg(kunciTema, QSettings::NativeFormat);
+    const QVariant lama = reg.value(u"AppsUseLightTheme"_s);
+    auto pulihkan = qScopeGuard([&] {
+        if (lama.isValid())
+            reg.setValue(u"AppsUseLightTheme"_s, lama);
+        else
+            reg.remove(u"AppsUseLightTheme"_s);
+        reg.sync();
+    });
+    reg.setValue(u"AppsUseLightTheme"_s, 1);
+    reg.sync();
+    AppSettings settings(std::make_unique<PreferensiMemori>());
+    settings.setMode(int(AppSettings::Mode::sistem));
+    TemaAktif tema(&settings);
+    tema.keAplikasi();
+    QVERIFY(!tema.gelap());
+    if (!bisaMembuatJendela())
+        QSKIP("no top-level window can be made here (Wine without an X display): the tst_windows_tema test runs "
+              "this under Xvfb");
+
+    for (const bool gelap : {true, false}) {
+        QProcess siar;
+        siar.start(QStringLiteral(PEMBANTU_UJI), {u"tema"_s, gelap ? u"0"_s : u"1"_s});
+        QVERIFY(siar.waitForStarted());
+        // The broadcast waits for this thread's windows, so the event loop runs meanwhile.
+        QTRY_COMPARE_WITH_TIMEOUT(tema.gelap(), gelap, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(siar.state(), QProcess::NotRunning, 15000);
+        QCOMPARE(siar.exitCode(), 0);
+    }
 }
 
 void TstWindows::sumberVersi_data()

@@ -8,6 +8,10 @@
 #include <QQmlEngine>
 #include <QSettings>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace skemaSistem {
@@ -27,6 +31,51 @@ bool gelap()
 } // namespace skemaSistem
 
 namespace {
+
+#ifdef Q_OS_WIN
+/// @brief A hidden top-level window that hears Windows tell every top-level window of a switch
+/// between light and dark apps (WM_SETTINGCHANGE "ImmersiveColorSet"): Qt 6.4 passes that on only
+/// with its dark-mode option, and never without a native window of its own (offscreen).
+class PengamatSkema final : public QObject
+{
+public:
+    explicit PengamatSkema(TemaAktif *tema)
+        : QObject(tema)
+    {
+        static const bool terdaftar = [] {
+            WNDCLASSW wc {};
+            wc.lpfnWndProc = proc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"SalvaroSkemaSistem";
+            return RegisterClassW(&wc) != 0;
+        }();
+        if (terdaftar)
+            m_hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"SalvaroSkemaSistem", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (m_hwnd)
+            SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tema));
+    }
+    ~PengamatSkema() override
+    {
+        if (m_hwnd)
+            DestroyWindow(m_hwnd);
+    }
+    PengamatSkema(const PengamatSkema &) = delete;
+    PengamatSkema &operator=(const PengamatSkema &) = delete;
+
+private:
+    static LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM w, LPARAM l)
+    {
+        if (msg == WM_SETTINGCHANGE && l && lstrcmpiW(reinterpret_cast<LPCWSTR>(l), L"ImmersiveColorSet") == 0)
+            if (auto *tema = reinterpret_cast<TemaAktif *>(GetWindowLongPtrW(h, GWLP_USERDATA)))
+                // The message may come in the middle of another window's message loop.
+                QMetaObject::invokeMethod(tema, &TemaAktif::segarkanSistem, Qt::QueuedConnection);
+        return DefWindowProcW(h, msg, w, l);
+    }
+
+    HWND m_hwnd = nullptr;
+};
+#endif
 
 TemaAktif *&satu()
 {
@@ -51,6 +100,9 @@ TemaAktif::TemaAktif(AppSettings *settings, QObject *parent)
     connect(m_settings, &AppSettings::berubah, this, [this] { bangun(true); });
     if (qApp)
         qApp->installEventFilter(this);
+#ifdef Q_OS_WIN
+    new PengamatSkema(this);
+#endif
     bangun(false);
 }
 
