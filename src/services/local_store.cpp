@@ -55,6 +55,18 @@ void setDirektoriData(const QString &dir)
     direktoriKhusus() = dir;
 }
 
+QString direktoriCache()
+{
+    if (!direktoriKhusus().isEmpty())
+        return direktoriKhusus();
+#ifdef Q_OS_WIN
+    // Tens of megabytes of stored answers must not travel with a roaming profile.
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+#else
+    return direktoriData();
+#endif
+}
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -97,9 +109,9 @@ void hanyaPemilik(const QString &dir)
 bool siapkanDirektori(const QString &dir)
 {
     static QMutex kunci;
-    static QString siap;
+    static QStringList siap;
     const QMutexLocker terkunci(&kunci);
-    if (dir == siap && QFileInfo::exists(dir))
+    if (siap.contains(dir) && QFileInfo::exists(dir))
         return false;
     QDir().mkpath(dir);
 #ifdef Q_OS_WIN
@@ -107,9 +119,27 @@ bool siapkanDirektori(const QString &dir)
 #else
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 #endif
-    siap = dir;
+    siap.append(dir);
     return true;
 }
+
+#ifdef Q_OS_WIN
+// Earlier versions kept their stored answers in the roaming folder: moved once (a rename, so they
+// keep their times), or dropped where a newer one is already in place.
+void pindahkanCacheLama(const QString &tujuan)
+{
+    const QString asal = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (asal.isEmpty() || QDir(asal) == QDir(tujuan))
+        return;
+    QDirIterator it(asal, {QStringLiteral("cache_*.json")}, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString lama = it.next();
+        const QString baru = QDir(tujuan).filePath(it.fileName());
+        if (QFileInfo::exists(baru) || !QFile::rename(lama, baru))
+            QFile::remove(lama);
+    }
+}
+#endif
 
 // A process killed while it wrote a stored answer leaves its temporary file beside it ("cache_….json."
 // and a suffix: a big answer's, or QSaveFile's), as big as the answer. The first use of the folder
@@ -134,6 +164,19 @@ QString _file(const QString &nama)
     const QString dir = direktoriData();
     if (siapkanDirektori(dir))
         _serial([dir] { hapusSisa(dir); });
+    return QDir(dir).filePath(nama);
+}
+
+QString _fileCache(const QString &nama)
+{
+    const QString dir = direktoriCache();
+    if (siapkanDirektori(dir)) {
+#ifdef Q_OS_WIN
+        if (direktoriKhusus().isEmpty())
+            pindahkanCacheLama(dir);
+#endif
+        _serial([dir] { hapusSisa(dir); });
+    }
     return QDir(dir).filePath(nama);
 }
 
@@ -281,7 +324,7 @@ QString _nama(const QString &kunci)
 
 QFuture<std::optional<Tersimpan>> baca(const QString &kunci)
 {
-    const QString path = _file(_nama(kunci));
+    const QString path = _fileCache(_nama(kunci));
     return QtConcurrent::run([path]() -> std::optional<Tersimpan> {
         latar::rendahkan();
         QFile f(path);
@@ -296,7 +339,7 @@ QFuture<std::optional<Tersimpan>> baca(const QString &kunci)
 
 QFuture<void> tulis(const QString &kunci, const QByteArray &teks)
 {
-    const QString path = _file(_nama(kunci));
+    const QString path = _fileCache(_nama(kunci));
     // An empty answer would only hide the last good one.
     if (teks.trimmed().isEmpty())
         return QtFuture::makeReadyFuture();
@@ -319,7 +362,7 @@ std::shared_ptr<Calon> Calon::tulis(const QString &kunci, const QByteArray &teks
     std::shared_ptr<Calon> c(new Calon);
     c->d = std::make_unique<Data>();
     Data &d = *c->d;
-    d.tujuan = _file(_nama(kunci));
+    d.tujuan = _fileCache(_nama(kunci));
     // Beside the stored answer, so that putting it in place is a rename; open to its owner only.
     // (Not a QTemporaryFile: it keeps its file open after close(), and Windows renames no open file.)
     if (teks.isEmpty())

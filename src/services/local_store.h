@@ -22,6 +22,12 @@ void setDirektoriData(const QString &dir);
 /// Path of a file of the data directory; creates the directory when it is missing.
 [[nodiscard]] QString _file(const QString &nama);
 
+/// Where the stored answers lie: the data directory, except on Windows, where it is the local
+/// (not roaming) application-data folder unless a data directory was set.
+[[nodiscard]] QString direktoriCache();
+/// Path of a stored answer's file, as _file.
+[[nodiscard]] QString _fileCache(const QString &nama);
+
 /// The pool of the write queue: one thread, so jobs run strictly in the order queued.
 QThreadPool *_antrian();
 

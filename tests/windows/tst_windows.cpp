@@ -4,6 +4,7 @@
 #include "local_store.h"
 #include "preferensi_memori.h"
 #include "tema.h"
+#include "tunggu.h"
 #include "update.h"
 
 #include <QDeadlineTimer>
@@ -129,6 +130,7 @@ private Q_SLOTS:
     void folderDataPribadi();
     void temaSistemMengikutiRegistri();
     void temaSistemMengikutiSiaran();
+    void cacheDiFolderLokal();
     void sumberVersi_data();
     void sumberVersi();
     void barisPerintahKembali_data();
@@ -200,6 +202,47 @@ void TstWindows::temaSistemMengikutiRegistri()
     QVERIFY(!tema.gelap());
     settings.setMode(int(AppSettings::Mode::sistem));
     QVERIFY(tema.gelap());
+}
+
+// Stored answers stay on this machine (the local application-data folder); drafts roam with the
+// profile as before, and what an earlier version stored in the roaming folder is moved once.
+void TstWindows::cacheDiFolderLokal()
+{
+    localstore::setDirektoriData(QString());
+    const QString roaming = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString lokal = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY2(lokal.contains(u"/AppData/Local/"_s, Qt::CaseInsensitive), qPrintable(lokal));
+    QVERIFY2(roaming.contains(u"/AppData/Roaming/"_s, Qt::CaseInsensitive), qPrintable(roaming));
+
+    const QString kunciLama = localstore::ApiCache::kunci(u"QTN"_s, u"Tag/getAll"_s, {{u"uji"_s, u"lama"_s}});
+    const QString kunciBaru = localstore::ApiCache::kunci(u"QTN"_s, u"Tag/getAll"_s, {{u"uji"_s, u"baru"_s}});
+    const QString namaLama = localstore::ApiCache::_nama(kunciLama);
+    const QString namaBaru = localstore::ApiCache::_nama(kunciBaru);
+    const auto bersihkan = qScopeGuard([&] {
+        for (const QString &d : {roaming, lokal})
+            for (const QString &n : {namaLama, namaBaru})
+                QFile::remove(QDir(d).filePath(n));
+    });
+    QDir().mkpath(roaming);
+    QFile lama(QDir(roaming).filePath(namaLama));
+    QVERIFY(lama.open(QIODevice::WriteOnly));
+    lama.write(R"({"tag":[]})");
+    lama.close();
+    const QDateTime waktu = QDateTime::currentDateTime().addDays(-2);
+    QVERIFY(lama.open(QIODevice::ReadWrite) && lama.setFileTime(waktu, QFileDevice::FileModificationTime));
+    lama.close();
+
+    const auto dibaca = tunggu(localstore::ApiCache::baca(kunciLama));
+    QVERIFY(dibaca.has_value());
+    QCOMPARE(dibaca->teks, R"({"tag":[]})");
+    QCOMPARE(dibaca->waktu.toSecsSinceEpoch(), waktu.toSecsSinceEpoch());
+    QVERIFY(QFile::exists(QDir(lokal).filePath(namaLama)));
+    QVERIFY(!QFile::exists(QDir(roaming).filePath(namaLama)));
+
+    tunggu(localstore::ApiCache::tulis(kunciBaru, R"({"tag":[1]})"));
+    QVERIFY(QFile::exists(QDir(lokal).filePath(namaBaru)));
+    QVERIFY(!QFile::exists(QDir(roaming).filePath(namaBaru)));
+    QCOMPARE(QFileInfo(localstore::_file(u"drafts.json"_s)).absolutePath(), QFileInfo(roaming).absoluteFilePath());
 }
 
 // Whether this process may make a top-level window (Wine needs an X display for one).
