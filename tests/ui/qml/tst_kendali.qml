@@ -27,6 +27,20 @@ Item {
         DatePickerDialog { }
     }
     Component {
+        id: rentangUji
+        DateRangeDialog { batasAwal: new Date(2020, 0, 1); batasAkhir: new Date(2026, 11, 31) }
+    }
+    Component {
+        id: dropdownUji
+        PilihanDropdown {
+            width: 320
+            label: "Cara Pembayaran *"
+            opsi: [{ nilai: "1", teks: "Tunai Keras" }, { nilai: "2", teks: "Tunai Bertahap" },
+                   { nilai: "3", teks: "KPR" }]
+            nilai: "1"
+        }
+    }
+    Component {
         id: tepiUji
         TepiJendela { anchors.fill: parent }
     }
@@ -274,6 +288,104 @@ Item {
             verify(p.width >= p.contentItem.implicitWidth, p.width + " < " + p.contentItem.implicitWidth)
             // Every day's 34 px circle fits its cell.
             verify(hari(p, 15, 8).width >= 34)
+        }
+    }
+
+    TestCase {
+        name: "DateRange"
+        when: windowShown
+
+        function diKursor(p) {
+            return cariSemua(p.contentItem, (i) => i.dikursor === true && i.visible && i.opacity > 0)
+        }
+
+        // The range by keyboard: the months have the keys when the dialog opens; the keys move as in
+        // the date picker, never out of the range, the months follow, Enter takes the start, then
+        // the end, and a third Enter saves.
+        function test_keyboard_data() {
+            return [
+                { tag: "Right, Down", awal: new Date(2026, 11, 10), tombol: [Qt.Key_Return, Qt.Key_Right, Qt.Key_Down, Qt.Key_Return],
+                  hasil: ["10/12/2026", "18/12/2026"] },
+                { tag: "awal tengah malam UTC", awal: new Date(Date.UTC(2026, 11, 10)), tombol: [Qt.Key_Return, Qt.Key_Right, Qt.Key_Down, Qt.Key_Return],
+                  hasil: ["10/12/2026", "18/12/2026"] },
+                { tag: "PageDown melewati bulan kedua", awal: new Date(2026, 9, 15), tombol: [Qt.Key_PageDown, Qt.Key_PageDown, Qt.Key_Return, Qt.Key_End, Qt.Key_Return],
+                  hasil: ["15/12/2026", "20/12/2026"] },
+                { tag: "PageUp, Home, PageDown", awal: new Date(2026, 11, 18), tombol: [Qt.Key_PageUp, Qt.Key_Home, Qt.Key_Return, Qt.Key_PageDown, Qt.Key_Return],
+                  hasil: ["16/11/2026", "16/12/2026"] },
+                { tag: "ujung sebelum awal jadi awal", awal: new Date(2026, 11, 10), tombol: [Qt.Key_Return, Qt.Key_Left, Qt.Key_Left, Qt.Key_Return, Qt.Key_Right, Qt.Key_Return],
+                  hasil: ["08/12/2026", "09/12/2026"] },
+                { tag: "tidak lewat batas akhir", awal: new Date(2026, 11, 30), tombol: [Qt.Key_Return, Qt.Key_Down, Qt.Key_PageDown, Qt.Key_Return],
+                  hasil: ["30/12/2026", "31/12/2026"] },
+                { tag: "tidak lewat batas awal", awal: new Date(2020, 0, 2), tombol: [Qt.Key_PageUp, Qt.Key_Return, Qt.Key_Right, Qt.Key_Return],
+                  hasil: ["01/01/2020", "02/01/2020"] },
+            ]
+        }
+        function test_keyboard(d) {
+            const p = createTemporaryObject(rentangUji, akar, { awal: d.awal, akhir: d.awal })
+            const dipilih = []
+            p.dipilih.connect((a, b) => dipilih.push(Kit.dmy(a), Kit.dmy(b)))
+            p.open()
+            tryVerify(() => p.opened)
+            const kalender = findChild(p.contentItem, "kalenderRentang")
+            tryVerify(() => kalender.activeFocus)
+            for (const t of d.tombol) {
+                keyClick(t)
+                // The day the keys are on is always in one of the two months shown.
+                compare(diKursor(p).length, 1, "setelah tombol " + t)
+            }
+            compare(findChild(p.contentItem, "teksRentang").text, d.hasil[0] + " – " + d.hasil[1])
+            verify(findChild(p.contentItem, "tombolSimpan").activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(dipilih, d.hasil)
+            tryVerify(() => !p.visible)
+        }
+    }
+
+    TestCase {
+        name: "Dropdown"
+        when: windowShown
+
+        function luminans(c) {
+            const f = (v) => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * f(c.r) + 0.7152 * f(c.g) + 0.0722 * f(c.b)
+        }
+        function kontras(a, b) {
+            const x = luminans(a), y = luminans(b)
+            return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05)
+        }
+
+        function test_sorot_data() {
+            return [
+                { tag: "terang", mode: 1, permukaan: "#ffffff" },
+                { tag: "gelap", mode: 2, permukaan: "#1c1c1e" },
+            ]
+        }
+        // The entry the arrow keys are on stands out from the list's surface, and its text reads on it.
+        function test_sorot(d) {
+            SettingsScope.of.setMode(d.mode)
+            tryVerify(() => Qt.colorEqual(Tema.tok.surface, d.permukaan))
+            const k = createTemporaryObject(dropdownUji, akar, { x: 20, y: 20 })
+            k.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryVerify(() => k.popup.opened)
+            keyClick(Qt.Key_Down)
+            compare(k.highlightedIndex, 1)
+            const baris = k.popup.contentItem.itemAtIndex(1)
+            verify(baris.highlighted)
+            waitForRendering(k.popup.contentItem)
+            const gambar = grabImage(akar)
+            const latar = baris.mapToItem(akar, 4, baris.height / 2)
+            const permukaan = k.popup.contentItem.mapToItem(akar, -3, 2)
+            const warnaLatar = gambar.pixel(latar.x, latar.y)
+            const warnaPermukaan = gambar.pixel(permukaan.x, permukaan.y)
+            // A filled selection, so less than a line needs (a fill was 1.1 : 1, white on white).
+            verify(kontras(warnaLatar, warnaPermukaan) >= 2,
+                   "sorot " + warnaLatar + " di atas " + warnaPermukaan)
+            verify(kontras(baris.contentItem.color, warnaLatar) >= 4.5,
+                   "teks " + baris.contentItem.color + " di atas " + warnaLatar)
+            keyClick(Qt.Key_Escape)
+            SettingsScope.of.setMode(1)
+            tryVerify(() => Qt.colorEqual(Tema.tok.surface, "#ffffff"))
         }
     }
 

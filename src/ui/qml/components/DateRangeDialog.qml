@@ -35,6 +35,36 @@ Popup {
         }
     }
     function teks(d) { return d === null ? "…" : Kit.dmy(d) }
+
+    // The day the keys are on, at local midnight: the start, or the first day that can be chosen.
+    readonly property date _batasAwal: Kit.hariLokal(batasAwal)
+    readonly property date _batasAkhir: Kit.hariLokal(batasAkhir)
+    property date kursor: dalamRentang(awal) ? Kit.hariLokal(awal) : _batasAwal
+    // The months follow the day the keys move to: it shows in the first month or the second.
+    function keKursor(d) {
+        kursor = d
+        const n = d.getFullYear() * 12 + d.getMonth()
+        const kiri = tahun * 12 + bulan
+        if (n < kiri || n > kiri + 1) {
+            const m = n < kiri ? n : n - 1
+            tahun = Math.floor(m / 12)
+            bulan = m % 12
+        }
+    }
+    function tombolKalender(event) {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            klik(kursor)
+            // With both ends chosen the next Enter saves them.
+            if (selesai !== null)
+                tombolSimpan.forceActiveFocus(Qt.TabFocusReason)
+            return true
+        }
+        const t = Kit.langkahKalender(kursor, event.key, _batasAwal, _batasAkhir)
+        if (isNaN(t.getTime()))
+            return false
+        keKursor(t)
+        return true
+    }
     function geser(n) {
         let m = bulan + n, y = tahun
         while (m < 0) { m += 12; y -= 1 }
@@ -79,9 +109,23 @@ Popup {
         }
 
         RowLayout {
+            id: kalender
+            objectName: "kalenderRentang"
             Layout.fillWidth: true
             Layout.margins: 12
             spacing: 12
+            // The months have the keys, as in every calendar: arrows by a day and a week, PageUp and
+            // PageDown by a month, Home/End to the week's ends, Enter takes the start, then the end.
+            focus: true
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Table
+            Accessible.name: Kit.tanggalPanjang(dialog.kursor)
+            // The day the keys are on gets a ring once they are used.
+            property bool kunciDipakai: false
+            Keys.onPressed: (event) => {
+                kunciDipakai = true
+                event.accepted = dialog.tombolKalender(event)
+            }
             ToolButton {
                 icon.name: "chevron_left"
                 Accessible.name: "Bulan sebelumnya"
@@ -131,9 +175,11 @@ Popup {
                                                           || (dialog.selesai !== null && t === dialog.hari(dialog.selesai))
                             readonly property bool dalam: dialog.mulai !== null && dialog.selesai !== null
                                                           && t > dialog.hari(dialog.mulai) && t < dialog.hari(dialog.selesai)
+                            readonly property bool dikursor: sel.model.month === grid.month && t === dialog.kursor.getTime()
                             // Days of the neighbouring months keep their cell but are not shown.
                             opacity: sel.model.month === grid.month ? 1 : 0
                             enabled: bisa
+                            focusPolicy: Qt.NoFocus
                             implicitHeight: 36
                             onClicked: dialog.klik(sel.model.date)
                             background: Item {
@@ -148,8 +194,10 @@ Popup {
                                     anchors.centerIn: parent
                                     width: 32; height: 32; radius: 16
                                     color: sel.ujung ? Tema.tok.accent : (sel.hovered ? Tema.tok.fill : "transparent")
-                                    border.width: sel.model.today && !sel.ujung ? 1 : 0
-                                    border.color: Tema.tok.accent
+                                    border.width: sel.dikursor && kalender.activeFocus && kalender.kunciDipakai ? 2
+                                                : (sel.model.today && !sel.ujung ? 1 : 0)
+                                    border.color: sel.dikursor && kalender.activeFocus && kalender.kunciDipakai
+                                                  ? (sel.ujung ? Tema.tok.text : Tema.tok.fokus) : Tema.tok.accent
                                 }
                             }
                             contentItem: Label {
@@ -178,6 +226,7 @@ Popup {
             Item { Layout.fillWidth: true }
             Button { objectName: "tombolBatal"; text: "Batal"; flat: true; onClicked: dialog.close() }
             Button {
+                id: tombolSimpan
                 objectName: "tombolSimpan"
                 text: "Simpan"
                 highlighted: true

@@ -18,15 +18,17 @@ T.ItemDelegate {
         textFormat: Text.PlainText
         text: control.text
         font: control.font
-        color: control.enabled ? Tema.tok.text : Tema.tok.textTertiary
+        color: !control.enabled ? Tema.tok.textTertiary : (control.highlighted ? Tema.tok.onAccent : Tema.tok.text)
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
     }
 
     background: Rectangle {
         implicitHeight: 44
-        // `highlighted` marks the row the arrow keys are on in drop-down lists.
-        color: control.down ? Tema.tok.fillStrong
-             : (control.highlighted || control.hovered || control.visualFocus ? Tema.tok.fill : "transparent")
+        // `highlighted` marks the row the arrow keys are on in drop-down lists: drawn as a selection,
+        // since a fill is white on white over the list's surface.
+        color: control.highlighted && control.enabled ? Tema.tok.accent
+             : control.down ? Tema.tok.fillStrong
+             : (control.hovered || control.visualFocus ? Tema.tok.fill : "transparent")
     }
 }

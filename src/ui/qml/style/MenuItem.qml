@@ -18,7 +18,7 @@ T.MenuItem {
         textFormat: Text.PlainText
         text: control.text
         font: control.font
-        color: control.enabled ? Tema.tok.text : Tema.tok.textTertiary
+        color: !control.enabled ? Tema.tok.textTertiary : (control.highlighted ? Tema.tok.onAccent : Tema.tok.text)
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
     }
@@ -27,6 +27,8 @@ T.MenuItem {
         implicitWidth: 180
         implicitHeight: 40
         radius: 8
-        color: control.highlighted ? Tema.tok.fill : "transparent"
+        // The entry under the keys (or the pointer) stands out from the surface as a selection
+        // does: a fill would be white on white.
+        color: !control.highlighted ? "transparent" : (control.enabled ? Tema.tok.accent : Tema.tok.fill)
     }
 }
