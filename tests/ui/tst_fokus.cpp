@@ -4,20 +4,25 @@
 #include "draf_controller.h"
 #include "draft_store.h"
 #include "errors.h"
+#include "home_controller.h"
 #include "local_store.h"
 #include "login_controller.h"
 #include "navigator.h"
 #include "penjualan.h"
+#include "picker_cari.h"
 #include "plugin_qml.h"
 #include "rantai_fokus.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QPromise>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <QCoroTask>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +33,26 @@ void ketik(QWindow *w, const QString &teks)
 {
     for (const QChar c : teks)
         QTest::keyClick(w, c.toLatin1());
+}
+
+using PickerMarketing = PickerCariT<MarketingItem>;
+
+PickerMarketing::Pengaturan aturMarketing(std::function<QFuture<QList<MarketingItem>>()> muat)
+{
+    PickerMarketing::Pengaturan p;
+    p.title = u"Pilih Marketing"_s;
+    p.hint = u"Cari nama marketing atau grup…"_s;
+    p.load = std::move(muat);
+    p.searchText = [](const MarketingItem &m) { return m.kry_nm + u' ' + m.kry_group; };
+    p.itemBuilder = [](const MarketingItem &m) { return BarisPicker{m.kry_nm, {}, {}, m.kry_group}; };
+    p.groupOf = [](const MarketingItem &m) { return m.kry_group; };
+    p.loadGroups = [] { return QtFuture::makeReadyFuture(QStringList{u"Alpha"_s, u"Beta"_s}); };
+    return p;
+}
+
+QList<MarketingItem> duaGrup()
+{
+    return {MarketingItem{u"1"_s, u"Ani"_s, u"Alpha"_s, {}, {}}, MarketingItem{u"2"_s, u"Budi"_s, u"Beta"_s, {}, {}}};
 }
 
 } // namespace
@@ -54,6 +79,10 @@ private Q_SLOTS:
     void drafTabSetelahMundur_data();
     void drafTabSetelahMundur();
     void drafDialogHapus();
+    void pickerCobaLagi();
+    void pickerChipGrup_data();
+    void pickerChipGrup();
+    void berandaSetelahKembali();
 
 private:
     QQuickItem *fokus() const { return m_jendela->activeFocusItem(); }
@@ -70,6 +99,16 @@ private:
         return nullptr;
     }
     QObject *bukaDialog(const char *fungsi);
+    // The search picker over `p`, in the frame every dialog opens in.
+    bool bukaPicker(PickerCari *p);
+    bool dialogTerbuka() const
+    {
+        const QList<QObject *> semua = m_jendela->findChildren<QObject *>();
+        return std::any_of(semua.cbegin(), semua.cend(), [](const QObject *o) {
+            return QByteArray(o->metaObject()->className()).startsWith("BingkaiDialog")
+                   && o->property("opened").toBool();
+        });
+    }
     QQuickItem *bukaLayar(const QString &nama, QObject *ctrl);
     // Presses `tombol` `n` times and notes where each press put the keys.
     QStringList tekan(Qt::Key tombol, int n);
@@ -105,6 +144,10 @@ ApplicationWindow {
             o.ctrl = ctrl
         return tumpukan.push(o)
     }
+    // Another screen on top, and back.
+    function dorongLain() { return tumpukan.push(lain) }
+    function kembali() { tumpukan.pop() }
+    Component { id: lain; TextField { objectName: "medanLain"; focus: true } }
     StackView { id: tumpukan; anchors.fill: parent; focus: true }
 }
 )", QUrl(u"qrc:/uji-fokus.qml"_s));
@@ -409,6 +452,127 @@ void TstFokus::drafDialogHapus()
     QCOMPARE(c->jumlahDraf(), 3);
     // Back on the screen the keys are where the user left them.
     QTRY_COMPARE(namaFokus(), u"tombolHapus"_s);
+}
+
+bool TstFokus::bukaPicker(PickerCari *p)
+{
+    QQmlComponent c(m_env->engine.get());
+    c.setData("import QtQuick\nimport Salvaro\nQtObject {\n  id: uji\n  property var picker\n"
+              "  property Component isi: Component { SearchPicker { picker: uji.picker } }\n"
+              "  function buka(layar) { return Dialogs.tampilDialog(isi, layar, {}) }\n}",
+              QUrl(u"qrc:/uji-picker.qml"_s));
+    QObject *o = c.createWithInitialProperties({{u"picker"_s, QVariant::fromValue<QObject *>(p)}});
+    if (!o) {
+        qWarning().noquote() << c.errorString();
+        return false;
+    }
+    o->setParent(m_jendela.get());
+    QVariant bingkai;
+    return QMetaObject::invokeMethod(o, "buka", Q_RETURN_ARG(QVariant, bingkai),
+                                     Q_ARG(QVariant, QVariant::fromValue<QObject *>(m_jendela->contentItem())));
+}
+
+// After "Coba lagi" the button hides while the list loads: the keys are in the search, and what is
+// typed there filters the list once it came.
+void TstFokus::pickerCobaLagi()
+{
+    int panggil = 0;
+    QPromise<QList<MarketingItem>> kedua;
+    PickerMarketing m(aturMarketing([&]() -> QFuture<QList<MarketingItem>> {
+        if (++panggil == 1) {
+            QPromise<QList<MarketingItem>> p;
+            p.start();
+            p.setException(std::make_exception_ptr(ApiException(u"Tidak dapat terhubung ke server."_s)));
+            p.finish();
+            return p.future();
+        }
+        kedua.start();
+        return kedua.future();
+    }));
+    QVERIFY(bukaPicker(&m));
+    // Once the frame has opened: it hands its first control the keys then once more.
+    QTRY_VERIFY(dialogTerbuka());
+    QTRY_COMPARE(namaFokus(), u"cariPicker"_s);
+    QTRY_VERIFY(!m.galat().isEmpty());
+    for (int i = 0; i < 10 && namaFokus() != u"cobaLagi"_s; ++i)
+        QTest::keyClick(m_jendela.get(), Qt::Key_Tab);
+    QCOMPARE(namaFokus(), u"cobaLagi"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Space);
+    QTRY_VERIFY(m.loading());
+    QTRY_COMPARE(namaFokus(), u"cariPicker"_s);
+    ketik(m_jendela.get(), u"bu"_s);
+    kedua.addResult(duaGrup());
+    kedua.finish();
+    QTRY_VERIFY(m.termuat());
+    ketik(m_jendela.get(), u"di"_s);
+    QCOMPARE(m.query(), u"budi"_s);
+    QCOMPARE(m.jumlah(), 1);
+    QCOMPARE(namaFokus(), u"cariPicker"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Escape);
+}
+
+void TstFokus::pickerChipGrup_data()
+{
+    QTest::addColumn<int>("pilih");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// The group row is one Tab stop after the search: Left/Right go along the chips, each heard by its
+// group, and Space or Enter chooses the one the keys are on.
+void TstFokus::pickerChipGrup()
+{
+    QFETCH(int, pilih);
+    PickerMarketing m(aturMarketing([] { return QtFuture::makeReadyFuture(duaGrup()); }));
+    QVERIFY(bukaPicker(&m));
+    QTRY_VERIFY(dialogTerbuka());
+    QTRY_COMPARE(namaFokus(), u"cariPicker"_s);
+    QTRY_COMPARE(m.grup(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+    QTRY_VERIFY(cariItem(u"barisGrup"_s) && cariItem(u"barisGrup"_s)->isVisible());
+    QTest::keyClick(m_jendela.get(), Qt::Key_Tab);
+    QCOMPARE(namaFokus(), u"barisGrup"_s);
+    QCOMPARE(infoAksesibel(fokus()).nama, u"Semua grup"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Right);
+    QCOMPARE(infoAksesibel(fokus()).nama, u"Alpha"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key(pilih));
+    QCOMPARE(m.grupDipilih(), u"Alpha"_s);
+    QCOMPARE(m.jumlah(), 1);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Right);
+    QTest::keyClick(m_jendela.get(), Qt::Key(pilih));
+    QCOMPARE(m.grupDipilih(), u"Beta"_s);
+    // Back into the row from the search, the keys are on the chosen chip.
+    QTest::keyClick(m_jendela.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(namaFokus(), u"cariPicker"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Tab);
+    QCOMPARE(infoAksesibel(fokus()).nama, u"Beta"_s);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Left);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Left);
+    QTest::keyClick(m_jendela.get(), Qt::Key(pilih));
+    QCOMPARE(m.grupDipilih(), QString());
+    QCOMPARE(m.jumlah(), 2);
+    QTest::keyClick(m_jendela.get(), Qt::Key_Escape);
+}
+
+// The home screen has the keys on a card when it shows, and again when the screen it opened closes.
+void TstFokus::berandaSetelahKembali()
+{
+    // Lives as long as the page, which goes with the window.
+    auto &h = *new HomeController(m_jendela.get());
+    h.setFungsiJabatan([](UserSession) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    QVERIFY(bukaLayar(u"HomeScreen"_s, &h));
+    UserSession s;
+    s.username = u"kasir"_s;
+    s.company = u"QTN"_s;
+    h.buka(s);
+    QTRY_VERIFY(h.jabatanSelesai());
+    QTRY_COMPARE(namaFokus(), u"kartuBooking"_s);
+    QVERIFY(fokus()->property("visualFocus").toBool());
+    QVariant v;
+    QVERIFY(QMetaObject::invokeMethod(m_jendela.get(), "dorongLain", Q_RETURN_ARG(QVariant, v)));
+    QTRY_COMPARE(namaFokus(), u"medanLain"_s);
+    QVERIFY(QMetaObject::invokeMethod(m_jendela.get(), "kembali"));
+    QTRY_COMPARE(namaFokus(), u"kartuBooking"_s);
+    QVERIFY(fokus()->property("visualFocus").toBool());
 }
 
 QTEST_MAIN(TstFokus)

@@ -64,11 +64,23 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: dlg.picker ? [""].concat(Array.from(dlg.picker.grup)) : []
+            // One Tab stop for the row: Left/Right move between the chips, Space/Enter choose.
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            highlightMoveDuration: 0
+            Accessible.role: Accessible.List
+            Accessible.name: "Grup"
+            onActiveFocusChanged: {
+                if (activeFocus && dlg.picker)
+                    currentIndex = Math.max(0, model.indexOf(dlg.picker.grupDipilih))
+            }
             delegate: ChipGrup {
                 required property string modelData
+                required property int index
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 label: modelData === "" ? "Semua grup" : modelData
                 terpilih: dlg.picker !== null && dlg.picker.grupDipilih === modelData
+                sorot: ListView.isCurrentItem && barisGrup.activeFocus
                 onClicked: dlg.picker.grupDipilih = modelData
             }
         }
@@ -98,7 +110,12 @@ Rectangle {
                 visible: dlg.picker !== null && !dlg.picker.termuat
                 loading: dlg.picker !== null && dlg.picker.loading
                 galat: dlg.picker ? dlg.picker.galat : ""
-                onCobaLagi: dlg.picker.muatUlang()
+                // The button hides while the list loads again: the keys go to the search, where
+                // typing meanwhile still counts.
+                onCobaLagi: {
+                    cari.forceActiveFocus(Qt.OtherFocusReason)
+                    dlg.picker.muatUlang()
+                }
             }
 
             Kosong {

@@ -12,7 +12,9 @@ Item {
     Connections {
         target: layar.ctrl
         function onMintaPrompt() {
+            layar._bertanya = true
             Dialogs.tanyaPenjualanHariIni(layar, function (n) {
+                layar._bertanya = false
                 layar.ctrl.jawabPrompt(n)
                 // Without a sale to enter the user stays here: the keys go to the first card.
                 Qt.callLater(layar.fokusKartu)
@@ -20,10 +22,18 @@ Item {
         }
     }
 
+    // The card that opened the screen on top, so the keys come back to it.
+    property Item _kartuTerakhir: null
+    property bool _bertanya: false
     function fokusKartu() {
-        if (!layar.StackView.view || layar.StackView.status === StackView.Active)
-            (kartuPenjualan.visible ? kartuPenjualan : kartuBooking).forceActiveFocus(Qt.TabFocusReason)
+        if (_bertanya || (layar.StackView.view && layar.StackView.status !== StackView.Active))
+            return
+        const k = _kartuTerakhir && _kartuTerakhir.visible ? _kartuTerakhir
+                : (kartuPenjualan.visible ? kartuPenjualan : kartuBooking)
+        k.forceActiveFocus(Qt.TabFocusReason)
     }
+    // Shown (again, after the form or another screen closed): the keys go to a card, not nowhere.
+    StackView.onActivated: Qt.callLater(layar.fokusKartu)
 
     Rectangle {
         anchors.fill: parent
@@ -224,9 +234,13 @@ Item {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
         Accessible.name: judul
-        onClicked: diklik()
-        Keys.onReturnPressed: diklik()
-        Keys.onEnterPressed: diklik()
+        function buka() {
+            layar._kartuTerakhir = kartu
+            diklik()
+        }
+        onClicked: buka()
+        Keys.onReturnPressed: buka()
+        Keys.onEnterPressed: buka()
 
         background: Rectangle {
             radius: 18
