@@ -59,6 +59,7 @@ private Q_SLOTS:
     void pemilihUnit();
     void jarakPanelDanPpn();
     void kartuUnitTidakBerkedip();
+    void konsumenDenganKeyboard();
 
 private:
     QQuickItem *tampilkan(const QString &berkas, FormCtx *ctx);
@@ -427,6 +428,45 @@ void TstTabTampilan::kartuUnitTidakBerkedip()
 
     ctx->pilihUnit(lama);
     QTRY_VERIFY_WITH_TIMEOUT(!in->hargaMuat(), 10000);
+}
+
+// "Lepas", "Gunakan" and a pick in "Cari terdaftar" each remove the control that had the keys: the
+// keys go on to the control that took its place, or to the field after the identity number.
+void TstTabTampilan::konsumenDenganKeyboard()
+{
+    QQuickItem *tab = tampilkan(u"TabKonsumen.qml"_s, m_form->ctx());
+    QVERIFY(tab);
+    const auto punyaKunci = [&](const QString &nama) {
+        auto *i = qobject_cast<QQuickItem *>(diOverlay(nama));
+        return i && i->hasActiveFocus();
+    };
+    if (m_form->ctx()->input()->konsumenId().isEmpty())
+        m_form->ctx()->input()->pilihKonsumen(tunggu(m_form->master()->konsumen(m_form->ctx()->input()->proyek()->id)).first());
+    QTRY_VERIFY(cari(tab, u"tombolLepas"_s)->property("visible").toBool());
+    qobject_cast<QQuickItem *>(cari(tab, u"tombolLepas"_s))->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_w, Qt::Key_Space);
+    QTRY_VERIFY(m_form->ctx()->input()->konsumenId().isEmpty());
+    QTRY_VERIFY(punyaKunci(u"tombolCari"_s));
+
+    // The number still belongs to a registered customer: "Gunakan" links it again.
+    QTRY_VERIFY_WITH_TIMEOUT(diOverlay(u"gunakanNik"_s), 10000);
+    qobject_cast<QQuickItem *>(diOverlay(u"gunakanNik"_s))->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_w, Qt::Key_Space);
+    QTRY_VERIFY(!m_form->ctx()->input()->konsumenId().isEmpty());
+    QTRY_VERIFY(punyaKunci(u"medanHp"_s));
+
+    // A pick in the search hands the keys to "Lepas", which took the search button's place.
+    qobject_cast<QQuickItem *>(cari(tab, u"tombolLepas"_s))->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_w, Qt::Key_Space);
+    QTRY_VERIFY(punyaKunci(u"tombolCari"_s));
+    QTest::keyClick(m_w, Qt::Key_Space);
+    QTRY_VERIFY(diOverlay(u"daftarPicker"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!diOverlay(u"jumlahPicker"_s)->property("text").toString().isEmpty(), 10000);
+    QTest::qWait(350);
+    QTest::keyClick(m_w, Qt::Key_Return);
+    QTRY_VERIFY(!diOverlay(u"daftarPicker"_s));
+    QVERIFY(!m_form->ctx()->input()->konsumenId().isEmpty());
+    QTRY_VERIFY(punyaKunci(u"tombolLepas"_s));
 }
 
 QTEST_MAIN(TstTabTampilan)

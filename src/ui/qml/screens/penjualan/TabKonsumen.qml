@@ -21,8 +21,27 @@ ColumnLayout {
                 f.galat = ""
         }
     }
-    function _buka(komponen) {
-        Dialogs.tampilDialog(komponen, tab, { selesai: function () { tab._validasiPicker() } })
+    // `sesudah` runs once the dialog is gone, when the focus it hands back may have nowhere to go.
+    function _buka(komponen, sesudah) {
+        Dialogs.tampilDialog(komponen, tab, {
+            selesai: function () {
+                tab._validasiPicker()
+                if (sesudah)
+                    Qt.callLater(sesudah)
+            }
+        })
+    }
+    // The control that took a pressed control's place gets the keys, as if Tab had gone there.
+    function _fokusKe(item) {
+        Qt.callLater(() => {
+            // Never from behind a dialog that opened meanwhile.
+            const atas = tab.Overlay.overlay
+            for (let i = 0; atas && i < atas.children.length; ++i)
+                if (atas.children[i].visible)
+                    return
+            if (item.visible && item.enabled)
+                item.forceActiveFocus(Qt.TabFocusReason)
+        })
     }
 
     spacing: 16
@@ -87,6 +106,7 @@ ColumnLayout {
                 isi: ctl.nikTerdaftar !== "" ? kotakNik : null
             }
             MedanTeks {
+                id: medanHp
                 objectName: "medanHp"
                 Layout.fillWidth: true
                 field: tab.input ? tab.input.hp : null
@@ -213,7 +233,10 @@ ColumnLayout {
         text: "Lepas"
         icon.name: Glif.linkOff
         enabled: !tab.locked
-        onClicked: ctl.lepas()
+        onClicked: {
+            ctl.lepas()
+            tab._fokusKe(tab._tombolCari)
+        }
     }
     property Item _tombolCari: TombolTonal {
         objectName: "tombolCari"
@@ -221,7 +244,8 @@ ColumnLayout {
         text: "Cari terdaftar"
         ikon: Glif.personSearch
         enabled: ctl.bisaPilih
-        onClicked: tab._buka(cariKonsumen)
+        // A registered customer replaces this button by "Lepas", which then has the keys.
+        onClicked: tab._buka(cariKonsumen, () => { if (ctl.terhubung) tab._fokusKe(tab._tombolLepas) })
     }
 
     Component {
@@ -253,7 +277,11 @@ ColumnLayout {
                     objectName: "gunakanNik"
                     flat: true
                     text: "Gunakan"
-                    onClicked: ctl.gunakanNik()
+                    // The note goes with this button: the keys go on to the field after the number.
+                    onClicked: {
+                        ctl.gunakanNik()
+                        tab._fokusKe(medanHp)
+                    }
                 }
             }
         }
