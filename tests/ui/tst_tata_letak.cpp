@@ -26,6 +26,7 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -405,10 +406,24 @@ bool TstTataLetak::klik(const char *nama)
     QQuickItem *i = cari(nama);
     if (!i)
         return false;
+    // The page scrolls to the field with the focus, as it does for a user's Tab.
+    i->forceActiveFocus(Qt::TabFocusReason);
+    QTest::qWait(200);
     const QPointF p = i->mapToScene(QPointF(i->width() / 2, qMin(i->height() / 2, 28.0)));
     QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, p.toPoint());
-    QTest::qWait(300);
-    return true;
+    // Every field this clicks opens a dialog or a picker.
+    return QTest::qWaitFor(
+        [this] {
+            // Through the item tree: a popup's item is not a QObject child of the window's items.
+            QList<QQuickItem *> semua{m_app->window()->contentItem()};
+            for (qsizetype i = 0; i < semua.size(); ++i) {
+                semua += semua[i]->childItems();
+                if (semua[i]->inherits("QQuickPopupItem") && semua[i]->isVisible() && semua[i]->opacity() > 0.5)
+                    return true;
+            }
+            return false;
+        },
+        3000);
 }
 
 Draf TstTataLetak::draf(const QString &id, const QString &namaKonsumen) const
@@ -502,7 +517,14 @@ void TstTataLetak::splash()
 {
     QQuickWindow *w = m_app->window();
     QTest::qWait(300);
-    QQuickItem *pesan = cariItem(w->contentItem(), u"pesanSplash"_s);
+    // The status line, by what it shows while the check waits for the server.
+    QQuickItem *pesan = nullptr;
+    QList<QQuickItem *> semua{w->contentItem()};
+    for (qsizetype i = 0; i < semua.size() && !pesan; ++i) {
+        semua += semua[i]->childItems();
+        if (semua[i]->property("text").toString().startsWith(u"Memeriksa pembaruan"_s))
+            pesan = semua[i];
+    }
     QVERIFY(pesan);
     pesan->setProperty("text", u"Pembaruan gagal: Berkas pembaruan rusak (checksum tidak cocok)."_s);
     tenang(450);
