@@ -121,7 +121,8 @@ QStringList periksa(QQuickWindow *w, const QString &kasus)
                                .arg(lebarIsi)
                                .arg(i->width());
         }
-        const bool gulir = digulir || i->inherits("QQuickFlickable");
+        // A box that moves with a list (`ikutGulir`) counts as scrolled content too.
+        const bool gulir = digulir || i->inherits("QQuickFlickable") || i->property("ikutGulir").toBool();
         if (i->clip() && !i->inherits("QQuickFlickable"))
             klip = klip.intersected(r);
         for (QQuickItem *c : i->childItems())
@@ -554,6 +555,7 @@ void TstTataLetak::layar()
     QQuickWindow *w = m_app->window();
     if (!qFuzzyCompare(w->devicePixelRatio(), skalaLayar))
         QSKIP("another display scaling: run with QT_SCALE_FACTOR");
+    w->showNormal();
     w->setMinimumSize(QSize(600, 400));
     w->resize(ukuran);
     const auto &[buka, tutup] = m_layar.value(layar);

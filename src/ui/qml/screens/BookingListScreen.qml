@@ -78,6 +78,8 @@ Item {
     // Before the list in the tree, so that Tab reaches them before the rows.
     Item {
         objectName: "wadahKepala"
+        // Moves with the list: what it cuts off at the bottom is scrolled away, not lost.
+        readonly property bool ikutGulir: true
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
