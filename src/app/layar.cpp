@@ -213,7 +213,8 @@ std::unique_ptr<QQuickItem> bukaForm(Aplikasi &a, PenjualanFormController *c)
     return item;
 }
 
-int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QString &akhiran)
+// `ukuran`: the window size asked for, or none for the usual 1280 × 800 and 1080 × 640 pair.
+int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QString &akhiran, std::optional<QSize> ukuran)
 {
     QQuickWindow *w = a.window();
     int gagal = 0;
@@ -230,17 +231,26 @@ int fotoForm(Aplikasi &a, const UserSession &sesi, const QDir &dir, const QStrin
     c->pilihPenjualan(1);
     c->pilihTab(1);
     QTest::qWait(900);
-    foto(u"form-1280-penuh"_s);
-    c->toggleSidebar();
-    QTest::qWait(900);
-    foto(u"form-1280-ringkas"_s);
-    w->resize(1080, 640);
-    QTest::qWait(600);
-    foto(u"form-1080-ringkas"_s);
-    c->toggleSidebar();
-    QTest::qWait(900);
-    foto(u"form-1080-penuh"_s);
-    w->resize(1280, 800);
+    if (ukuran) {
+        foto(u"form-penuh"_s);
+        c->toggleSidebar();
+        QTest::qWait(900);
+        foto(u"form-ringkas"_s);
+        c->toggleSidebar();
+        QTest::qWait(900);
+    } else {
+        foto(u"form-1280-penuh"_s);
+        c->toggleSidebar();
+        QTest::qWait(900);
+        foto(u"form-1280-ringkas"_s);
+        w->resize(1080, 640);
+        QTest::qWait(600);
+        foto(u"form-1080-ringkas"_s);
+        c->toggleSidebar();
+        QTest::qWait(900);
+        foto(u"form-1080-penuh"_s);
+        w->resize(1280, 800);
+    }
     // The first send attempt shows what is missing on the empty sale.
     c->kirimSemua();
     QTest::qWait(900);
@@ -357,11 +367,28 @@ int main(int argc, char *argv[])
     opsi.addOption(aksen);
     opsi.addOption(api);
     opsi.addOption(mode);
+    const QCommandLineOption ukuranOpsi(u"ukuran"_s, u"Ukuran jendela utama, mis. 1366x728."_s, u"LxT"_s);
+    const QCommandLineOption skalaOpsi(u"skala"_s, u"Ukuran teks (0.9 sampai 1.2)."_s, u"FAKTOR"_s);
     opsi.addOption(keluar);
+    opsi.addOption(ukuranOpsi);
+    opsi.addOption(skalaOpsi);
     opsi.process(app);
 
     const bool gelap = opsi.value(mode) == u"gelap"_s;
-    const QString akhiran = gelap ? u"-gelap.png"_s : u"-terang.png"_s;
+    std::optional<QSize> ukuran;
+    if (opsi.isSet(ukuranOpsi)) {
+        const QStringList b = opsi.value(ukuranOpsi).split(u'x');
+        if (b.size() != 2 || b[0].toInt() < 200 || b[1].toInt() < 200) {
+            std::fprintf(stderr, "--ukuran: LEBARxTINGGI, mis. 1366x728\n");
+            return 2;
+        }
+        ukuran = QSize(b[0].toInt(), b[1].toInt());
+    }
+    QString akhiran = gelap ? u"-gelap.png"_s : u"-terang.png"_s;
+    if (opsi.isSet(skalaOpsi))
+        akhiran.prepend(u"-teks"_s + opsi.value(skalaOpsi));
+    if (ukuran)
+        akhiran.prepend(u"-%1x%2"_s.arg(ukuran->width()).arg(ukuran->height()));
     const QDir dir(opsi.value(keluar));
     QDir().mkpath(dir.path());
     config::setApiUrl(QUrl(opsi.value(api)));
@@ -375,6 +402,8 @@ int main(int argc, char *argv[])
     auto preferensi = std::make_unique<PreferensiMemori>();
     preferensi->isi.insert(u"set.mode"_s, gelap ? 2 : 1);
     preferensi->isi.insert(u"set.aksen"_s, opsi.value(aksen).toInt());
+    if (opsi.isSet(skalaOpsi))
+        preferensi->isi.insert(u"set.skala"_s, opsi.value(skalaOpsi).toDouble());
     Aplikasi aplikasi(std::move(preferensi));
     if (!aplikasi.muat())
         return 1;
@@ -391,8 +420,8 @@ int main(int argc, char *argv[])
     // Shot at the size the README shows, not fitted to the small offscreen display.
     w->showNormal();
     QTest::qWait(50);
-    w->setMinimumSize(QSize(1080, 640));
-    w->resize(1280, 800);
+    w->setMinimumSize(ukuran ? ukuran->boundedTo(QSize(1080, 640)) : QSize(1080, 640));
+    w->resize(ukuran.value_or(QSize(1280, 800)));
     QTest::qWait(700);
     gagal += !simpan(w, dir.filePath(u"login"_s + akhiran));
 
@@ -425,7 +454,7 @@ int main(int argc, char *argv[])
         if (QObject *t = cari(w, "promptController"))
             QMetaObject::invokeMethod(t, "tidakAda");
         QTest::qWait(500);
-        gagal += fotoForm(aplikasi, *kasir, dir, akhiran);
+        gagal += fotoForm(aplikasi, *kasir, dir, akhiran, ukuran);
 
 
         QFile::remove(QDir(localstore::direktoriData()).filePath(u"drafts.json"_s));

@@ -628,16 +628,17 @@ void TstPenjualanForm::navigasi_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("langkah");
     QTest::addColumn<QString>("lanjut");
+    QTest::addColumn<QString>("lanjutPendek");
     QTest::addColumn<bool>("sebelumnya");
     QTest::addColumn<bool>("terakhir");
     QTest::newRow("satu, tab pertama") << 1 << 0 << 0 << u"Penjualan 1 dari 1  ·  Langkah 1 dari 3"_s
-                                       << u"Lanjut: Penjualan"_s << false << false;
+                                       << u"Lanjut: Penjualan"_s << u"Lanjut"_s << false << false;
     QTest::newRow("satu, jadwal") << 1 << 0 << 2 << u"Penjualan 1 dari 1  ·  Langkah 3 dari 3"_s
-                                  << u"Periksa & Kirim"_s << true << true;
+                                  << u"Periksa & Kirim"_s << u"Kirim"_s << true << true;
     QTest::newRow("2 dari 3, jadwal") << 3 << 1 << 2 << u"Penjualan 2 dari 3  ·  Langkah 3 dari 3"_s
-                                      << u"Penjualan 3"_s << true << false;
+                                      << u"Penjualan 3"_s << u"Penjualan 3"_s << true << false;
     QTest::newRow("2 dari 3, penjualan") << 3 << 1 << 1 << u"Penjualan 2 dari 3  ·  Langkah 2 dari 3"_s
-                                         << u"Lanjut: Jadwal Bayar"_s << true << false;
+                                         << u"Lanjut: Jadwal Bayar"_s << u"Lanjut"_s << true << false;
 }
 
 void TstPenjualanForm::navigasi()
@@ -647,6 +648,7 @@ void TstPenjualanForm::navigasi()
     QFETCH(int, tab);
     QFETCH(QString, langkah);
     QFETCH(QString, lanjut);
+    QFETCH(QString, lanjutPendek);
     QFETCH(bool, sebelumnya);
     QFETCH(bool, terakhir);
     auto *c = bukaForm(n);
@@ -654,6 +656,7 @@ void TstPenjualanForm::navigasi()
     c->pilihTab(tab);
     QCOMPARE(c->teksLangkah(), langkah);
     QCOMPARE(c->labelLanjut(), lanjut);
+    QCOMPARE(c->labelLanjutPendek(), lanjutPendek);
     QCOMPARE(c->sebelumnyaAktif(), sebelumnya);
     QCOMPARE(c->langkahTerakhir(), terakhir);
     QVERIFY(c->lanjutAktif() && c->simpanAktif() && c->kembaliAda() && c->kirimAktif());

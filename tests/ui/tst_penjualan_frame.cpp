@@ -231,7 +231,8 @@ void TstPenjualanFrame::barSempitHanyaIkon()
     QObject *simpan = cari("tombolSimpan");
     QObject *lanjut = cari("tombolLanjut");
     QCOMPARE(teks(simpan), QString());
-    QCOMPARE(teks(lanjut), QString());
+    // The step that moves on keeps a word; an arrow alone says nothing of where it leads.
+    QCOMPARE(teks(lanjut), u"Lanjut"_s);
     // The tooltips carry the texts the labels no longer show, with their keys.
     QCOMPARE(simpan->property("tip").toString(), u"Simpan Draf (Ctrl+S)"_s);
     QCOMPARE(lanjut->property("tip").toString(), u"Lanjut: Penjualan (Ctrl+Enter)"_s);

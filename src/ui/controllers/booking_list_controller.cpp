@@ -278,6 +278,21 @@ QVariantList BookingListController::kolomList() const
     return l;
 }
 
+QString BookingListController::totalTerlebar() const
+{
+    qint64 besar = 0;
+    qint64 kecil = 0;
+    if (m_susunan) {
+        for (qsizetype i = 0; i < m_susunan->size(); ++i) {
+            besar = std::max(besar, m_susunan->totalDi(int(i)));
+            kecil = std::min(kecil, m_susunan->totalDi(int(i)));
+        }
+    }
+    const QString a = format::rupiah(besar);
+    const QString b = format::rupiah(kecil);
+    return b.size() > a.size() ? b : a;
+}
+
 QString BookingListController::namaEkspor() const
 {
     const auto r = daftarBooking::_rentang(m_periode, m_hariIni(), m_rentangKustom);

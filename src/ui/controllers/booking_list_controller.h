@@ -93,6 +93,7 @@ class BookingListController : public Layar
     Q_PROPERTY(double bookingAktif READ bookingAktif NOTIFY tampilanChanged)
     Q_PROPERTY(double jumlahKontrak READ jumlahKontrak NOTIFY tampilanChanged)
     Q_PROPERTY(QVariantList kolomList READ kolomList CONSTANT)
+    Q_PROPERTY(QString totalTerlebar READ totalTerlebar NOTIFY daftarChanged)
     Q_PROPERTY(int kolom READ kolom NOTIFY urutanChanged)
     Q_PROPERTY(bool turun READ turun NOTIFY urutanChanged)
     Q_PROPERTY(bool bisaEkspor READ bisaEkspor NOTIFY tampilanChanged)
@@ -135,6 +136,9 @@ public:
     [[nodiscard]] double totalNilai() const { return double(m_hasil.ringkasan.totalNilai); }
     [[nodiscard]] double bookingAktif() const { return double(m_hasil.ringkasan.aktif); }
     [[nodiscard]] double jumlahKontrak() const { return double(m_hasil.ringkasan.kontrak); }
+    /// The longest TOTAL text of the loaded list: the column is never narrower than it, whatever
+    /// the filter shows, so an amount is read whole and the column does not jump while typing.
+    [[nodiscard]] QString totalTerlebar() const;
     [[nodiscard]] QVariantList kolomList() const;
     [[nodiscard]] int kolom() const { return int(m_kolom); }
     [[nodiscard]] bool turun() const { return m_turun; }

@@ -181,6 +181,13 @@ QString PenjualanFormController::labelLanjut() const
     return langkahTerakhir() ? u"Periksa & Kirim"_s : u"Penjualan %1"_s.arg(m_idx + 2);
 }
 
+QString PenjualanFormController::labelLanjutPendek() const
+{
+    if (cur()->tab() != TabForm::jadwal)
+        return u"Lanjut"_s;
+    return langkahTerakhir() ? u"Kirim"_s : u"Penjualan %1"_s.arg(m_idx + 2);
+}
+
 bool PenjualanFormController::lanjutAktif() const
 {
     if (m_mengirim)

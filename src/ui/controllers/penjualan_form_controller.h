@@ -58,6 +58,7 @@ class PenjualanFormController : public Layar
     // Bottom bar, header back action and the send buttons.
     Q_PROPERTY(QString teksLangkah READ teksLangkah NOTIFY navigasiChanged)
     Q_PROPERTY(QString labelLanjut READ labelLanjut NOTIFY navigasiChanged)
+    Q_PROPERTY(QString labelLanjutPendek READ labelLanjutPendek NOTIFY navigasiChanged)
     Q_PROPERTY(bool langkahTerakhir READ langkahTerakhir NOTIFY navigasiChanged)
     Q_PROPERTY(bool lanjutAktif READ lanjutAktif NOTIFY navigasiChanged)
     Q_PROPERTY(bool sebelumnyaAktif READ sebelumnyaAktif NOTIFY navigasiChanged)
@@ -112,6 +113,8 @@ public:
 
     [[nodiscard]] QString teksLangkah() const;
     [[nodiscard]] QString labelLanjut() const;
+    /// The primary step's label where the bar is too narrow for `labelLanjut`.
+    [[nodiscard]] QString labelLanjutPendek() const;
     [[nodiscard]] bool langkahTerakhir() const;
     [[nodiscard]] bool lanjutAktif() const;
     [[nodiscard]] bool sebelumnyaAktif() const;

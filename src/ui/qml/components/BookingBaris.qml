@@ -24,6 +24,8 @@ ItemDelegate {
     Accessible.name: nomor + ", " + konsumen
     property var bagian: [3, 4, 3, 3, 2, 3, 2]
     property bool terakhir: false
+    // The widest amount of the list: the TOTAL column never cuts one, the other columns yield.
+    property real lebarTotal: 0
 
     implicitHeight: 64
     topPadding: 0
@@ -102,13 +104,12 @@ ItemDelegate {
         }
         Label {
             Layout.fillWidth: true
-            Layout.minimumWidth: 0
             Layout.preferredWidth: baris.bagian[5] * 1000
+            Layout.minimumWidth: baris.lebarTotal
             horizontalAlignment: Text.AlignRight
             text: baris.total
             font: Tema.teks.uangBaris
             color: Tema.tok.text
-            elide: Text.ElideLeft
         }
         Item {
             Layout.fillWidth: true

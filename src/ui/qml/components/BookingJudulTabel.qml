@@ -10,6 +10,8 @@ Rectangle {
     property var kolom: []
     property int urut: 0
     property bool turun: true
+    // The TOTAL column's least width, as the rows keep it (BookingBaris.lebarTotal).
+    property real lebarTotal: 0
     signal klik(int i)
 
     implicitHeight: 14 * Tema.skala + 30
@@ -44,7 +46,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: modelData.bagian * 1000
-                Layout.minimumWidth: 0
+                Layout.minimumWidth: modelData.kanan ? judul.lebarTotal : 0
                 focusPolicy: Qt.StrongFocus
                 Keys.onReturnPressed: judul.klik(index)
                 onClicked: judul.klik(index)

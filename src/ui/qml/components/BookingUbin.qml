@@ -46,7 +46,8 @@ Rectangle {
                 formatter: ubin.formatter
                 font: { var f = Tema.teks.angkaUbin; f.letterSpacing = -0.4; return f }
                 color: ubin.sorot ? Tema.tok.onAccent : (ubin.berwarna ? ubin.warna : Tema.tok.text)
-                elide: Text.ElideRight
+                // A figure is never cut; a narrow tile wraps it.
+                wrapMode: Text.Wrap
             }
         }
     }

@@ -8,6 +8,8 @@ Column {
     property string label
     property string nilai
     property bool tegas: false
+    // An amount is never cut: it wraps instead.
+    property bool uang: false
 
     spacing: 3
 
@@ -24,6 +26,7 @@ Column {
         text: tile.nilai !== "" ? tile.nilai : "–"
         font: tile.tegas ? Tema.teks.infoNilaiTegas : Tema.teks.infoNilai
         color: tile.tegas ? Tema.tok.accentText : Tema.tok.text
-        elide: Text.ElideRight
+        elide: tile.uang ? Text.ElideNone : Text.ElideRight
+        wrapMode: tile.uang ? Text.Wrap : Text.NoWrap
     }
 }

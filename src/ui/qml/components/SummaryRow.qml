@@ -27,7 +27,10 @@ Rectangle {
             color: baris.tegas ? Tema.tok.accentText : Tema.tok.textSecondary
             elide: Text.ElideRight
         }
+        // The amount keeps its width; the label yields.
         AngkaAnimasi {
+            objectName: "nilaiRingkasan"
+            Layout.minimumWidth: implicitWidth
             nilai: baris.nilai
             font: baris.tegas ? Tema.teks.angkaTegas : Tema.teks.angka
             color: baris.warna.a > 0 ? baris.warna : (baris.tegas ? Tema.tok.accentText : Tema.tok.text)

@@ -11,6 +11,13 @@ Item {
     property BookingListController ctrl
     readonly property real sisi: ctrl ? ctrl.marginSisi(width) : 32
     readonly property var bagian: [3, 4, 3, 3, 2, 3, 2]
+    readonly property real lebarTotal: Math.ceil(ukurTotal.advanceWidth) + 2
+
+    TextMetrics {
+        id: ukurTotal
+        font: Tema.teks.uangBaris
+        text: layar.ctrl ? layar.ctrl.totalTerlebar : ""
+    }
 
     function bukaRentang(awal, akhir, batasAwal, batasAkhir) {
         const d = komponenRentang.createObject(layar, {
@@ -71,6 +78,8 @@ Item {
     // Before the list in the tree, so that Tab reaches them before the rows.
     Item {
         objectName: "wadahKepala"
+        // Moves with the list: what it cuts off at the bottom is scrolled away, not lost.
+        readonly property bool ikutGulir: true
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -342,6 +351,7 @@ Item {
                     id: judulTabel
                     Layout.topMargin: 16
                     Layout.fillWidth: true
+                    lebarTotal: layar.lebarTotal
                     kolom: layar.ctrl ? layar.ctrl.kolomList : []
                     urut: layar.ctrl ? layar.ctrl.kolom : 0
                     turun: layar.ctrl ? layar.ctrl.turun : true
@@ -399,6 +409,7 @@ Item {
             x: layar.sisi
             width: daftar.width - 2 * layar.sisi
             bagian: layar.bagian
+            lebarTotal: layar.lebarTotal
             terakhir: index === daftar.count - 1
             onClicked: {
                 daftar.currentIndex = index
@@ -461,6 +472,7 @@ Item {
         anchors.top: header.bottom
         x: layar.sisi
         width: layar.width - 2 * layar.sisi
+        lebarTotal: layar.lebarTotal
         kolom: layar.ctrl ? layar.ctrl.kolomList : []
         urut: layar.ctrl ? layar.ctrl.kolom : 0
         turun: layar.ctrl ? layar.ctrl.turun : true

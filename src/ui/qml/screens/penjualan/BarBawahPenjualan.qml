@@ -12,7 +12,8 @@ Rectangle {
     readonly property bool lebar: width >= 760 * Tema.skala
     signal lanjut()
 
-    implicitHeight: 68
+    // A short window gives its height to the form above.
+    implicitHeight: Window.height > 0 && Window.height < 760 * Tema.skala ? 56 : 68
     color: Tema.tok.surface
 
     Rectangle {
@@ -64,18 +65,18 @@ Rectangle {
             objectName: "tombolLanjut"
             readonly property bool terakhir: bar.ctrl ? bar.ctrl.langkahTerakhir : false
             highlighted: true
-            text: bar.lebar ? (bar.ctrl ? bar.ctrl.labelLanjut : "") : ""
+            text: bar.ctrl ? (bar.lebar ? bar.ctrl.labelLanjut : bar.ctrl.labelLanjutPendek) : ""
             // The check list leads on the last step; otherwise the chevron trails the label.
-            icon.name: terakhir ? "\ue6b1" : (bar.lebar ? "" : "chevron_right")
+            icon.name: terakhir ? "\ue6b1" : ""
             enabled: bar.ctrl ? bar.ctrl.lanjutAktif : false
             Accessible.name: bar.ctrl ? bar.ctrl.labelLanjut : ""
             ToolTip.visible: hovered || visualFocus
             property string tip: (bar.ctrl ? bar.ctrl.labelLanjut : "") + " (Ctrl+Enter)"
             ToolTip.text: tip
-            rightPadding: bar.lebar && !terakhir ? 44 : leftPadding
+            rightPadding: !terakhir ? 44 : leftPadding
             onClicked: bar.lanjut()
             Ikon {
-                visible: bar.lebar && !tombolLanjut.terakhir
+                visible: !tombolLanjut.terakhir
                 anchors.right: parent.right
                 anchors.rightMargin: 18
                 anchors.verticalCenter: parent.verticalCenter

@@ -13,11 +13,23 @@ Panel {
 
     padding: 18
 
-    Baris {
-        flex: [4, 2, 3]
+    // One row 4 : 2 : 3; too narrow for the labels and the number, the project takes a row of its
+    // own above the date and the number.
+    GridLayout {
+        id: tata
+        readonly property bool sempit: width < 900 * Tema.skala
+        Layout.fillWidth: true
+        columns: sempit ? 2 : 3
+        columnSpacing: 12
+        rowSpacing: 12
 
         // "Proyek *": loading, failed with a retry, or the drop-down of projects.
         Item {
+            Layout.columnSpan: tata.sempit ? 2 : 1
+            Layout.fillWidth: true
+            Layout.preferredWidth: tata.sempit ? -1 : 4000
+            Layout.minimumWidth: 0
+            Layout.alignment: Qt.AlignTop
             implicitHeight: pilihanProyek.visible
                             ? pilihanProyek.implicitHeight + (bantuanProyek.visible ? 22 : 0)
                             : gagalProyek.implicitHeight
@@ -124,6 +136,10 @@ Panel {
 
         DateField {
             objectName: "medanTanggal"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 2000
+            Layout.minimumWidth: 0
+            Layout.alignment: Qt.AlignTop
             label: "Tanggal Booking *"
             nilaiTanggal: header.ctx ? header.ctx.tanggal : new Date()
             aktif: !header.terkunci
@@ -132,7 +148,17 @@ Panel {
 
         // "Nomor Booking *": filled from Nexora; typed by hand only after the automatic number failed.
         ColumnLayout {
+            // The number is read whole: at the least width the column keeps room for it.
+            Layout.fillWidth: true
+            Layout.preferredWidth: 3000
+            Layout.minimumWidth: Math.ceil(ukurNomor.advanceWidth) + medanNomor.leftPadding + medanNomor.rightPadding + 4
+            Layout.alignment: Qt.AlignTop
             spacing: 6
+            TextMetrics {
+                id: ukurNomor
+                font: medanNomor.font
+                text: medanNomor.text
+            }
             MedanTeks {
                 id: medanNomor
                 objectName: "medanNomor"

@@ -8,6 +8,9 @@ Flickable {
     id: view
 
     property FormCtx ctx
+    // A short window (a 1366 × 768 laptop with its taskbar, or display scaling) keeps the title,
+    // booking header and tabs tight, so the tab's first fields are in view when the page opens.
+    readonly property bool pendek: height < 660 * Tema.skala
     readonly property url _folderTab: "qrc:/qt/qml/Salvaro/qml/screens/penjualan/"
     readonly property var _berkasTab: ["TabKonsumen.qml", "TabPenjualan.qml", "TabJadwal.qml"]
 
@@ -102,26 +105,31 @@ Flickable {
         id: kolom
         width: Math.min(1120, view.width - 56)
         x: (view.width - width) / 2
-        y: 28
-        spacing: 16
+        y: view.pendek ? 14 : 28
+        spacing: view.pendek ? 10 : 16
 
-        // `_Judul`
+        // `_Judul`; on a short window the parts follow the title on its line.
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            ColumnLayout {
+            GridLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                columns: view.pendek ? 2 : 1
+                columnSpacing: 14
+                rowSpacing: 2
                 Label {
                     objectName: "judulPenjualan"
-                    Layout.fillWidth: true
+                    Layout.fillWidth: !view.pendek
+                    Layout.maximumWidth: view.pendek ? implicitWidth : -1
+                    Layout.alignment: Qt.AlignBaseline
                     text: view.ctx ? view.ctx.judul : ""
-                    font: Tema.teks.headlineMedium
+                    font: view.pendek ? Tema.teks.headlineSmall : Tema.teks.headlineMedium
                     elide: Text.ElideRight
                 }
                 Label {
                     objectName: "subjudulPenjualan"
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignBaseline
                     text: view.ctx ? view.ctx.subjudul : ""
                     font: Tema.teks.bodyMedium
                     color: Tema.tok.textSecondary
@@ -149,12 +157,14 @@ Flickable {
         HeaderBooking {
             Layout.fillWidth: true
             ctx: view.ctx
+            padding: view.pendek ? 10 : 18
         }
 
         TabBarPenjualan {
             objectName: "tabBar"
             Layout.fillWidth: true
             ctx: view.ctx
+            implicitHeight: view.pendek ? 54 : 72
         }
 
         // `_DaftarMasalah`

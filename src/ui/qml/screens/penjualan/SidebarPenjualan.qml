@@ -197,7 +197,7 @@ Rectangle {
                 nilai: sidebar.model ? sidebar.model.total : 0
                 font: Tema.teks.angkaUbin
                 color: Tema.tok.accentText
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Button {
                 id: tombolKirim
@@ -459,7 +459,7 @@ Rectangle {
         // The list reuses its rows: a row taken from the pool shows its new sale without motion.
         property bool _dariKolam: false
         signal dipilih()
-        implicitHeight: 60
+        implicitHeight: Math.max(60, contentItem.implicitHeight + 14)
         hoverEnabled: true
         ListView.onPooled: _dariKolam = true
         ListView.onReused: _dariKolam = false
@@ -508,8 +508,8 @@ Rectangle {
                     text: item.subjudul
                     font: Tema.teks.angkaKeterangan
                     color: Tema.tok.textTertiary
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    // The line may end in the sale's amount: it wraps rather than cut it.
+                    wrapMode: Text.Wrap
                 }
             }
             Item {

@@ -105,9 +105,9 @@ Rectangle {
                 id: lencana
                 objectName: "lencana"
                 Layout.leftMargin: 14
-                implicitWidth: 30
-                implicitHeight: 30
-                radius: 15
+                implicitWidth: seg.height < 52 ? 26 : 30
+                implicitHeight: implicitWidth
+                radius: implicitWidth / 2
                 color: seg.badge === "lengkap" ? Tema.tok.success
                      : seg.badge === "masalah" ? Tema.tok.danger
                      : seg.badge === "sekarang" ? Tema.tok.accent : Tema.tok.surface

@@ -46,10 +46,11 @@ ColumnLayout {
                 id: ubin
                 required property int index
                 readonly property bool tegas: index === 2
-                implicitHeight: 82
+                implicitHeight: Math.max(82, isiUbin.implicitHeight + 36)
                 radius: 18
                 color: tegas ? Tema.tok.accent : Tema.tok.surface
                 RowLayout {
+                    id: isiUbin
                     anchors.fill: parent
                     anchors.margins: 18
                     spacing: 14
@@ -75,7 +76,8 @@ ColumnLayout {
                             nilai: [ctl.totalUm, ctl.totalAngsuran, ctl.totalHargaJual][ubin.index]
                             font: Tema.teks.angkaRingkasan
                             color: ubin.tegas ? Tema.tok.onAccent : Tema.tok.text
-                            elide: Text.ElideRight
+                            // An amount is never cut; a narrow tile wraps it.
+                            wrapMode: Text.Wrap
                         }
                     }
                 }
@@ -92,9 +94,20 @@ ColumnLayout {
         padding: 22
         jarak: 14
 
-        Baris {
+        // Three in a row; too narrow for their labels, the date takes a row above the two steppers.
+        GridLayout {
+            id: tataTermin
+            readonly property bool sempit: width < 760 * Tema.skala
+            Layout.fillWidth: true
+            columns: sempit ? 2 : 3
+            columnSpacing: 12
+            rowSpacing: 12
             DateField {
                 objectName: "jatuhTempo"
+                Layout.columnSpan: tataTermin.sempit ? 2 : 1
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1000
+                Layout.minimumWidth: 0
                 label: "Jatuh Tempo Pertama *"
                 nilaiTanggal: ctl.jatuhTempo
                 mulai: ctl.mulai
@@ -103,6 +116,9 @@ ColumnLayout {
             }
             Stepper2 {
                 objectName: "terminUm"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1000
+                Layout.minimumWidth: 0
                 label: "Termin Uang Muka"
                 nilai: ctl.terminUm
                 aktif: ctl.terminUmAktif
@@ -110,6 +126,9 @@ ColumnLayout {
             }
             Stepper2 {
                 objectName: "terminAngsuran"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1000
+                Layout.minimumWidth: 0
                 label: ctl.labelTerminAngsuran
                 nilai: ctl.terminAngsuran
                 aktif: ctl.terminAngsuranAktif
@@ -302,20 +321,23 @@ ColumnLayout {
             objectName: "barisTotal"
             visible: ctl.jumlah > 0
             Layout.fillWidth: true
-            implicitHeight: 50
+            // The totals wrap rather than cut an amount; the row grows with them.
+            implicitHeight: Math.max(50, barisJumlah.implicitHeight + 16)
             readonly property real w: width - 24
             Row {
+                id: barisJumlah
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
+                // The word takes the three columns that stay empty in this row.
                 Label {
-                    width: tab.lebar(0, parent.parent.w)
+                    width: tab.lebar(0, parent.parent.w) + tab.lebar(1, parent.parent.w) + tab.lebar(2, parent.parent.w) + 20
+                    anchors.verticalCenter: parent.verticalCenter
                     text: "TOTAL"
                     font: Tema.teks.judulKolomTotal
                     color: Tema.tok.text
+                    elide: Text.ElideRight
                 }
-                Item { width: tab.lebar(1, parent.parent.w); height: 1 }
-                Item { width: tab.lebar(2, parent.parent.w); height: 1 }
                 Label {
                     objectName: "totalPersen"
                     width: tab.lebar(3, parent.parent.w)
@@ -323,7 +345,7 @@ ColumnLayout {
                     text: ctl.totalPersen
                     font: Tema.teks.angkaBaris
                     color: Tema.tok.text
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
                 Label {
                     objectName: "totalNominal"
@@ -332,7 +354,7 @@ ColumnLayout {
                     text: ctl.totalNominal
                     font: Tema.teks.angkaBaris
                     color: Tema.tok.text
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
                 Label {
                     objectName: "totalPpn"
@@ -341,7 +363,7 @@ ColumnLayout {
                     text: ctl.totalPpn
                     font: Tema.teks.angkaBaris
                     color: Tema.tok.text
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
                 Label {
                     objectName: "totalJumlah"
@@ -350,7 +372,7 @@ ColumnLayout {
                     text: ctl.totalJumlah
                     font: Tema.teks.angkaTotal
                     color: Tema.tok.accentText
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
             }
         }

@@ -423,7 +423,7 @@ ColumnLayout {
                     InfoTile { label: "LB / LT"; nilai: kartu.u.luas || "" }
                     InfoTile { label: "Jenis"; nilai: kartu.u.jenis || "" }
                     InfoTile { label: "Kategori"; nilai: kartu.u.kategori || "" }
-                    InfoTile { label: "Harga Standar Unit"; nilai: kartu.u.harga || ""; tegas: true }
+                    InfoTile { label: "Harga Standar Unit"; nilai: kartu.u.harga || ""; tegas: true; uang: true }
                 }
             }
         }

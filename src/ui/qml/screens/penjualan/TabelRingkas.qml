@@ -9,8 +9,16 @@ ColumnLayout {
 
     property var model: null
     property real tinggiMaks: 320
+    // Room for any amount up to hundreds of billions in the text size shown; a larger one wraps.
+    readonly property real lebarTotal: Math.max(130 * Tema.skala, Math.ceil(ukurTotal.advanceWidth) + 2)
 
     spacing: 0
+
+    TextMetrics {
+        id: ukurTotal
+        font: Tema.teks.uangBaris
+        text: "Rp 999.999.999.999"
+    }
 
     component Sel: Label {
         font: Tema.teks.teksBaris
@@ -31,9 +39,9 @@ ColumnLayout {
         spacing: 12
         Kepala { Layout.preferredWidth: 28; text: "#" }
         Kepala { Layout.fillWidth: true; text: "KONSUMEN" }
-        Kepala { Layout.preferredWidth: 140; text: "UNIT" }
-        Kepala { Layout.preferredWidth: 120; text: "CARA BAYAR" }
-        Kepala { Layout.preferredWidth: 130; text: "TOTAL"; horizontalAlignment: Text.AlignRight }
+        Kepala { Layout.preferredWidth: 140 * Tema.skala; text: "UNIT" }
+        Kepala { Layout.preferredWidth: 120 * Tema.skala; text: "CARA BAYAR" }
+        Kepala { Layout.preferredWidth: tabel.lebarTotal; text: "TOTAL"; horizontalAlignment: Text.AlignRight }
     }
     Rectangle {
         Layout.fillWidth: true
@@ -81,13 +89,17 @@ ColumnLayout {
                         color: Tema.tok.textSecondary
                     }
                 }
-                Sel { Layout.preferredWidth: 140; text: unit; color: Tema.tok.textSecondary }
-                Sel { Layout.preferredWidth: 120; text: caraBayar; color: Tema.tok.textSecondary }
+                Sel { Layout.preferredWidth: 140 * Tema.skala; text: unit; color: Tema.tok.textSecondary }
+                Sel { Layout.preferredWidth: 120 * Tema.skala; text: caraBayar; color: Tema.tok.textSecondary }
                 Sel {
-                    Layout.preferredWidth: 130
+                    objectName: "totalRingkas"
+                    Layout.preferredWidth: tabel.lebarTotal
                     horizontalAlignment: Text.AlignRight
                     text: total
                     font: Tema.teks.uangBaris
+                    elide: Text.ElideNone
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
                 }
             }
             Rectangle {

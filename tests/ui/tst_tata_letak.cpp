@@ -1,0 +1,581 @@
+// Every screen and dialog on the windows cashiers have: a 1366 × 768 laptop with its taskbar,
+// 1280 × 720, 1366 × 768 at 125 % (1093 × 582 logical) and 1920 × 1080 at 150 %, with the default
+// and the largest text size, light and dark. A screen fails on a control outside the window, a
+// text wider than its box where it is not meant to elide, and any amount that is cut.
+#include "aplikasi.h"
+#include "auth_service.h"
+#include "bantu.h"
+#include "booking_list_controller.h"
+#include "config.h"
+#include "draf_controller.h"
+#include "draft_store.h"
+#include "errors.h"
+#include "local_store.h"
+#include "navigator.h"
+#include "nexorasim.h"
+#include "penjualan_form_controller.h"
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTimer>
+
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Ukuran
+{
+    const char *nama;
+    QSize logis;
+    double skalaLayar; ///< the display scaling the row needs (QT_SCALE_FACTOR of the run)
+};
+
+// Logical sizes of the area without the taskbar (40 px high at 100 %).
+constexpr Ukuran semuaUkuran[] = {
+    {"1366x728", {1366, 728}, 1.0},
+    {"1280x720", {1280, 720}, 1.0},
+    {"1093x582", {1093, 582}, 1.0},
+    {"1920x1080@150%", {1280, 693}, 1.5},
+};
+
+const QRegularExpression &polaUang()
+{
+    // "Rp 1.234", "-Rp 5", or digits in thousands groups as amounts are written.
+    static const QRegularExpression p(u"Rp\\s?-?\\d|\\d{1,3}(\\.\\d{3}){2,}"_s);
+    return p;
+}
+
+bool tampak(const QQuickItem *i)
+{
+    return i->isVisible() && i->opacity() > 0.01;
+}
+
+// What is wrong with what the window draws now; `kasus` names the case in each line.
+QStringList periksa(QQuickWindow *w, const QString &kasus)
+{
+    QStringList masalah;
+    const QRectF jendela(0, 0, w->width(), w->height());
+    auto nama = [](const QQuickItem *i) {
+        QString n = i->objectName();
+        if (n.isEmpty())
+            n = QString::fromLatin1(i->metaObject()->className());
+        const QVariant t = i->property("text");
+        if (t.typeId() == QMetaType::QString && !t.toString().isEmpty())
+            n += u" \""_s + t.toString().left(60) + u'"';
+        return n;
+    };
+    std::function<void(QQuickItem *, bool, QRectF)> jalan = [&](QQuickItem *i, bool digulir, QRectF klip) {
+        if (!tampak(i))
+            return;
+        const QRectF r = i->mapRectToScene(QRectF(0, 0, i->width(), i->height()));
+        const bool kontrol = i->inherits("QQuickControl") && !i->inherits("QQuickPopupItem");
+        const bool teks = i->inherits("QQuickText");
+        const bool masukan = i->inherits("QQuickTextInput");
+        auto luar = [&](const QRectF &batas) {
+            return r.left() < batas.left() - 1 || r.top() < batas.top() - 1 || r.right() > batas.right() + 1
+                || r.bottom() > batas.bottom() + 1;
+        };
+        if ((kontrol || i->inherits("QQuickPopupItem")) && !digulir && r.width() > 0 && r.height() > 0) {
+            if (luar(jendela))
+                masalah << u"%1: %2 di luar jendela (%3,%4 %5×%6)"_s.arg(kasus, nama(i))
+                               .arg(r.x())
+                               .arg(r.y())
+                               .arg(r.width())
+                               .arg(r.height());
+            else if (kontrol && luar(klip))
+                masalah << u"%1: %2 terpotong bingkainya"_s.arg(kasus, nama(i));
+        }
+        if (teks && !i->property("text").toString().isEmpty() && i->width() > 0) {
+            const QString t = i->property("text").toString();
+            const bool uang = polaUang().match(t).hasMatch();
+            const bool terpotong = i->property("truncated").toBool();
+            const bool elide = i->property("elide").toInt() != Qt::ElideNone;
+            const qreal lebarIsi = i->property("contentWidth").toReal();
+            if (terpotong && uang)
+                masalah << u"%1: uang terpotong: %2"_s.arg(kasus, nama(i));
+            else if (terpotong && !elide)
+                masalah << u"%1: teks terpotong tanpa tanda: %2"_s.arg(kasus, nama(i));
+            else if (!elide && lebarIsi > i->width() + 1 && i->property("fontSizeMode").toInt() == 0)
+                masalah << u"%1: teks %2 lebih lebar (%3) dari kotaknya (%4)"_s.arg(kasus, nama(i))
+                               .arg(lebarIsi)
+                               .arg(i->width());
+            if (!digulir && luar(jendela) && r.intersects(jendela))
+                masalah << u"%1: teks %2 melewati tepi jendela"_s.arg(kasus, nama(i));
+        }
+        if (masukan && i->width() > 0) {
+            const QString t = i->property("text").toString();
+            const qreal lebarIsi = i->property("contentWidth").toReal();
+            const bool baca = i->property("readOnly").toBool();
+            if ((baca || polaUang().match(t).hasMatch()) && lebarIsi > i->width() + 1)
+                masalah << u"%1: isi %2 tidak muat di medannya (%3 > %4)"_s.arg(kasus, nama(i))
+                               .arg(lebarIsi)
+                               .arg(i->width());
+        }
+        // A box that moves with a list (`ikutGulir`) counts as scrolled content too.
+        const bool gulir = digulir || i->inherits("QQuickFlickable") || i->property("ikutGulir").toBool();
+        if (i->clip() && !i->inherits("QQuickFlickable"))
+            klip = klip.intersected(r);
+        for (QQuickItem *c : i->childItems())
+            jalan(c, gulir, klip);
+    };
+    jalan(w->contentItem(), false, jendela);
+    return masalah;
+}
+
+QQuickItem *cariItem(QQuickItem *akar, const QString &nama)
+{
+    for (QQuickItem *c : akar->childItems()) {
+        if (c->objectName() == nama && c->isVisible())
+            return c;
+        if (QQuickItem *d = cariItem(c, nama))
+            return d;
+    }
+    return nullptr;
+}
+
+// Waits until the window has laid out and drawn a change of size, text size or theme; what is
+// opened waits once for its animations (at most 420 ms) to end.
+void tenang(int ms = 120)
+{
+    QTest::qWait(ms);
+}
+
+BookingListController::FungsiMuat muatTetap(QList<BookingRingkas> daftar)
+{
+    return [daftar](QString, std::optional<QDate>, std::optional<QDate>) -> QCoro::Task<QList<BookingRingkas>> {
+        co_return daftar;
+    };
+}
+
+// Long names and the largest amounts a back office holds.
+QList<BookingRingkas> bookingBesar()
+{
+    QList<BookingRingkas> l;
+    const char *nama[] = {"Raden Ajeng Siti Nurhaliza Kusumawardhani Prameswari", "Budi", "Ni Luh Putu Ayu Lestari"};
+    for (int i = 0; i < 12; ++i) {
+        Json j;
+        j["book_id"] = std::to_string(i + 1);
+        j["book_no"] = "GHR/2701/" + std::to_string(1000 + i);
+        j["book_tgl"] = "2027-01-03";
+        j["cus_nm"] = nama[i % 3];
+        j["cus_hp"] = "081234567890";
+        j["sprop_blok"] = "Ruko Niaga Utama Blok " + std::to_string(i);
+        j["sprop_cluster"] = "Cluster Bougenville Permai";
+        j["prj_nm"] = "Grand Harmoni Residence Tahap Kedua Sektor Timur";
+        j["kry_nm"] = "Ayu Kartika Sari Dewi";
+        j["cons_nm"] = "KPR Syariah (BSI)";
+        j["book_total"] = i % 2 ? "25000000000" : "987654321000";
+        j["book_cancel"] = "0";
+        j["status_label"] = i % 3 ? "Booking" : "Peralihan";
+        l.append(BookingRingkas::fromJson(j));
+    }
+    return l;
+}
+
+} // namespace
+
+class TstTataLetak : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void splash();
+    void layar_data();
+    void layar();
+
+private:
+    using Buka = std::function<bool()>;
+    void tambah(const char *nama, Buka buka, std::function<void()> tutup);
+    [[nodiscard]] QStringList semuaKasus(const QString &layar);
+    PenjualanFormController *bukaForm(bool semuaLengkap);
+    void tutupForm();
+    [[nodiscard]] QQuickItem *cari(const char *nama) const
+    {
+        return cariItem(m_app->window()->contentItem(), QString::fromLatin1(nama));
+    }
+    bool klik(const char *nama);
+    Draf draf(const QString &id, const QString &namaKonsumen) const;
+    bool bukaHalaman(const QString &nama, Layar *ctrl);
+    void tutupHalaman();
+
+    NexoraSim m_sim;
+    KredensialMemori m_kunci;
+    QTemporaryDir m_data;
+    QTcpServer m_diam; // an update server that never answers keeps the splash on its lines
+    UserSession m_kasir;
+    UserSession m_admin;
+    std::unique_ptr<Aplikasi> m_app;
+    std::unique_ptr<PenjualanFormController> m_form;
+    std::unique_ptr<QQuickItem> m_layarForm;
+    std::unique_ptr<QQuickItem> m_halaman;
+    QHash<QString, std::pair<Buka, std::function<void()>>> m_layar;
+    QStringList m_urutan;
+};
+
+void TstTataLetak::initTestCase()
+{
+    QString galat;
+    QVERIFY2(m_sim.start(&galat), qPrintable(galat));
+    QVERIFY(config::setApiUrl(m_sim.apiUrl(QString())));
+    QVERIFY(m_diam.listen(QHostAddress::LocalHost));
+    config::setUpdateUrl(QUrl(u"http://127.0.0.1:%1/version.json"_s.arg(m_diam.serverPort())));
+    CredentialStore::setInstance(&m_kunci);
+    localstore::setDirektoriData(m_data.path());
+    m_kasir = QCoro::waitFor(AuthService().login(u"QTN"_s, u"kasir"_s, u"kasir123"_s)).session;
+    m_admin = QCoro::waitFor(AuthService().login(u"QTN"_s, u"admin"_s, u"admin123"_s)).session;
+
+    Aplikasi::siapkanProses();
+    auto pref = std::make_unique<PreferensiMemori>();
+    pref->isi.insert(u"set.mode"_s, 1);
+    m_app = std::make_unique<Aplikasi>(std::move(pref));
+    QVERIFY(m_app->muat());
+    m_app->bootstrap().setPemuatSesi([]() -> QCoro::Task<std::optional<UserSession>> { co_return std::nullopt; });
+    Bootstrap::siapkanSplash(m_app->window());
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
+
+    tambah(
+        "login dengan galat",
+        [this] {
+            m_app->bootstrap().keLogin(u"QTN"_s, u"kasir"_s,
+                                       u"Username atau password salah. Periksa kembali data login Anda."_s);
+            QTest::qWait(300);
+            return cari("tombolPengaturan") != nullptr;
+        },
+        [] {});
+    tambah(
+        "pengaturan",
+        [this] {
+            m_app->bootstrap().keLogin();
+            QTest::qWait(300);
+            QQuickItem *t = cari("tombolPengaturan");
+            return t && QMetaObject::invokeMethod(t, "clicked")
+                && QTest::qWaitFor([this] { return cari("segMode") != nullptr; }, 3000);
+        },
+        [this] {
+            QTest::keyClick(m_app->window(), Qt::Key_Escape);
+            QTest::qWait(400);
+        });
+    tambah(
+        "beranda dengan prompt",
+        [this] {
+            m_app->bootstrap().keBeranda(m_kasir);
+            return QTest::qWaitFor([this] { return cari("judulPrompt") != nullptr; }, 5000);
+        },
+        [this] { m_app->bootstrap().keLogin(); });
+    for (int tab = 0; tab < 3; ++tab) {
+        static const char *nama[] = {"form: data konsumen", "form: penjualan", "form: jadwal bayar"};
+        tambah(
+            nama[tab],
+            [this, tab] {
+                PenjualanFormController *c = bukaForm(false);
+                // The refused sale, with Nexora's message over its header.
+                c->pilihPenjualan(1);
+                c->pilihTab(tab);
+                return true;
+            },
+            [this] { tutupForm(); });
+    }
+    tambah(
+        "kirim semua: konfirmasi",
+        [this] {
+            PenjualanFormController *c = bukaForm(true);
+            c->kirimSemua();
+            return QTest::qWaitFor([c] { return c->konfirmasiTerbuka(); }, 3000);
+        },
+        [this] {
+            m_form->jawabKonfirmasi(false);
+            tutupForm();
+        });
+    tambah(
+        "kirim semua: ringkasan",
+        [this] {
+            PenjualanFormController *c = bukaForm(true);
+            c->kirimSemua();
+            if (!QTest::qWaitFor([c] { return c->konfirmasiTerbuka(); }, 3000))
+                return false;
+            c->jawabKonfirmasi(true);
+            return QTest::qWaitFor([c] { return c->selesaiTerbuka() || !c->mengirim(); }, 15000);
+        },
+        [this] { tutupForm(); });
+    tambah(
+        "pemilih marketing",
+        [this] {
+            PenjualanFormController *c = bukaForm(false);
+            c->pilihTab(0);
+            QTest::qWait(300);
+            return klik("fieldMarketing");
+        },
+        [this] {
+            QTest::keyClick(m_app->window(), Qt::Key_Escape);
+            tutupForm();
+        });
+    tambah(
+        "pemilih unit",
+        [this] {
+            PenjualanFormController *c = bukaForm(false);
+            c->pilihTab(1);
+            QTest::qWait(300);
+            return klik("fieldUnit");
+        },
+        [this] {
+            QTest::keyClick(m_app->window(), Qt::Key_Escape);
+            tutupForm();
+        });
+    tambah(
+        "pemilih tanggal",
+        [this] {
+            bukaForm(false);
+            return klik("medanTanggal");
+        },
+        [this] {
+            QTest::keyClick(m_app->window(), Qt::Key_Escape);
+            tutupForm();
+        });
+    tambah(
+        "draf",
+        [this] {
+            QFile::remove(QDir(m_data.path()).filePath(u"drafts.json"_s));
+            const DraftStore store(m_kasir);
+            QList<Draf> semua {draf(u"a"_s, u"Raden Ajeng Siti Nurhaliza Kusumawardhani"_s), draf(u"b"_s, u"Budi"_s)};
+            semua[1].data["gagal"] = "Unit A-12 sudah dibooking oleh konsumen lain (GHR/2701/0031). Pilih unit lain, "
+                                     "lalu kirim ulang penjualan ini.";
+            QList<std::pair<std::string, Json>> tulis;
+            for (const Draf &d : semua)
+                tulis.append({d.id.toStdString(), d.data});
+            tunggu(store.simpanData({}, tulis));
+            return bukaHalaman(u"DraftScreen"_s, new DrafController(m_kasir));
+        },
+        [this] { tutupHalaman(); });
+    tambah(
+        "data booking",
+        [this] {
+            auto *c = new BookingListController(m_admin);
+            c->setFungsiMuat(muatTetap(bookingBesar()));
+            c->mulai();
+            return bukaHalaman(u"BookingListScreen"_s, c);
+        },
+        [this] { tutupHalaman(); });
+    tambah(
+        "data booking dengan detail",
+        [this] {
+            auto *c = new BookingListController(m_admin);
+            c->mulai();
+            if (!bukaHalaman(u"BookingListScreen"_s, c))
+                return false;
+            if (!QTest::qWaitFor([c] { return c->adaDaftar(); }, 5000))
+                return false;
+            c->buka(0);
+            QTest::qWait(800);
+            return true;
+        },
+        [this] {
+            QTest::keyClick(m_app->window(), Qt::Key_Escape);
+            QTest::qWait(300);
+            tutupHalaman();
+        });
+}
+
+void TstTataLetak::cleanupTestCase()
+{
+    tutupHalaman();
+    tutupForm();
+    m_app.reset();
+    CredentialStore::setInstance(nullptr);
+    localstore::setDirektoriData(QString());
+}
+
+void TstTataLetak::tambah(const char *nama, Buka buka, std::function<void()> tutup)
+{
+    m_layar.insert(QString::fromUtf8(nama), {std::move(buka), std::move(tutup)});
+    m_urutan << QString::fromUtf8(nama);
+}
+
+bool TstTataLetak::klik(const char *nama)
+{
+    QQuickItem *i = cari(nama);
+    if (!i)
+        return false;
+    // The page scrolls to the field with the focus, as it does for a user's Tab.
+    i->forceActiveFocus(Qt::TabFocusReason);
+    QTest::qWait(200);
+    const QPointF p = i->mapToScene(QPointF(i->width() / 2, qMin(i->height() / 2, 28.0)));
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, {}, p.toPoint());
+    // Every field this clicks opens a dialog or a picker.
+    return QTest::qWaitFor(
+        [this] {
+            // Through the item tree: a popup's item is not a QObject child of the window's items.
+            QList<QQuickItem *> semua{m_app->window()->contentItem()};
+            for (qsizetype i = 0; i < semua.size(); ++i) {
+                semua += semua[i]->childItems();
+                if (semua[i]->inherits("QQuickPopupItem") && semua[i]->isVisible() && semua[i]->opacity() > 0.5)
+                    return true;
+            }
+            return false;
+        },
+        3000);
+}
+
+Draf TstTataLetak::draf(const QString &id, const QString &namaKonsumen) const
+{
+    QFile f(QStringLiteral(SALVARO_DATA_UJI "/draft-lengkap.json"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("draft-lengkap.json tidak terbaca");
+    Draf d;
+    d.id = id;
+    d.dibuat = QDateTime::currentDateTime();
+    d.diubah = d.dibuat;
+    d.data = Json::parse(f.readAll().toStdString());
+    d.data["id"] = id.toStdString();
+    d.data["nama"] = namaKonsumen.toStdString();
+    // The largest price a unit carries, so every total of the sale runs long.
+    d.data["hargaStandar"] = "27.750.000.000";
+    d.data["proyek"]["nama"] = "Grand Harmoni Residence Tahap Kedua Sektor Timur Kawasan Terpadu";
+    return d;
+}
+
+PenjualanFormController *TstTataLetak::bukaForm(bool semuaLengkap)
+{
+    tutupForm();
+    QList<Draf> d {draf(u"f1"_s, u"Raden Ajeng Siti Nurhaliza Kusumawardhani"_s), draf(u"f2"_s, u"Budi"_s)};
+    m_form = std::make_unique<PenjualanFormController>(m_kasir, 0, std::move(d), false,
+                                                       std::make_unique<PreferensiMemori>());
+    if (!semuaLengkap) {
+        PenjualanInput *p = m_form->items()[1];
+        p->setStatus(KirimStatus::failed);
+        p->setGagal(
+            u"Unit A-12 sudah dibooking oleh konsumen lain (GHR/2701/0031). Pilih unit lain, lalu kirim ulang."_s);
+    }
+    QQmlComponent k(&m_app->engine(), Navigator::halaman(u"PenjualanFormScreen"_s));
+    m_layarForm.reset(
+        qobject_cast<QQuickItem *>(k.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(m_form.get())}})));
+    if (!m_layarForm) {
+        qWarning().noquote() << k.errorString();
+        return m_form.get();
+    }
+    QQuickItem *akar = m_app->window()->contentItem();
+    m_layarForm->setParentItem(akar);
+    m_layarForm->setZ(100);
+    m_layarForm->setSize(akar->size());
+    connect(m_app->window(), &QQuickWindow::widthChanged, m_layarForm.get(),
+            [this] { m_layarForm->setSize(m_app->window()->contentItem()->size()); });
+    connect(m_app->window(), &QQuickWindow::heightChanged, m_layarForm.get(),
+            [this] { m_layarForm->setSize(m_app->window()->contentItem()->size()); });
+    QTest::qWait(200);
+    return m_form.get();
+}
+
+void TstTataLetak::tutupForm()
+{
+    if (m_form)
+        m_form->ditutup();
+    m_layarForm.reset();
+    m_form.reset();
+}
+
+bool TstTataLetak::bukaHalaman(const QString &nama, Layar *ctrl)
+{
+    QQmlComponent k(&m_app->engine(), Navigator::halaman(nama));
+    QObject *o = k.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(ctrl)}});
+    auto *item = qobject_cast<QQuickItem *>(o);
+    if (!item) {
+        qWarning().noquote() << k.errorString();
+        delete o;
+        delete ctrl;
+        return false;
+    }
+    ctrl->setParent(item);
+    m_halaman.reset(item);
+    QQuickItem *akar = m_app->window()->contentItem();
+    item->setParentItem(akar);
+    item->setZ(100);
+    item->setSize(akar->size());
+    connect(m_app->window(), &QQuickWindow::widthChanged, item, [item, akar] { item->setSize(akar->size()); });
+    connect(m_app->window(), &QQuickWindow::heightChanged, item, [item, akar] { item->setSize(akar->size()); });
+    item->forceActiveFocus();
+    QTest::qWait(200);
+    return true;
+}
+
+void TstTataLetak::tutupHalaman()
+{
+    m_halaman.reset();
+}
+
+// The splash is a fixed window of its own; its update line is the longest it shows.
+void TstTataLetak::splash()
+{
+    QQuickWindow *w = m_app->window();
+    QTest::qWait(300);
+    // The status line, by what it shows while the check waits for the server.
+    QQuickItem *pesan = nullptr;
+    QList<QQuickItem *> semua{w->contentItem()};
+    for (qsizetype i = 0; i < semua.size() && !pesan; ++i) {
+        semua += semua[i]->childItems();
+        if (semua[i]->property("text").toString().startsWith(u"Memeriksa pembaruan"_s))
+            pesan = semua[i];
+    }
+    QVERIFY(pesan);
+    pesan->setProperty("text", u"Pembaruan gagal: Berkas pembaruan rusak (checksum tidak cocok)."_s);
+    tenang(450);
+    const QStringList m = periksa(w, u"splash"_s);
+    QVERIFY2(m.isEmpty(), qPrintable(m.join(u'\n')));
+
+    QCoro::waitFor(m_app->bootstrap()._keAplikasi());
+    w->setOpacity(1);
+}
+
+void TstTataLetak::layar_data()
+{
+    QTest::addColumn<QString>("layar");
+    QTest::addColumn<QSize>("ukuran");
+    QTest::addColumn<double>("skalaLayar");
+    for (const QString &l : std::as_const(m_urutan))
+        for (const Ukuran &u : semuaUkuran)
+            QTest::addRow("%s %s", qPrintable(l), u.nama) << l << u.logis << u.skalaLayar;
+}
+
+// A screen at one window size, in both text sizes and both themes.
+void TstTataLetak::layar()
+{
+    QFETCH(QString, layar);
+    QFETCH(QSize, ukuran);
+    QFETCH(double, skalaLayar);
+    QQuickWindow *w = m_app->window();
+    if (!qFuzzyCompare(w->devicePixelRatio(), skalaLayar))
+        QSKIP("another display scaling: run with QT_SCALE_FACTOR");
+    w->showNormal();
+    w->setMinimumSize(QSize(600, 400));
+    w->resize(ukuran);
+    const auto &[buka, tutup] = m_layar.value(layar);
+    QVERIFY2(buka(), "layar tidak terbuka");
+    tenang(450);
+    QStringList masalah;
+    for (const double teks : {1.0, 1.2}) {
+        for (const int mode : {1, 2}) {
+            m_app->settings().setSkala(teks);
+            m_app->settings().setMode(mode);
+            tenang();
+            QCOMPARE(w->size(), ukuran);
+            masalah += periksa(w, u"teks %1, %2"_s.arg(teks).arg(mode == 1 ? u"terang"_s : u"gelap"_s));
+        }
+    }
+    m_app->settings().setSkala(1.0);
+    tutup();
+    masalah.removeDuplicates();
+    QVERIFY2(masalah.isEmpty(), qPrintable(masalah.join(u'\n')));
+}
+
+QTEST_MAIN(TstTataLetak)
+#include "tst_tata_letak.moc"
