@@ -13,7 +13,8 @@ Rectangle {
     // The frame focuses this root when it opens; Enter belongs to the main button.
     onActiveFocusChanged: if (activeFocus) tombolKirim.forceActiveFocus()
 
-    implicitWidth: 660 + 2 * 28
+    // The table's columns grow with the text size; so does the room left for the names.
+    implicitWidth: Math.round(660 * Tema.skala) + 2 * 28
     implicitHeight: kolom.implicitHeight + 2 * 28
     radius: 22
     color: Tema.tok.surface
