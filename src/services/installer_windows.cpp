@@ -63,7 +63,7 @@ public:
                                  r.batasTungguDetik};
         tulisBerkas(ps1, pembaruan::utf8Bom(pembaruan::skripPemasang(isi)));
         const QString ps = pembaruan::jalurPowerShell(dirSistem());
-        tulisBerkas(jalurVbs(r), pembaruan::teksPeluncur(pembaruan::perintahPeluncur(ps1, ps)).toLatin1());
+        tulisBerkas(jalurVbs(r), pembaruan::teksPeluncur(ps).toLatin1());
     }
 
     void jalankan(const RencanaPasang &r) const override

@@ -2,6 +2,7 @@
 #include "app_settings.h"
 #include "installer.h"
 #include "local_store.h"
+#include "powershell_uji.h"
 #include "preferensi_memori.h"
 #include "tema.h"
 #include "tunggu.h"
@@ -92,31 +93,6 @@ bool tungguBerkas(const QString &path, int ms)
     }
     return true;
 }
-
-/// Keeps an environment variable changed for one test.
-class Lingkungan
-{
-public:
-    Lingkungan(const char *nama, const QByteArray &nilai)
-        : m_nama(nama)
-        , m_lama(qgetenv(nama))
-        , m_ada(qEnvironmentVariableIsSet(nama))
-    {
-        qputenv(nama, nilai);
-    }
-    ~Lingkungan()
-    {
-        if (m_ada)
-            qputenv(m_nama, m_lama);
-        else
-            qunsetenv(m_nama);
-    }
-
-private:
-    const char *m_nama;
-    QByteArray m_lama;
-    bool m_ada;
-};
 
 } // namespace
 
@@ -355,24 +331,14 @@ void TstWindows::peluncur()
     QTemporaryDir kerja;
     QVERIFY(kerja.isValid());
     const QDir d(kerja.path());
-    // Beyond ASCII the launcher spells characters with ChrW, which Wine 8's VBScript lacks.
-    const QString temp = u"temp dengan spasi"_s;
+    // A user's %TEMP% beyond ASCII and with wildcard characters: the launcher file holds no part
+    // of it (Wine's VBScript, for one, has no ChrW to spell it with).
+    const QString temp = u"temp [1] \u00D1 spasi"_s;
     QVERIFY(d.mkpath(temp) && d.mkpath(u"catatan"_s));
 
     // The stand-in goes where Windows keeps powershell.exe: the launcher names that path, never PATH.
-    const QString sistemPs = QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot"))
-        + u"/system32/WindowsPowerShell/v1.0/powershell.exe"_s;
-    const QString psAsli = sistemPs + u".uji-%1"_s.arg(QCoreApplication::applicationPid());
-    const bool adaAsli = QFileInfo::exists(sistemPs);
-    QVERIFY(QDir().mkpath(QFileInfo(sistemPs).absolutePath()));
-    if (adaAsli)
-        QVERIFY(QFile::rename(sistemPs, psAsli));
-    QVERIFY(QFile::copy(QStringLiteral(POWERSHELL_PALSU), sistemPs));
-    auto pulihkanPs = qScopeGuard([&] {
-        QFile::remove(sistemPs);
-        if (adaAsli)
-            QFile::rename(psAsli, sistemPs);
-    });
+    const PowershellPalsu ps(QStringLiteral(POWERSHELL_PALSU));
+    QVERIFY(ps.siap());
 
     // wscript.exe is found in the system folder whatever PATH says; moved away, it cannot start.
     const QString sistem = QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot")) + u"/system32/"_s;
