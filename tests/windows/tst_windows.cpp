@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void barisPerintahKembali();
     void peluncur_data();
     void peluncur();
+    void entriPencopotan_data();
+    void entriPencopotan();
 };
 
 void TstWindows::initTestCase()
@@ -377,6 +380,58 @@ void TstWindows::peluncur()
         {QDir::toNativeSeparators(r.exe), r.pid, QDir::toNativeSeparators(r.folder), QDir::toNativeSeparators(r.zip),
          QDir::toNativeSeparators(r.dirTemp), r.argumen, r.batasTungguDetik}));
     QCOMPARE(baca(d.filePath(u"catatan/skrip.bin"_s)), skrip);
+}
+
+void TstWindows::entriPencopotan_data()
+{
+    QTest::addColumn<QString>("lokasi"); // InstallLocation; "<folder>": the program's own, "-": no entry
+    QTest::addColumn<QString>("versiTercatat");
+    QTest::addColumn<bool>("diperbarui");
+
+    QTest::newRow("terpasang, diperbarui sendiri") << u"<folder>"_s << u"0.0.1"_s << true;
+    QTest::newRow("versi sudah sama") << u"<folder>"_s << QStringLiteral(LABEL_BARU) << false;
+    QTest::newRow("entri folder lain") << u"C:\\Program Lain\\Salvaro"_s << u"0.0.1"_s << false;
+    QTest::newRow("tanpa entri") << u"-"_s << QString() << false;
+}
+
+void TstWindows::entriPencopotan()
+{
+    QFETCH(QString, lokasi);
+    QFETCH(QString, versiTercatat);
+    QFETCH(bool, diperbarui);
+    const QString kunci = u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Salvaro"_s;
+    const QString exe = QStringLiteral(SALVARO_BARU);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(exe).absolutePath());
+    if (lokasi != u"-") {
+        QSettings entri(kunci, QSettings::NativeFormat);
+        entri.setValue(u"DisplayName"_s, u"Salvaro"_s);
+        // As the installer writes it: Windows' separators, the drive letter as the user chose it.
+        entri.setValue(u"InstallLocation"_s, lokasi == u"<folder>" ? folder.toUpper() : lokasi);
+        entri.setValue(u"DisplayVersion"_s, versiTercatat);
+        entri.setValue(u"EstimatedSize"_s, 1);
+    }
+    auto bersihkan = qScopeGuard([&] { QSettings(kunci, QSettings::NativeFormat).clear(); });
+
+    Pemasang::untukPlatform()->segarkanEntri(exe);
+
+    QSettings entri(kunci, QSettings::NativeFormat);
+    if (lokasi == u"-") {
+        // No entry is made where the installer made none.
+        QVERIFY(entri.childKeys().isEmpty());
+        return;
+    }
+    QCOMPARE(entri.value(u"DisplayVersion"_s).toString(), diperbarui ? QStringLiteral(LABEL_BARU) : versiTercatat);
+    qint64 ukuran = 0;
+    QDirIterator it(QFileInfo(exe).absolutePath(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ukuran += it.fileInfo().size();
+    }
+    // A DWORD in KB, as the installer writes it.
+    QCOMPARE(entri.value(u"EstimatedSize"_s).typeId(), int(QMetaType::Int));
+    QCOMPARE(entri.value(u"EstimatedSize"_s).toLongLong(), diperbarui ? (ukuran + 1023) / 1024 : 1);
+    QCOMPARE(entri.value(u"DisplayName"_s).toString(), u"Salvaro"_s);
 }
 
 QTEST_MAIN(TstWindows)
