@@ -2,7 +2,8 @@
 #   cmake -DZIP=<archive> -DVERSI=<x.y.z> -DBUILD=<n> (-DURL=<address of the archive> |
 #         -DURL_FOLDER=<address of the folder holding it>)
 #         [-DCATATAN=<text> | -DCATATAN_BERKAS=<file>] -DKELUARAN=<version.json> -P SalvaroManifest.cmake
-# The checksum is taken from the archive itself, so the manifest cannot disagree with it.
+# The checksum and the size are taken from the archive itself, so the manifest cannot disagree
+# with it; the size lets a download that broke off be resumed at the next start.
 
 # The archive's name as one path segment: everything but RFC 3986's unreserved characters
 # percent-encoded, since some static hosts read a "+" (as in 1.4.0+12) as a space.
@@ -66,6 +67,7 @@ function(teks_json keluar teks)
 endfunction()
 
 file(SHA256 "${ZIP}" sha)
+file(SIZE "${ZIP}" ukuran)
 teks_json(j_versi "${VERSI}")
 teks_json(j_url "${URL}")
 teks_json(j_catatan "${CATATAN}")
@@ -75,7 +77,8 @@ file(WRITE "${KELUARAN}" "{
   \"build\": ${build},
   \"url\": ${j_url},
   \"sha256\": \"${sha}\",
+  \"ukuran\": ${ukuran},
   \"catatan\": ${j_catatan}
 }
 ")
-message(STATUS "version.json: ${VERSI} build ${build}, sha256 ${sha}")
+message(STATUS "version.json: ${VERSI} build ${build}, ${ukuran} bytes, sha256 ${sha}")

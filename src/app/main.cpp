@@ -92,6 +92,8 @@ int main(int argc, char *argv[])
     case SatuInstans::Hasil::gagal:
         return tolak(instans.galat());
     }
+    // A copy that updated itself tells Windows' "Apps & features" which version it now is.
+    Pemasang::untukPlatform()->segarkanEntri(QCoreApplication::applicationFilePath());
     // Only what the splash draws with is read before its first frame.
     Aplikasi::siapkanProses(true);
 

@@ -298,12 +298,13 @@ QString perintahPeluncur(const QString &skrip, const QString &powershell)
            + QStringLiteral("-File \"") + skrip + u'"';
 }
 
-QString teksPeluncur(const QString &perintah)
+namespace {
+
+// A VBScript string expression of `teks` in ASCII: anything else spelled with ChrW.
+QString teksVbs(const QString &teks)
 {
-    // Pure ASCII, whatever the path holds: anything else is spelled with ChrW, so no Script Host
-    // depends on guessing the file's encoding (Wine's reads every script as ANSI).
-    QString kutip;
-    for (const QChar c : perintah) {
+    QString kutip = QStringLiteral("\"");
+    for (const QChar c : teks) {
         if (c == u'"')
             kutip += QStringLiteral("\"\"");
         else if (c.unicode() < 0x20 || c.unicode() > 0x7E)
@@ -311,7 +312,24 @@ QString teksPeluncur(const QString &perintah)
         else
             kutip += c;
     }
-    return QStringLiteral("CreateObject(\"WScript.Shell\").Run \"") + kutip + QStringLiteral("\", 0, False\r\n");
+    return kutip + u'"';
+}
+
+} // namespace
+
+QString teksPeluncur(const QString &powershell)
+{
+    // ASCII, since Script Hosts guess a file's encoding differently (Wine's reads every script as
+    // ANSI). The script's path, which holds the user's %TEMP%, is not written here at all: Script
+    // Host gives this file's own path, whatever it holds, and the script lies beside it. (Wine's
+    // VBScript has no ChrW, which only a system folder outside ASCII would need.)
+    const QString perintah = perintahPeluncur(QStringLiteral("\x01"), powershell);
+    const qsizetype i = perintah.indexOf(u'\x01');
+    return QStringLiteral("Dim skrip\r\n"
+                          "skrip = Left(WScript.ScriptFullName, Len(WScript.ScriptFullName) - 4) & \".ps1\"\r\n"
+                          "CreateObject(\"WScript.Shell\").Run ")
+        + teksVbs(perintah.left(i)) + QStringLiteral(" & skrip & ") + teksVbs(perintah.mid(i + 1))
+        + QStringLiteral(", 0, False\r\n");
 }
 
 QStringList argumenWscript(const QString &peluncur)

@@ -89,8 +89,9 @@ struct IsiSkrip
 /// powershell.exe in the system folder (GetSystemDirectory): never one found through PATH.
 [[nodiscard]] QString jalurPowerShell(const QString &dirSistem);
 [[nodiscard]] QString perintahPeluncur(const QString &skrip, const QString &powershell);
-/// The VBS file that runs `perintah` hidden and without waiting; ASCII only.
-[[nodiscard]] QString teksPeluncur(const QString &perintah);
+/// The VBS file that runs perintahPeluncur() hidden and without waiting, for the script of the
+/// same name beside it (".vbs" becomes ".ps1"); ASCII only.
+[[nodiscard]] QString teksPeluncur(const QString &powershell);
 [[nodiscard]] QStringList argumenWscript(const QString &peluncur);
 /// The fallback when Windows Script Host cannot be started.
 [[nodiscard]] QStringList argumenCmd(const QString &skrip, const QString &powershell);

@@ -34,6 +34,10 @@ public:
     virtual void jalankan(const RencanaPasang &r) const = 0;
     /// The version resource of `exe`, where the platform has one.
     [[nodiscard]] virtual std::optional<VersiPasangan> versiExe(const QString &exe) const = 0;
+    /// After the program updated itself, the system's record of its installation (Windows' "Apps
+    /// & features" entry, which the installer wrote) is brought to the version of `exe`; nothing
+    /// where there is none, or where it names another folder. Never fails.
+    virtual void segarkanEntri([[maybe_unused]] const QString &exe) const { }
 
     [[nodiscard]] static std::unique_ptr<Pemasang> untukPlatform();
 };

@@ -3,13 +3,17 @@
 #include "errors.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSettings>
 
 #include <windows.h>
 #include <winver.h>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -63,7 +67,7 @@ public:
                                  r.batasTungguDetik};
         tulisBerkas(ps1, pembaruan::utf8Bom(pembaruan::skripPemasang(isi)));
         const QString ps = pembaruan::jalurPowerShell(dirSistem());
-        tulisBerkas(jalurVbs(r), pembaruan::teksPeluncur(pembaruan::perintahPeluncur(ps1, ps)).toLatin1());
+        tulisBerkas(jalurVbs(r), pembaruan::teksPeluncur(ps).toLatin1());
     }
 
     void jalankan(const RencanaPasang &r) const override
@@ -75,6 +79,35 @@ public:
                                     pembaruan::argumenCmd(jalurPs1(r), pembaruan::jalurPowerShell(sistem))))
             return;
         throw UpdateException(pemasang::pesanMulaiGagal());
+    }
+
+    void segarkanEntri(const QString &exe) const override
+    {
+        // Written by the installer (packaging/windows/salvaro.nsi); a copy unpacked from the
+        // ZIP has none, and another installation's entry is not ours to change.
+        QSettings entri(
+            QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Salvaro"),
+            QSettings::NativeFormat);
+        const QString lokasi = entri.value(QStringLiteral("InstallLocation")).toString();
+        const QString folder = QFileInfo(exe).absolutePath();
+        if (lokasi.isEmpty()
+            || QDir::cleanPath(QDir::fromNativeSeparators(lokasi)).compare(folder, Qt::CaseInsensitive) != 0)
+            return;
+        const std::optional<VersiPasangan> v = versiExe(exe);
+        if (!v)
+            return;
+        const QString label = v->build >= 1 ? v->versi + u'+' + QString::number(v->build) : v->versi;
+        if (entri.value(QStringLiteral("DisplayVersion")).toString() == label)
+            return;
+        entri.setValue(QStringLiteral("DisplayVersion"), label);
+        // In KB, as the installer counts it: once per version, so the folder is walked only then.
+        qint64 ukuran = 0;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ukuran += it.fileInfo().size();
+        }
+        entri.setValue(QStringLiteral("EstimatedSize"), int(std::min<qint64>((ukuran + 1023) / 1024, INT_MAX)));
     }
 
     std::optional<VersiPasangan> versiExe(const QString &exe) const override

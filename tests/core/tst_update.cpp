@@ -332,18 +332,20 @@ void TstUpdate::peluncur()
     const QString perintah = perintahPeluncur(QStringLiteral("C:\\Temp\\a\"b\\salvaro_update.ps1"), u"C:\\W\\ps.exe"_s);
     QCOMPARE(perintah, QStringLiteral("\"C:\\W\\ps.exe\" -NoProfile -NonInteractive -ExecutionPolicy Bypass "
                                       "-WindowStyle Hidden -File \"C:\\Temp\\a\"b\\salvaro_update.ps1\""));
-    QCOMPARE(teksPeluncur(perintah),
-             QStringLiteral("CreateObject(\"WScript.Shell\").Run \"\"\"C:\\W\\ps.exe\"\" -NoProfile -NonInteractive "
-                            "-ExecutionPolicy Bypass -WindowStyle Hidden "
-                            "-File \"\"C:\\Temp\\a\"\"b\\salvaro_update.ps1\"\"\", 0, False\r\n"));
+    // The script's path comes from Script Host at run time: the file holds none of the user's %TEMP%.
+    QCOMPARE(teksPeluncur(u"C:\\W\\ps.exe"_s),
+             QStringLiteral("Dim skrip\r\n"
+                            "skrip = Left(WScript.ScriptFullName, Len(WScript.ScriptFullName) - 4) & \".ps1\"\r\n"
+                            "CreateObject(\"WScript.Shell\").Run \"\"\"C:\\W\\ps.exe\"\" -NoProfile -NonInteractive "
+                            "-ExecutionPolicy Bypass -WindowStyle Hidden -File \"\"\" & skrip & \"\"\"\", 0, False\r\n"));
 }
 
 void TstUpdate::peluncurTanpaAsciiLain()
 {
-    // A user name outside ASCII (and one outside the BMP) reaches PowerShell through ChrW.
-    const QString teks = teksPeluncur(u"-File \"C:\\Users\\Bud\u00ED\\\U0001F600.ps1\""_s);
-    QCOMPARE(teks, u"CreateObject(\"WScript.Shell\").Run \"-File \"\"C:\\Users\\Bud\" & ChrW(237) & \"\\\" & "
-                   "ChrW(55357) & \"\" & ChrW(56832) & \".ps1\"\"\", 0, False\r\n"_s);
+    // A system folder outside ASCII (and outside the BMP) is spelled with ChrW.
+    const QString teks = teksPeluncur(u"C:\\Bud\u00ED\\\U0001F600.exe"_s);
+    QVERIFY2(teks.contains(u"Run \"\"\"C:\\Bud\" & ChrW(237) & \"\\\" & ChrW(55357) & \"\" & ChrW(56832) & \".exe\"\" -NoProfile"_s),
+             qPrintable(teks));
     for (const QChar c : teks)
         QVERIFY(c.unicode() < 0x80);
 }

@@ -1,5 +1,8 @@
 #include "bantu.h"
 #include "buildconfig.h"
+#include "config.h"
+#include "lingkungan.h"
+#include "local_store.h"
 #include "nexorasim.h"
 #include "splash_controller.h"
 #include "updater.h"
@@ -9,6 +12,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +48,7 @@ private Q_SLOTS:
     void layarHilang();
     void persen_data();
     void persen();
+    void tampilanAlasanPanjang();
 
 private:
     struct Jalan
@@ -348,6 +354,94 @@ void TstSplash::persen()
     QFETCH(double, p);
     QFETCH(QString, teks);
     QCOMPARE(SplashController::teksPersen(p), teks);
+}
+
+void TstSplash::tampilanAlasanPanjang()
+{
+    // The splash at its size, on its way through a failure's long reason from the installer's
+    // log and a download with the time left: each line wraps inside the splash and is read whole.
+    LingkunganTampilan env;
+    const QString dir = QDir(m_kerja.path()).filePath(u"tampilan"_s);
+    QVERIFY(QDir().mkpath(dir + u"/data"_s));
+    const QString alasan = u"Berkas tidak dapat diganti, versi lama dipulihkan: The process cannot access the file "
+                           "'C:\\Users\\Kasir Satu\\AppData\\Local\\Programs\\Salvaro\\plugins\\platforms\\qwindows.dll' "
+                           "because it is being used by another process.\nTutup Salvaro yang lain lalu buka ulang."_s;
+    QFile log(dir + u"/salvaro_update.log"_s);
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("[2025-03-10T08:15:02] Mulai pasang C:\\x.zip ke C:\\Salvaro\r\n[2025-03-10T08:15:04] GAGAL: "
+              + alasan.toUtf8().replace("\n", "\r\n") + "\r\n");
+    log.close();
+    QFile catatan(dir + u"/data/pembaruan.json"_s);
+    QVERIFY(catatan.open(QIODevice::WriteOnly));
+    catatan.write(R"({"versi":"99.0.0","percobaan":1,"log":0})");
+    catatan.close();
+    // Slow, and not what the manifest vouches for: it is never installed.
+    tulisManifest(u"99.0.0"_s, u"t.zip"_s, QByteArray(400 * 1024, 't'), false);
+    QVERIFY(m_sim.addFault(QJsonObject {{u"path"_s, u"update/t.zip"_s}, {u"kind"_s, u"slow"_s}, {u"rate"_s, 40 * 1024}}));
+#ifdef Q_OS_WIN
+    const char *varTemp = "TMP"; // GetTempPath reads it first
+#else
+    const char *varTemp = "TMPDIR";
+#endif
+    const QByteArray tmpLama = qgetenv(varTemp);
+    qputenv(varTemp, QDir::toNativeSeparators(dir).toLocal8Bit());
+    QCOMPARE(QDir::tempPath(), dir);
+    localstore::setDirektoriData(dir + u"/data"_s);
+    const QUrl urlLama = config::updateUrl();
+    QVERIFY(config::setUpdateUrl(m_sim.updateUrl(u"version.json"_s)));
+    auto pulihkan = qScopeGuard([&] {
+        qputenv(varTemp, tmpLama);
+        localstore::setDirektoriData(QString());
+        config::setUpdateUrl(urlLama);
+    });
+
+    QQuickView view(env.engine.get(), nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(360, 420);
+    view.setSource(QUrl(u"qrc:/qt/qml/Salvaro/qml/screens/SplashScreen.qml"_s));
+    QVERIFY2(view.rootObject(), qPrintable(view.errors().isEmpty() ? QString() : view.errors().first().toString()));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto *ctrl = view.rootObject()->findChild<SplashController *>();
+    QVERIFY(ctrl);
+    auto *garis = view.rootObject()->findChild<QQuickItem *>(u"barisStatus"_s);
+    auto *versi = view.rootObject()->findChild<QQuickItem *>(u"versi"_s);
+    QVERIFY(garis && versi);
+
+    QQuickItem *label = nullptr;
+    const auto periksa = [&](const QString &nama, int barisMinimal) {
+        // After the cross-fade: the line shown is the new one.
+        QTest::qWait(400);
+        label = nullptr;
+        for (QQuickItem *anak : garis->childItems())
+            if (anak->opacity() > 0.99)
+                label = anak;
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), ctrl->baris());
+        QVERIFY2(label->property("lineCount").toInt() >= barisMinimal, qPrintable(label->property("lineCount").toString()));
+        QVERIFY(!label->property("truncated").toBool());
+        const QRectF r = label->mapRectToScene(QRectF(0, 0, label->width(), label->property("contentHeight").toReal()));
+        const QRectF v = versi->mapRectToScene(QRectF(0, 0, versi->width(), versi->height()));
+        QVERIFY2(r.left() >= 0 && r.right() <= view.width() && r.top() >= 0 && r.bottom() <= v.top(),
+                 qPrintable(u"%1,%2 %3x%4 over %5"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(v.top())));
+        const QString png = QDir(qEnvironmentVariable("SALVARO_TANGKAPAN", QDir::tempPath())).filePath(nama);
+        QVERIFY(view.grabWindow().save(png));
+    };
+
+    QVERIFY2(QTest::qWaitFor([&] { return ctrl->pesan().startsWith(u"Pembaruan 99.0.0 gagal dipasang: "_s); }, 20000),
+             qPrintable(ctrl->pesan()));
+    QCOMPARE(ctrl->pesan(), u"Pembaruan 99.0.0 gagal dipasang: "_s + alasan);
+    periksa(u"splash-alasan-panjang.png"_s, 5);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY2(QTest::qWaitFor([&] { return ctrl->baris().contains(u" · sisa "_s); }, 20000), qPrintable(ctrl->baris()));
+    periksa(u"splash-sisa-waktu.png"_s, 1);
+    if (QTest::currentTestFailed())
+        return;
+    // The percentage changes in place: its digits are of one width.
+    QVERIFY2(label->property("font").value<QFont>().family().endsWith(u" Tabular"_s),
+             qPrintable(label->property("font").value<QFont>().family()));
 }
 
 QTEST_MAIN(TstSplash)

@@ -1,4 +1,4 @@
-# The archive's address in version.json, as scripts/release forms it from the update folder:
+# The archive's address and size in version.json, as scripts/release forms them from the update folder:
 #   cmake -DSKRIP=<SalvaroManifest.cmake> -DKERJA=<scratch folder> -P manifest_url.cmake
 # Each case: the archive's name, the folder address given, and the address version.json must hold.
 set(kasus
@@ -23,5 +23,11 @@ foreach(k IN LISTS kasus)
   string(JSON url GET "${json}" url)
   if(NOT url STREQUAL harap)
     message(FATAL_ERROR "${nama}: url ${url}, diharapkan ${harap}")
+  endif()
+  # A number, not a text: the program resumes only against a size it can read as one.
+  string(JSON jenis TYPE "${json}" ukuran)
+  string(JSON ukuran GET "${json}" ukuran)
+  if(NOT jenis STREQUAL "NUMBER" OR NOT ukuran EQUAL 5)
+    message(FATAL_ERROR "${nama}: ukuran ${ukuran} (${jenis}), diharapkan 5")
   endif()
 endforeach()

@@ -233,6 +233,7 @@ private Q_SLOTS:
     void cleanup();
 
     void pembaruan();
+    void unduhanDilanjutkan();
     void arsipDirusak();
     void tanpaPembaruan_data();
     void tanpaPembaruan();
@@ -414,6 +415,59 @@ void TstUpdateE2e::pembaruan()
     QCOMPARE(lagi.kodeKeluar(), 0);
     QVERIFY(lagi.teks().isEmpty());
     QVERIFY(hidup(pidBaru));
+}
+
+void TstUpdateE2e::unduhanDilanjutkan()
+{
+    // The manifest as the release writes it names the archive's size: a download that broke off
+    // is resumed at the next start from where it stopped, and the whole is checked before use.
+    tulisManifest(u"" VERSI_BARU ""_s, BUILD_BARU, arsipBaru());
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 ukuran = QFileInfo(m_zipBaru).size();
+    const QString rute = u"update/"_s + arsipBaru();
+    QVERIFY(m_sim.addFault(QJsonObject {{u"path"_s, rute}, {u"kind"_s, u"truncate"_s}, {u"count"_s, 1}}));
+    const QString manifest = m_sim.updateUrl(u"version.json"_s).toString();
+    const QString sebagian = QDir(m_dirTemp).filePath(u"salvaro-" LABEL_BARU ".zip"_s);
+
+    {
+        Aplikasi pertama(programTerpasang(), argumen(manifest), m_dirTemp);
+        QVERIFY2(pertama.tungguBaris(u"selesai"_s, 60000), qPrintable(pertama.teks().join(u'\n') + pertama.lainnya()));
+        QVERIFY2(pertama.teks().contains(status(u"Pembaruan gagal: Unduhan terputus: koneksi ke server pembaruan hilang."_s)),
+                 qPrintable(pertama.teks().join(u'\n')));
+        pertama.hentikan();
+    }
+    const qint64 ada = QFileInfo(sebagian).size();
+    QVERIFY2(ada > 0 && ada < ukuran, qPrintable(u"%1 dari %2"_s.arg(ada).arg(ukuran)));
+
+    Aplikasi kedua(programTerpasang(), argumen(manifest), m_dirTemp);
+    QVERIFY2(kedua.tungguSelesai(60000), qPrintable(kedua.teks().join(u'\n')));
+    QCOMPARE(kedua.kodeKeluar(), 0);
+    const QJsonArray semua = permintaan(rute);
+    QCOMPARE(semua.size(), 2);
+    QString range;
+    for (const QJsonValue &h : semua.last()[u"headers"].toArray())
+        if (h[0].toString().compare(u"Range", Qt::CaseInsensitive) == 0)
+            range = h[1].toString();
+    QCOMPARE(range, u"bytes=%1-"_s.arg(ada));
+    QCOMPARE(semua.last()[u"status"].toInt(), 206);
+    // The percentage went on from the part already there (after the 0 % shown while the host is
+    // asked), not up again from 0.
+    static const QRegularExpression polaPersen(u"^status: "_s + QRegularExpression::escape(teksUnduh())
+                                               + u" · (\\d+)%"_s);
+    QList<int> persen;
+    for (const QString &b : kedua.teks())
+        if (const QRegularExpressionMatch m = polaPersen.match(b); m.hasMatch())
+            persen.append(m.captured(1).toInt());
+    persen.removeAll(0);
+    QVERIFY2(!persen.isEmpty() && persen.first() >= int(ada * 100 / ukuran) && persen.last() == 100,
+             qPrintable(kedua.teks().join(u'\n')));
+
+    const QString log = QDir(m_dirTemp).filePath(u"salvaro_update.log"_s);
+    QVERIFY2(QTest::qWaitFor([&] { return baca(log).contains("] Berhasil\n") || baca(log).contains("GAGAL"); }, 60000),
+             baca(log).constData());
+    QVERIFY2(baca(log).contains("] Berhasil\n"), baca(log).constData());
+    QCOMPARE(isiFolder(m_folder), m_isiBaru);
 }
 
 void TstUpdateE2e::arsipDirusak()

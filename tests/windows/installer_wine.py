@@ -4,7 +4,7 @@ checked with osslsigncode; `setup.exe /S` into a fresh prefix installs under
 %LOCALAPPDATA%\\Programs\\Salvaro with the Start-menu shortcut and the uninstall entry; the installed
 program signs in by keyboard against nexora-sim; a silent installation over the running program
 refuses (exit code 2) and leaves it alone; the program updates itself to a newer release in its
-installed folder; the quiet uninstall command of the entry removes everything but the user's
+installed folder, and the uninstall entry then names the newer version; the quiet uninstall command of the entry removes everything but the user's
 drafts; installing the older version and then the newer one over it upgrades in place.
 
 Usage: python3 tests/windows/installer_wine.py WIN_BUILD LINUX_BUILD (exit code 77: a tool is missing).
@@ -153,8 +153,10 @@ def pemasang(e):
     subprocess.run([jw.WINESERVER, "-k"], env=e.env, timeout=60)
     e.app.wait(timeout=30)
 
-    # The installed copy updates itself in its own folder.
+    # The installed copy updates itself in its own folder, and "Apps & features" follows it.
     jw.perbarui(e, lama)
+    periksa_entri(e, jw.versi_baru())
+    log("entri pencopotan menyebut versi baru setelah pembaruan sendiri")
     subprocess.run([jw.WINESERVER, "-k"], env=e.env, timeout=60)
     e.app.wait(timeout=30)
 

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <optional>
+
 #include <private/qzipreader_p.h>
 
 #include <windows.h>
@@ -55,21 +58,53 @@ void catat(const QString &teks)
         f.write((u"[%1] %2\r\n"_s.arg(QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s), teks)).toUtf8());
 }
 
+template<typename T> T angkaLe(const QByteArray &b, qsizetype i)
+{
+    T v = 0;
+    for (qsizetype k = qsizetype(sizeof(T)) - 1; k >= 0; --k)
+        v = T(v << 8) | T(quint8(b.at(i + k)));
+    return v;
+}
+
+// The entries' names exactly as the central directory holds them, as ZipArchiveEntry.FullName
+// gives them (QZipReader drops leading dots and slashes); none when it cannot be read.
+std::optional<QStringList> namaEntri(const QByteArray &arsip)
+{
+    const qsizetype akhir = arsip.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (akhir < 0 || akhir + 22 > arsip.size())
+        return std::nullopt;
+    const auto jumlah = angkaLe<quint16>(arsip, akhir + 10);
+    qsizetype i = angkaLe<quint32>(arsip, akhir + 16);
+    QStringList nama;
+    for (quint16 n = 0; n < jumlah; ++n) {
+        if (i + 46 > arsip.size() || angkaLe<quint32>(arsip, i) != 0x02014b50)
+            return std::nullopt;
+        const auto panjang = angkaLe<quint16>(arsip, i + 28);
+        if (i + 46 + panjang > arsip.size())
+            return std::nullopt;
+        nama << QString::fromUtf8(arsip.mid(i + 46, panjang));
+        i += 46 + panjang + angkaLe<quint16>(arsip, i + 30) + angkaLe<quint16>(arsip, i + 32);
+    }
+    return nama;
+}
+
 // The archive unpacked into `ke`; the reason when it is refused.
 QString bongkar(const QString &zip, const QString &ke)
 {
+    // ZipFile.OpenRead needs the central directory, which QZipReader does not insist on: it
+    // reads any other file as an empty archive.
+    QFile berkas(zip);
+    const std::optional<QStringList> isi = berkas.open(QIODevice::ReadOnly) ? namaEntri(berkas.readAll()) : std::nullopt;
+    berkas.close();
     QZipReader arsip(zip);
-    if (arsip.status() != QZipReader::NoError || !arsip.isReadable())
-        return u"Arsip tidak dapat dibaca: bukan arsip zip."_s;
-    const QList<QZipReader::FileInfo> isi = arsip.fileInfoList();
-    if (isi.isEmpty() && arsip.count() == 0 && QFileInfo(zip).size() > 22)
+    if (!isi || arsip.status() != QZipReader::NoError || !arsip.isReadable())
         return u"Arsip tidak dapat dibaca: bukan arsip zip."_s;
     const QString akar = QDir::cleanPath(QFileInfo(ke).absoluteFilePath()) + u'/';
-    for (const QZipReader::FileInfo &e : isi) {
-        const QString nama = QString(e.filePath).replace(u'\\', u'/');
+    for (const QString &e : *isi) {
+        const QString nama = QString(e).replace(u'\\', u'/');
         const QString jalur = QDir::cleanPath(QDir::isAbsolutePath(nama) || nama.startsWith(u'/') ? nama : akar + nama);
         if (!(jalur + u'/').startsWith(akar, Qt::CaseInsensitive) || jalur + u'/' == akar)
-            return u"Arsip berisi entri di luar folder tujuan: "_s + e.filePath;
+            return u"Arsip berisi entri di luar folder tujuan: "_s + e;
     }
     const bool baik = arsip.extractAll(ke);
     arsip.close(); // Windows deletes no file that is still open
@@ -80,10 +115,14 @@ QString bongkar(const QString &zip, const QString &ke)
 // is put back. The reason, or empty.
 QString salinIsi(const QString &dari, const QString &ke, const QString &lama)
 {
-    QStringList diganti, dibuat;
+    QStringList diganti, dibuat, semua;
     QDirIterator it(dari, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    while (it.hasNext())
+        semua << it.next();
+    // In NTFS's order, by name, as Directory.GetFiles gives them there (Wine's follows the Unix folder).
+    std::sort(semua.begin(), semua.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString &path : std::as_const(semua)) {
         const QString rel = QDir(dari).relativeFilePath(path);
         const QString tujuan = QDir(ke).filePath(rel);
         QDir().mkpath(QFileInfo(tujuan).absolutePath());
@@ -160,6 +199,8 @@ int lakukan(const QString &skrip)
         const QStringList atas = QDir(sumber).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         if (gagal.isEmpty() && atas.size() == 1 && QFileInfo(QDir(sumber).filePath(atas.first())).isDir())
             sumber = QDir(sumber).filePath(atas.first());
+        if (gagal.isEmpty() && !QDirIterator(sumber, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories).hasNext())
+            gagal = u"Arsip tidak berisi berkas."_s;
         if (gagal.isEmpty())
             gagal = salinIsi(sumber, tujuan, tmp.filePath(u"lama"_s));
     }

@@ -2,6 +2,7 @@
 #include "app_settings.h"
 #include "installer.h"
 #include "local_store.h"
+#include "powershell_uji.h"
 #include "preferensi_memori.h"
 #include "tema.h"
 #include "tunggu.h"
@@ -9,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -93,31 +95,6 @@ bool tungguBerkas(const QString &path, int ms)
     return true;
 }
 
-/// Keeps an environment variable changed for one test.
-class Lingkungan
-{
-public:
-    Lingkungan(const char *nama, const QByteArray &nilai)
-        : m_nama(nama)
-        , m_lama(qgetenv(nama))
-        , m_ada(qEnvironmentVariableIsSet(nama))
-    {
-        qputenv(nama, nilai);
-    }
-    ~Lingkungan()
-    {
-        if (m_ada)
-            qputenv(m_nama, m_lama);
-        else
-            qunsetenv(m_nama);
-    }
-
-private:
-    const char *m_nama;
-    QByteArray m_lama;
-    bool m_ada;
-};
-
 } // namespace
 
 /// The Windows facilities behind the platform layer, on the real Windows APIs (Wine in CI).
@@ -137,6 +114,8 @@ private Q_SLOTS:
     void barisPerintahKembali();
     void peluncur_data();
     void peluncur();
+    void entriPencopotan_data();
+    void entriPencopotan();
 };
 
 void TstWindows::initTestCase()
@@ -355,24 +334,14 @@ void TstWindows::peluncur()
     QTemporaryDir kerja;
     QVERIFY(kerja.isValid());
     const QDir d(kerja.path());
-    // Beyond ASCII the launcher spells characters with ChrW, which Wine 8's VBScript lacks.
-    const QString temp = u"temp dengan spasi"_s;
+    // A user's %TEMP% beyond ASCII and with wildcard characters: the launcher file holds no part
+    // of it (Wine's VBScript, for one, has no ChrW to spell it with).
+    const QString temp = u"temp [1] \u00D1 spasi"_s;
     QVERIFY(d.mkpath(temp) && d.mkpath(u"catatan"_s));
 
     // The stand-in goes where Windows keeps powershell.exe: the launcher names that path, never PATH.
-    const QString sistemPs = QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot"))
-        + u"/system32/WindowsPowerShell/v1.0/powershell.exe"_s;
-    const QString psAsli = sistemPs + u".uji-%1"_s.arg(QCoreApplication::applicationPid());
-    const bool adaAsli = QFileInfo::exists(sistemPs);
-    QVERIFY(QDir().mkpath(QFileInfo(sistemPs).absolutePath()));
-    if (adaAsli)
-        QVERIFY(QFile::rename(sistemPs, psAsli));
-    QVERIFY(QFile::copy(QStringLiteral(POWERSHELL_PALSU), sistemPs));
-    auto pulihkanPs = qScopeGuard([&] {
-        QFile::remove(sistemPs);
-        if (adaAsli)
-            QFile::rename(psAsli, sistemPs);
-    });
+    const PowershellPalsu ps(QStringLiteral(POWERSHELL_PALSU));
+    QVERIFY(ps.siap());
 
     // wscript.exe is found in the system folder whatever PATH says; moved away, it cannot start.
     const QString sistem = QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot")) + u"/system32/"_s;
@@ -411,6 +380,58 @@ void TstWindows::peluncur()
         {QDir::toNativeSeparators(r.exe), r.pid, QDir::toNativeSeparators(r.folder), QDir::toNativeSeparators(r.zip),
          QDir::toNativeSeparators(r.dirTemp), r.argumen, r.batasTungguDetik}));
     QCOMPARE(baca(d.filePath(u"catatan/skrip.bin"_s)), skrip);
+}
+
+void TstWindows::entriPencopotan_data()
+{
+    QTest::addColumn<QString>("lokasi"); // InstallLocation; "<folder>": the program's own, "-": no entry
+    QTest::addColumn<QString>("versiTercatat");
+    QTest::addColumn<bool>("diperbarui");
+
+    QTest::newRow("terpasang, diperbarui sendiri") << u"<folder>"_s << u"0.0.1"_s << true;
+    QTest::newRow("versi sudah sama") << u"<folder>"_s << QStringLiteral(LABEL_BARU) << false;
+    QTest::newRow("entri folder lain") << u"C:\\Program Lain\\Salvaro"_s << u"0.0.1"_s << false;
+    QTest::newRow("tanpa entri") << u"-"_s << QString() << false;
+}
+
+void TstWindows::entriPencopotan()
+{
+    QFETCH(QString, lokasi);
+    QFETCH(QString, versiTercatat);
+    QFETCH(bool, diperbarui);
+    const QString kunci = u"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Salvaro"_s;
+    const QString exe = QStringLiteral(SALVARO_BARU);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(exe).absolutePath());
+    if (lokasi != u"-") {
+        QSettings entri(kunci, QSettings::NativeFormat);
+        entri.setValue(u"DisplayName"_s, u"Salvaro"_s);
+        // As the installer writes it: Windows' separators, the drive letter as the user chose it.
+        entri.setValue(u"InstallLocation"_s, lokasi == u"<folder>" ? folder.toUpper() : lokasi);
+        entri.setValue(u"DisplayVersion"_s, versiTercatat);
+        entri.setValue(u"EstimatedSize"_s, 1);
+    }
+    auto bersihkan = qScopeGuard([&] { QSettings(kunci, QSettings::NativeFormat).clear(); });
+
+    Pemasang::untukPlatform()->segarkanEntri(exe);
+
+    QSettings entri(kunci, QSettings::NativeFormat);
+    if (lokasi == u"-") {
+        // No entry is made where the installer made none.
+        QVERIFY(entri.childKeys().isEmpty());
+        return;
+    }
+    QCOMPARE(entri.value(u"DisplayVersion"_s).toString(), diperbarui ? QStringLiteral(LABEL_BARU) : versiTercatat);
+    qint64 ukuran = 0;
+    QDirIterator it(QFileInfo(exe).absolutePath(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ukuran += it.fileInfo().size();
+    }
+    // A DWORD in KB, as the installer writes it.
+    QCOMPARE(entri.value(u"EstimatedSize"_s).typeId(), int(QMetaType::Int));
+    QCOMPARE(entri.value(u"EstimatedSize"_s).toLongLong(), diperbarui ? (ukuran + 1023) / 1024 : 1);
+    QCOMPARE(entri.value(u"DisplayName"_s).toString(), u"Salvaro"_s);
 }
 
 QTEST_MAIN(TstWindows)

@@ -116,7 +116,9 @@ Item {
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignHCenter
                         color: Qt.rgba(1, 1, 1, 0.78)
-                        font: Tema.teks.splashStatus
+                        // The same size and weight with digits of one width, so the line does
+                        // not shift as the percentage and the time left count.
+                        font: ctrl.adaProgres ? Tema.teks.angkaKecil : Tema.teks.splashStatus
                     }
                     Label {
                         id: pesanB
