@@ -194,6 +194,8 @@ private Q_SLOTS:
     void splash();
     void layar_data();
     void layar();
+    void barisBooking_data();
+    void barisBooking();
 
 private:
     using Buka = std::function<bool()>;
@@ -575,6 +577,44 @@ void TstTataLetak::layar()
     tutup();
     masalah.removeDuplicates();
     QVERIFY2(masalah.isEmpty(), qPrintable(masalah.join(u'\n')));
+}
+
+void TstTataLetak::barisBooking_data()
+{
+    QTest::addColumn<QSize>("ukuran");
+    QTest::addColumn<double>("teks");
+    QTest::addColumn<int>("minimum");
+    // A 1366 x 768 laptop without its taskbar: a page of bookings, not a page of filters.
+    QTest::addRow("1366x728") << QSize(1366, 728) << 1.0 << 8;
+    QTest::addRow("1280x800") << QSize(1280, 800) << 1.0 << 4;
+}
+
+// Rows drawn whole in the list's view when the page is at its top.
+void TstTataLetak::barisBooking()
+{
+    QFETCH(QSize, ukuran);
+    QFETCH(double, teks);
+    QFETCH(int, minimum);
+    QQuickWindow *w = m_app->window();
+    w->showNormal();
+    w->setMinimumSize(QSize(600, 400));
+    w->resize(ukuran);
+    m_app->settings().setSkala(teks);
+    QVERIFY(m_layar.value(u"data booking"_s).first());
+    tenang(450);
+    QQuickItem *daftar = cari("daftarBooking");
+    QVERIFY(daftar);
+    int utuh = 0;
+    const QList<QQuickItem *> isi = daftar->property("contentItem").value<QQuickItem *>()->childItems();
+    for (QQuickItem *b : isi) {
+        if (!b->isVisible() || !b->property("nomor").isValid())
+            continue;
+        const QRectF r = b->mapRectToItem(daftar, QRectF(0, 0, b->width(), b->height()));
+        utuh += r.top() >= 0 && r.bottom() <= daftar->height() + 0.5;
+    }
+    m_app->settings().setSkala(1.0);
+    tutupHalaman();
+    QVERIFY2(utuh >= minimum, qPrintable(u"%1 baris tampak utuh"_s.arg(utuh)));
 }
 
 QTEST_MAIN(TstTataLetak)

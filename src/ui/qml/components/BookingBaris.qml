@@ -27,7 +27,9 @@ ItemDelegate {
     // The widest amount of the list: the TOTAL column never cuts one, the other columns yield.
     property real lebarTotal: 0
 
-    implicitHeight: 64
+    // Denser rows where the window is short, never tighter than their two lines.
+    property bool ringkas: false
+    implicitHeight: ringkas ? Math.max(48, implicitContentHeight + 10) : 64
     topPadding: 0
     bottomPadding: 0
     leftPadding: 20

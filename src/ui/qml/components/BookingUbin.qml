@@ -14,26 +14,35 @@ Rectangle {
     property bool sorot: false
     property color warna: "transparent"
     readonly property bool berwarna: warna.a > 0
+    // One line, the label beside its figure, where the window is short.
+    property bool ringkas: false
+    readonly property real tepi: ringkas ? 8 : 18
 
-    radius: 18
+    radius: ringkas ? 14 : 18
     color: sorot ? Tema.tok.accent : Tema.tok.surface
-    implicitHeight: isi.implicitHeight + 36
+    implicitHeight: isi.implicitHeight + 2 * tepi
 
     RowLayout {
         id: isi
         anchors.fill: parent
-        anchors.margins: 18
-        spacing: 12
+        anchors.margins: ubin.tepi
+        anchors.leftMargin: ubin.ringkas ? 14 : 18
+        anchors.rightMargin: anchors.leftMargin
+        spacing: ubin.ringkas ? 10 : 12
         BookingIkon {
             nama: ubin.ikon
-            ukuran: 22
+            ukuran: ubin.ringkas ? 18 : 22
             color: ubin.sorot ? Tema.tok.onAccent : (ubin.berwarna ? ubin.warna : Tema.tok.accentText)
         }
-        ColumnLayout {
+        GridLayout {
             Layout.fillWidth: true
-            spacing: 2
+            columns: ubin.ringkas ? 2 : 1
+            columnSpacing: 10
+            rowSpacing: 2
             Label {
                 Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.alignment: Qt.AlignVCenter
                 text: ubin.label
                 font: Tema.teks.keteranganBaris
                 color: ubin.sorot ? Kit.alfa(Tema.tok.onAccent, 0.75) : Tema.tok.textSecondary
@@ -41,13 +50,15 @@ Rectangle {
             }
             AngkaAnimasi {
                 objectName: "nilaiUbin"
-                Layout.fillWidth: true
+                // Beside its label the figure keeps its width and the label yields.
+                Layout.fillWidth: !ubin.ringkas
+                Layout.minimumWidth: ubin.ringkas ? implicitWidth : 0
                 nilai: ubin.nilai
                 formatter: ubin.formatter
                 font: { var f = Tema.teks.angkaUbin; f.letterSpacing = -0.4; return f }
                 color: ubin.sorot ? Tema.tok.onAccent : (ubin.berwarna ? ubin.warna : Tema.tok.text)
-                // A figure is never cut; a narrow tile wraps it.
-                wrapMode: Text.Wrap
+                // A figure is never cut; a narrow tile wraps it, a one-line tile shrinks its label.
+                wrapMode: ubin.ringkas ? Text.NoWrap : Text.Wrap
             }
         }
     }

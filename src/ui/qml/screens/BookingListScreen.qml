@@ -12,6 +12,10 @@ Item {
     readonly property real sisi: ctrl ? ctrl.marginSisi(width) : 32
     readonly property var bagian: [3, 4, 3, 3, 2, 3, 2]
     readonly property real lebarTotal: Math.ceil(ukurTotal.advanceWidth) + 2
+    // A short window (a laptop's 728 px without its taskbar) is for a page of bookings: the title,
+    // filters and tiles tighten (the app bar already names the screen) and the rows get denser.
+    readonly property bool pendek: height < 780 * Tema.skala
+    readonly property real jarakBlok: pendek ? 6 : 16
 
     TextMetrics {
         id: ukurTotal
@@ -103,13 +107,14 @@ Item {
 
                 // Title row with the status line and the actions.
                 RowLayout {
-                    Layout.topMargin: 28
+                    Layout.topMargin: layar.pendek ? 8 : 28
                     Layout.fillWidth: true
                     spacing: 10
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 4
                         Label {
+                            visible: !layar.pendek
                             text: "Data Booking"
                             font: Tema.teks.headlineMedium
                         }
@@ -124,6 +129,8 @@ Item {
                     }
                     Button {
                         objectName: "tombolEkspor"
+                        topPadding: layar.pendek ? 6 : 10
+                        bottomPadding: topPadding
                         text: "Ekspor"
                         icon.name: "\ue2c4" // file_download
                         enabled: layar.ctrl ? layar.ctrl.bisaEkspor : false
@@ -137,6 +144,8 @@ Item {
                         // Stays enabled while loading: a disabled button would hand its focus to the list.
                         enabled: layar.ctrl !== null
                         leftPadding: layar.ctrl && layar.ctrl.memuat ? 36 : 20
+                        topPadding: layar.pendek ? 6 : 10
+                        bottomPadding: topPadding
                         onClicked: if (!layar.ctrl.memuat) layar.ctrl.segarkan()
                         BusyIndicator {
                             anchors.left: parent.left
@@ -152,16 +161,17 @@ Item {
 
                 // The filter panel.
                 Panel {
-                    Layout.topMargin: 18
+                    Layout.topMargin: layar.pendek ? layar.jarakBlok : 18
                     Layout.fillWidth: true
-                    padding: 22
-                    jarak: 14
+                    padding: layar.pendek ? 10 : 22
+                    jarak: layar.pendek ? 8 : 14
 
                     Baris {
                         flex: [2, 3]
                         ColumnLayout {
                             spacing: 6
                             RowLayout {
+                                visible: !layar.pendek
                                 spacing: 6
                                 BookingIkon { nama: "domain"; ukuran: 15; color: Tema.tok.textTertiary }
                                 Label { text: "Proyek"; font: Tema.teks.labelMedium; color: Tema.tok.textSecondary }
@@ -170,7 +180,7 @@ Item {
                                 id: pilihProyek
                                 objectName: "pilihProyek"
                                 Layout.fillWidth: true
-                                Layout.preferredHeight: medanCari.implicitHeight
+                                Layout.preferredHeight: medanCari.height
                                 font: Tema.teks.medanHint
                                 background: Rectangle {
                                     radius: 12
@@ -201,6 +211,7 @@ Item {
                         ColumnLayout {
                             spacing: 6
                             RowLayout {
+                                visible: !layar.pendek
                                 spacing: 6
                                 BookingIkon { nama: "search"; ukuran: 15; color: Tema.tok.textTertiary }
                                 Label { text: "Cari"; font: Tema.teks.labelMedium; color: Tema.tok.textSecondary }
@@ -211,6 +222,9 @@ Item {
                                 // Heard by the label above it, not by its placeholder.
                                 Accessible.name: "Cari"
                                 Layout.fillWidth: true
+                                topPadding: layar.pendek ? 9 : 15
+                                bottomPadding: topPadding
+                                Layout.preferredHeight: layar.pendek ? 44 : implicitHeight
                                 placeholderText: "No. booking, nama, HP, blok, atau marketing"
                                 text: layar.ctrl ? layar.ctrl.cari : ""
                                 onTextEdited: layar.ctrl.cari = text
@@ -232,7 +246,7 @@ Item {
                         Label {
                             Layout.preferredWidth: 56
                             Layout.alignment: Qt.AlignTop
-                            Layout.topMargin: 8
+                            Layout.topMargin: layar.pendek ? 6 : 8
                             text: "Periode"
                             font: Tema.teks.labelMedium
                             color: Tema.tok.textTertiary
@@ -246,6 +260,7 @@ Item {
                                     required property var modelData
                                     required property int index
                                     objectName: "chipPeriode" + index
+                                    implicitHeight: layar.pendek ? 30 : 34
                                     text: modelData.label
                                     ikon: modelData.ikon
                                     dipilih: modelData.dipilih
@@ -261,7 +276,7 @@ Item {
                         Label {
                             Layout.preferredWidth: 56
                             Layout.alignment: Qt.AlignTop
-                            Layout.topMargin: 8
+                            Layout.topMargin: layar.pendek ? 6 : 8
                             text: "Status"
                             font: Tema.teks.labelMedium
                             color: Tema.tok.textTertiary
@@ -278,6 +293,7 @@ Item {
                                     readonly property var chip: layar.ctrl ? layar.ctrl.statusChips[index]
                                                                            : ({ label: "", jumlah: 0, dipilih: false })
                                     objectName: "chipStatus" + index
+                                    implicitHeight: layar.pendek ? 30 : 34
                                     text: chip.label
                                     jumlah: Kit.ribuan(chip.jumlah)
                                     dipilih: chip.dipilih
@@ -287,13 +303,14 @@ Item {
                             Item {
                                 visible: layar.ctrl ? layar.ctrl.caraBayarOpsi.length > 0 : false
                                 width: 17
-                                height: 34
+                                height: layar.pendek ? 30 : 34
                                 Rectangle { anchors.centerIn: parent; width: 1; height: 22; color: Tema.tok.hairline }
                             }
                             Repeater {
                                 model: layar.ctrl ? layar.ctrl.caraBayarOpsi : []
                                 delegate: BookingChip {
                                     required property string modelData
+                                    implicitHeight: layar.pendek ? 30 : 34
                                     text: modelData
                                     dipilih: layar.ctrl.caraBayarDipilih === modelData
                                     onClicked: layar.ctrl.pilihCaraBayar(modelData)
@@ -307,7 +324,7 @@ Item {
                 // width the column gives this row, never from the tiles themselves: a layout that
                 // sizes itself from its tiles' widths has no width to share out at first.
                 Item {
-                    Layout.topMargin: 16
+                    Layout.topMargin: layar.jarakBlok
                     Layout.fillWidth: true
                     implicitHeight: ubinRingkasan.implicitHeight
                     Row {
@@ -317,12 +334,14 @@ Item {
                         width: parent.width
                         spacing: 12
                         BookingUbin {
+                            ringkas: layar.pendek
                             width: ubinRingkasan.satuan
                             label: "Jumlah Booking"
                             ikon: "receipt"
                             nilai: layar.ctrl ? layar.ctrl.jumlahBooking : 0
                         }
                         BookingUbin {
+                            ringkas: layar.pendek
                             width: 2 * ubinRingkasan.satuan
                             label: "Total Nilai Penjualan"
                             ikon: "payments"
@@ -331,6 +350,7 @@ Item {
                             nilai: layar.ctrl ? layar.ctrl.totalNilai : 0
                         }
                         BookingUbin {
+                            ringkas: layar.pendek
                             width: ubinRingkasan.satuan
                             label: "Booking Aktif"
                             ikon: "pending_actions"
@@ -338,6 +358,7 @@ Item {
                             nilai: layar.ctrl ? layar.ctrl.bookingAktif : 0
                         }
                         BookingUbin {
+                            ringkas: layar.pendek
                             width: ubinRingkasan.satuan
                             label: "Kontrak"
                             ikon: "task_alt"
@@ -349,7 +370,7 @@ Item {
 
                 BookingJudulTabel {
                     id: judulTabel
-                    Layout.topMargin: 16
+                    Layout.topMargin: layar.jarakBlok
                     Layout.fillWidth: true
                     lebarTotal: layar.lebarTotal
                     kolom: layar.ctrl ? layar.ctrl.kolomList : []
@@ -410,6 +431,7 @@ Item {
             width: daftar.width - 2 * layar.sisi
             bagian: layar.bagian
             lebarTotal: layar.lebarTotal
+            ringkas: layar.pendek
             terakhir: index === daftar.count - 1
             onClicked: {
                 daftar.currentIndex = index
