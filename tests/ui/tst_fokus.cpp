@@ -205,9 +205,14 @@ void TstFokus::loginDenganKeyboard()
     QTest::keyClick(m_jendela.get(), Qt::Key_Tab);
     QCOMPARE(namaFokus(), u"medanPassword"_s);
     ketik(m_jendela.get(), u"rahasia 1"_s);
+    auto *medanCompany = layar->findChild<QQuickItem *>(u"medanCompany"_s);
+    QVERIFY(medanCompany);
+    const qreal yAwal = medanCompany->mapToScene(QPointF()).y();
     QTest::keyClick(m_jendela.get(), Qt::Key_Return);
     QTRY_COMPARE(dikirim, QStringList({u"QTN"_s, u"kasir"_s, u"rahasia 1"_s}));
     QTRY_VERIFY(layar->findChild<QObject *>(u"kotakGalat"_s)->property("visible").toBool());
+    // The fields stay where the user was looking when the error box appears under them.
+    QTRY_COMPARE(medanCompany->mapToScene(QPointF()).y(), yAwal);
 
     // Back from the password, Shift+Tab reaches the user name, then the company code.
     QTest::keyClick(m_jendela.get(), Qt::Key_Backtab, Qt::ShiftModifier);

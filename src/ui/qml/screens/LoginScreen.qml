@@ -94,7 +94,7 @@ FocusScope {
                 anchors.fill: parent
                 anchors.topMargin: 44
                 contentWidth: width
-                contentHeight: Math.max(height, form.implicitHeight + 64)
+                contentHeight: Math.max(height, form.y + form.implicitHeight + 32)
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
                 ScrollBar.vertical: ScrollBar { }
@@ -105,9 +105,11 @@ FocusScope {
 
                     ColumnLayout {
                         id: form
+                        // Centred without the error box: the box opens downwards, the fields stay put.
+                        readonly property real tinggiGalat: kotakGalat.visible ? kotakGalat.height + spacing : 0
                         width: Math.min(380, parent.width - 48)
-                        anchors.centerIn: parent
-                        anchors.verticalCenterOffset: -22
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: Math.max(32, (gulir.height - implicitHeight + tinggiGalat) / 2 - 22)
                         spacing: 14
 
                         Label {
@@ -192,6 +194,7 @@ FocusScope {
                         }
 
                         Rectangle {
+                            id: kotakGalat
                             objectName: "kotakGalat"
                             visible: layar.baca("galat", "") !== ""
                             Layout.fillWidth: true
