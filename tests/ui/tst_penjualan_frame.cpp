@@ -541,6 +541,14 @@ void TstPenjualanFrame::jadwalPanjangHanyaYangTampil()
     QTRY_VERIFY(tampil(jumlah - 1));
     QVERIFY(!tampil(0));
     QVERIFY2(baris() < 40, qPrintable(QString::number(baris())));
+
+    // Halfway down, the column names stay in view above the rows.
+    halaman->setProperty("contentY", halaman->property("contentHeight").toDouble() / 2);
+    auto *judul = qobject_cast<QQuickItem *>(cari("judulJadwal"));
+    QVERIFY(judul);
+    QTRY_VERIFY(tampil(jumlah / 2));
+    const qreal y = judul->mapToItem(halaman, QPointF()).y();
+    QVERIFY2(y >= 0 && y + judul->height() <= halaman->height() / 2, qPrintable(QString::number(y)));
 }
 
 // The sale's page the form shows now (not the one sliding out).

@@ -164,10 +164,25 @@ ColumnLayout {
         }
 
         Rectangle {
+            id: judulJadwal
+            objectName: "judulJadwal"
             Layout.fillWidth: true
             implicitHeight: 36
             radius: 8
             color: Tema.tok.fill
+            // Stays at the top of the page while a long schedule scrolls under it, until the
+            // schedule's last rows push it up.
+            z: 2
+            readonly property real geser: {
+                const g = daftar.gulir
+                if (!g || !daftar.visible)
+                    return 0
+                void (g.contentHeight + tab.y + y + daftar.height)
+                const atas = parent.mapToItem(g.contentItem, x, y).y
+                return Math.max(0, Math.min(g.contentY - atas, daftar._atas + daftar.height - atas - 2 * height))
+            }
+            transform: Translate { y: judulJadwal.geser }
+            Rectangle { z: -1; anchors.fill: parent; color: Tema.tok.surface; visible: judulJadwal.geser > 0 }
             Row {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
