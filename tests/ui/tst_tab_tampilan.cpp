@@ -337,6 +337,27 @@ void TstTabTampilan::pemilihUnit()
     QVERIFY(diOverlay(u"footerUnit"_s)->property("text").toString().startsWith(u"Menampilkan "_s));
     QTest::qWait(400);
     gambar(u"pemilih-unit"_s);
+
+    // The unit the second sale holds, under the keys: its row shows it, and Enter says why it
+    // cannot be chosen instead of doing nothing.
+    auto *daftar = qobject_cast<QQuickItem *>(diOverlay(u"daftarUnit"_s));
+    QString blok;
+    for (int i = 0; i < daftar->property("count").toInt() && blok.isEmpty(); ++i) {
+        QMetaObject::invokeMethod(daftar, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+        QQuickItem *b = nullptr;
+        QMetaObject::invokeMethod(daftar, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, b), Q_ARG(int, i));
+        if (b && b->property("dipakaiDi").toInt() == 2) {
+            daftar->setProperty("currentIndex", i);
+            blok = b->property("blok").toString();
+        }
+    }
+    QVERIFY(!blok.isEmpty());
+    auto *kini = daftar->property("currentItem").value<QQuickItem *>();
+    QVERIFY(kini->property("background").value<QQuickItem *>()->property("color").value<QColor>().alpha() > 0);
+    QTest::keyClick(m_w, Qt::Key_Return);
+    QTRY_COMPARE(diOverlay(u"footerUnit"_s)->property("text").toString(),
+                 u"Unit %1 sudah dipilih di Penjualan 2. Pilih unit lain."_s.arg(blok));
+    QVERIFY(diOverlay(u"daftarUnit"_s));
     QTest::keyClick(m_w, Qt::Key_Escape);
     QTRY_VERIFY(!diOverlay(u"daftarUnit"_s));
 }

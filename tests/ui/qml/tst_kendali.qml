@@ -291,6 +291,24 @@ Item {
         }
     }
 
+    Component {
+        id: tagUji
+        TagChip { tag: ({ judul: "Promo Akhir Tahun Diskon Khusus Pembeli Pertama", warna: "#FF9500" }) }
+    }
+
+    // A tag given less room than its title shortens the title inside its chip.
+    TestCase {
+        name: "TagChip"
+        when: windowShown
+
+        function test_judulPanjang() {
+            const c = createTemporaryObject(tagUji, akar, { width: 120 })
+            const teks = cariSemua(c, (i) => i.text !== undefined && i.truncated !== undefined)[0]
+            verify(teks.x >= 0 && teks.x + teks.width <= c.width, teks.x + " + " + teks.width + " > " + c.width)
+            verify(teks.truncated)
+        }
+    }
+
     TestCase {
         name: "DateRange"
         when: windowShown

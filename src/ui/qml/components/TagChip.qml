@@ -17,6 +17,8 @@ Rectangle {
     Label {
         id: teks
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, chip.width - 20)
+        elide: Text.ElideRight
         text: chip.tag.judul || ""
         font: Tema.teks.chip
         color: Kit.warnaTeksTag(chip.dasar, Tema.gelap)

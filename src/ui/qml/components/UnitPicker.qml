@@ -17,9 +17,18 @@ Rectangle {
         if (dialog)
             dialog.tutup(nilai)
     }
+    // Why the unit under the keys cannot be chosen, until they move on.
+    property string pesanTolak: ""
     function pilih(baris) {
-        if (picker && picker.pilih(baris))
+        if (!picker)
+            return
+        if (picker.pilih(baris)) {
             tutup(true)
+            return
+        }
+        const b = daftar.itemAtIndex(baris)
+        if (b && b.dipakaiDi > 0)
+            pesanTolak = "Unit " + b.blok + " sudah dipilih di Penjualan " + b.dipakaiDi + ". Pilih unit lain."
     }
     function lebar(kolom) {
         return (lebarIsi - 6 * 12) * bagian[kolom] / 20
@@ -172,6 +181,8 @@ Rectangle {
                 highlightMoveDuration: 0
                 highlightResizeDuration: 0
                 currentIndex: 0
+                onCurrentIndexChanged: dlg.pesanTolak = ""
+                onCountChanged: dlg.pesanTolak = ""
                 ScrollBar.vertical: ScrollBar { }
 
                 delegate: AbstractButton {
@@ -189,16 +200,17 @@ Rectangle {
                     width: ListView.view.width
                     implicitHeight: Math.max(56, isi.implicitHeight + 20)
                     focusPolicy: Qt.NoFocus
-                    opacity: dipakaiDi > 0 ? 0.45 : 1
                     hoverEnabled: dipakaiDi === 0
                     Accessible.name: blok
                     onClicked: dlg.pilih(index)
 
                     background: Rectangle {
                         radius: 10
-                        color: baris.dipakaiDi > 0 ? "transparent"
+                        // The row under the keys shows even when its unit is taken (only its text is dimmed).
+                        color: baris.ListView.isCurrentItem ? Tema.tok.fill
+                             : baris.dipakaiDi > 0 ? "transparent"
                              : baris.pressed ? Tema.tok.fillStrong
-                             : (baris.hovered || baris.ListView.isCurrentItem) ? Tema.tok.fill : "transparent"
+                             : baris.hovered ? Tema.tok.fill : "transparent"
                         Rectangle {
                             x: 16
                             width: parent.width - 32
@@ -208,6 +220,7 @@ Rectangle {
                         }
                     }
                     contentItem: Item {
+                        opacity: baris.dipakaiDi > 0 ? 0.45 : 1
                         Row {
                             id: isi
                             x: 16
@@ -284,6 +297,8 @@ Rectangle {
                                         model: baris.tags
                                         TagChip {
                                             required property var modelData
+                                            // A long title is shortened inside its column, never over the price.
+                                            width: Math.min(implicitWidth, aliranTag.width)
                                             tag: modelData
                                         }
                                     }
@@ -308,9 +323,12 @@ Rectangle {
             objectName: "footerUnit"
             Layout.fillWidth: true
             visible: dlg.picker !== null && dlg.picker.termuat
-            text: dlg.picker ? dlg.picker.footer : ""
+            text: dlg.pesanTolak !== "" ? dlg.pesanTolak : (dlg.picker ? dlg.picker.footer : "")
             font: Tema.teks.bodySmall
-            color: Tema.tok.textTertiary
+            color: dlg.pesanTolak !== "" ? Tema.tok.danger : Tema.tok.textTertiary
+            Accessible.role: dlg.pesanTolak !== "" ? Accessible.AlertMessage : Accessible.StaticText
+            Accessible.name: text
+            elide: Text.ElideRight
         }
     }
 }
