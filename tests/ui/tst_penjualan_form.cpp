@@ -692,7 +692,7 @@ void TstPenjualanForm::sidebarDanSegmen()
     QCOMPARE(s->data(i0, PenjualanSidebarModel::SubjudulRole).toString(), u.sprop_blok + u" · "_s + u.sprop_cluster);
     p->hargaStandar()->setText(u"100.000.000"_s);
     QCOMPARE(s->data(i0, PenjualanSidebarModel::SubjudulRole).toString(),
-             u.sprop_blok + u" · "_s + format::rupiah(p->subtotal()));
+             u.sprop_blok + u" · "_s + format::rupiah(p->subtotal()).replace(u"Rp "_s, u"Rp\u00A0"_s));
     QCOMPARE(s->total(), p->subtotal());
     p->nama()->setText(u"  Ani  "_s);
     QCOMPARE(s->data(i0, PenjualanSidebarModel::JudulRole).toString(), u"Ani"_s);

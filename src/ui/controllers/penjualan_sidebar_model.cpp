@@ -200,5 +200,7 @@ QString PenjualanSidebarModel::subjudulDari(const PenjualanInput &p)
     if (!p.unit())
         return u"Belum pilih unit"_s;
     const qint64 total = format::tambah(p.subtotal(), p.nomBiayaLain());
-    return p.unit()->sprop_blok + u" · "_s + (total >= 1 ? format::rupiah(total) : p.unit()->sprop_cluster);
+    // The line wraps in a narrow sidebar: "Rp" stays with its digits.
+    return p.unit()->sprop_blok + u" · "_s
+        + (total >= 1 ? format::rupiah(total).replace(u"Rp "_s, u"Rp\u00A0"_s) : p.unit()->sprop_cluster);
 }
