@@ -67,19 +67,19 @@ std::optional<std::pair<std::int64_t, std::int64_t>> singleRange(const std::stri
     const std::string prefix = "bytes=";
     if (header.compare(0, prefix.size(), prefix) != 0 || header.find(',') != std::string::npos)
         return std::nullopt;
-    const std::string spec = header.substr(prefix.size());
-    const std::size_t dash = spec.find('-');
+    const std::string rentang = header.substr(prefix.size());
+    const std::size_t dash = rentang.find('-');
     if (dash == std::string::npos || dash == 0)
         return std::nullopt;
     try {
         std::size_t used = 0;
-        const std::int64_t first = std::stoll(spec.substr(0, dash), &used);
+        const std::int64_t first = std::stoll(rentang.substr(0, dash), &used);
         if (used != dash || first < 0)
             return std::nullopt;
         std::int64_t last = -1;
-        if (dash + 1 < spec.size()) {
-            last = std::stoll(spec.substr(dash + 1), &used);
-            if (used != spec.size() - dash - 1 || last < first)
+        if (dash + 1 < rentang.size()) {
+            last = std::stoll(rentang.substr(dash + 1), &used);
+            if (used != rentang.size() - dash - 1 || last < first)
                 return std::nullopt;
         }
         return std::make_pair(first, last);
