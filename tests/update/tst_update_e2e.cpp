@@ -1,3 +1,4 @@
+#include "berkas_uji.h"
 #include "nexorasim.h"
 
 #include <QDir>
@@ -57,24 +58,6 @@ QByteArray baca(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<tidak ada>");
-}
-
-bool tulis(const QString &path, const QByteArray &isi)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(isi) == isi.size();
-}
-
-/// Every file under `akar` by its relative path, with its content.
-QMap<QString, QByteArray> isiFolder(const QString &akar)
-{
-    QMap<QString, QByteArray> hasil;
-    QDirIterator it(akar, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        hasil.insert(QDir(akar).relativeFilePath(path), baca(path));
-    }
-    return hasil;
 }
 
 bool salinFolder(const QString &dari, const QString &ke)
@@ -479,10 +462,10 @@ void TstUpdateE2e::arsipDirusak()
     const QString rusak = u"rusak.zip"_s;
     QByteArray isi = baca(m_zipBaru);
     isi[isi.size() / 2] = char(isi[isi.size() / 2] ^ 0x5a);
-    QVERIFY(tulis(m_web.filePath(rusak), isi));
+    QVERIFY(tulisBerkas(m_web.filePath(rusak), isi));
     QByteArray manifest = baca(m_web.filePath(u"version.json"_s));
     manifest.replace(arsipBaru().toUtf8(), rusak.toUtf8());
-    QVERIFY(tulis(m_web.filePath(u"version.json"_s), manifest));
+    QVERIFY(tulisBerkas(m_web.filePath(u"version.json"_s), manifest));
     const QByteArray programLama = baca(programTerpasang());
 
     Aplikasi lama(programTerpasang(), argumen(m_sim.updateUrl(u"version.json"_s).toString()), m_dirTemp);
@@ -542,7 +525,7 @@ void TstUpdateE2e::tanpaPembaruan()
         QVERIFY(m_sim.addFault(
             QJsonObject {{u"path"_s, u"update/version.json"_s}, {u"kind"_s, u"delay"_s}, {u"delay_ms"_s, 9000}}));
     if (kasus == u"paket")
-        QVERIFY(tulis(QDir(m_folder).filePath(u"dikelola-paket"_s), "apt\n"));
+        QVERIFY(tulisBerkas(QDir(m_folder).filePath(u"dikelola-paket"_s), "apt\n"));
     if (kasus == u"hanya-baca") {
         if (::geteuid() == 0)
             QSKIP("root dapat menulis ke mana saja");

@@ -1,3 +1,4 @@
+#include "berkas_uji.h"
 #include "errors.h"
 #include "jam_uji.h"
 #include "nexorasim.h"
@@ -30,24 +31,6 @@ QByteArray baca(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool tulis(const QString &path, const QByteArray &isi)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(isi) == isi.size();
-}
-
-QMap<QString, QByteArray> isiFolder(const QString &akar)
-{
-    QMap<QString, QByteArray> hasil;
-    QDirIterator it(akar, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        hasil.insert(QDir(akar).relativeFilePath(path), baca(path));
-    }
-    return hasil;
 }
 
 QByteArray buatZip(const QList<std::pair<QString, QByteArray>> &entri)
@@ -153,7 +136,7 @@ void TstPasangWindows::init()
     QVERIFY(m_kerja->isValid());
     m_folder = m_kerja->filePath(u"Program [uji]/Salvaro"_s);
     for (auto it = versiLama.cbegin(); it != versiLama.cend(); ++it)
-        QVERIFY(tulis(QDir(m_folder).filePath(it.key()), it.value()));
+        QVERIFY(tulisBerkas(QDir(m_folder).filePath(it.key()), it.value()));
     m_catatan = m_kerja->filePath(u"catatan"_s);
     QVERIFY(QDir().mkpath(m_catatan));
     m_dirData = m_kerja->filePath(u"data"_s);
@@ -242,7 +225,7 @@ void TstPasangWindows::pasang()
     QList<std::pair<QString, QByteArray>> entri = arsipBaru;
     if (kasus.endsWith(u"evil.dll"))
         entri.append({kasus, "jahat"});
-    QVERIFY(tulis(zip, kasus == u"bukan zip" ? QByteArray("ini bukan arsip zip") : buatZip(entri)));
+    QVERIFY(tulisBerkas(zip, kasus == u"bukan zip" ? QByteArray("ini bukan arsip zip") : buatZip(entri)));
     std::optional<Terkunci> kunci;
     if (kasus == u"kunci") {
         kunci.emplace(QDir(m_folder).filePath(u"z.dll"_s));
@@ -309,7 +292,7 @@ void TstPasangWindows::peluncurTidakJalan()
     const QString dirTemp = m_kerja->filePath(u"temp"_s);
     QVERIFY(QDir().mkpath(dirTemp));
     const QString zip = QDir(dirTemp).filePath(u"salvaro-9.0.0.zip"_s);
-    QVERIFY(tulis(zip, buatZip(arsipBaru)));
+    QVERIFY(tulisBerkas(zip, buatZip(arsipBaru)));
     OpsiUpdater o = opsi(dirTemp);
     o.batasTandaHidup = std::chrono::milliseconds(4000);
     Updater updater(o);
@@ -336,14 +319,14 @@ void TstPasangWindows::gagalDibacaSaatMulaiBerikut()
     QVERIFY(kunci.ada());
 
     const QByteArray arsip = buatZip(arsipBaru);
-    QVERIFY(tulis(QDir(m_web.path()).filePath(u"salvaro-9.0.0.zip"_s), arsip));
+    QVERIFY(tulisBerkas(QDir(m_web.path()).filePath(u"salvaro-9.0.0.zip"_s), arsip));
     const QJsonObject manifest {
         {u"versi"_s, u"9.0.0"_s},
         {u"build"_s, 0},
         {u"url"_s, m_sim.updateUrl(u"salvaro-9.0.0.zip"_s).toString()},
         {u"sha256"_s, QString::fromLatin1(QCryptographicHash::hash(arsip, QCryptographicHash::Sha256).toHex())},
         {u"ukuran"_s, qint64(arsip.size())}};
-    QVERIFY(tulis(QDir(m_web.path()).filePath(u"version.json"_s), QJsonDocument(manifest).toJson()));
+    QVERIFY(tulisBerkas(QDir(m_web.path()).filePath(u"version.json"_s), QJsonDocument(manifest).toJson()));
     const QString dirTemp = m_kerja->filePath(u"temp"_s);
     QVERIFY(QDir().mkpath(dirTemp));
 
