@@ -194,6 +194,17 @@ bool PickerUnit::pilih(int baris)
     return true;
 }
 
+QString PickerUnit::alasanTolak(int baris) const
+{
+    if (baris < 0 || baris >= int(m_tampil.size()))
+        return {};
+    const Unit &u = m_units.at(m_tampil[size_t(baris)]);
+    const int sale = m_p.dipakai.value(u.sprop_id, 0);
+    if (sale <= 0)
+        return {};
+    return u"Unit %1 sudah dipilih di Penjualan %2. Pilih unit lain."_s.arg(u.sprop_blok).arg(sale);
+}
+
 void PickerUnit::_muat()
 {
     ++m_generasi;

@@ -94,6 +94,8 @@ public:
     Q_INVOKABLE void muatUlang();
     /// Applies the unit of a shown row; false (and nothing happens) for a unit another sale holds.
     Q_INVOKABLE bool pilih(int baris);
+    /// Why the unit of `baris` cannot be picked (another sale of the batch holds it), or empty.
+    Q_INVOKABLE QString alasanTolak(int baris) const;
 
     [[nodiscard]] const Unit &unitTampil(int baris) const { return m_units.at(m_tampil.at(size_t(baris))); }
     [[nodiscard]] QList<std::pair<QString, QString>> lot() const { return m_lot; }

@@ -26,9 +26,7 @@ Rectangle {
             tutup(true)
             return
         }
-        const b = daftar.itemAtIndex(baris)
-        if (b && b.dipakaiDi > 0)
-            pesanTolak = "Unit " + b.blok + " sudah dipilih di Penjualan " + b.dipakaiDi + ". Pilih unit lain."
+        pesanTolak = picker.alasanTolak(baris)
     }
     function lebar(kolom) {
         return (lebarIsi - 6 * 12) * bagian[kolom] / 20
