@@ -190,6 +190,7 @@ class TstTataLetak : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void splash();
     void layar_data();
@@ -387,6 +388,12 @@ void TstTataLetak::initTestCase()
             QTest::qWait(300);
             tutupHalaman();
         });
+}
+
+// A binding that feeds on itself redraws a screen over and over, or settles on a wrong value.
+void TstTataLetak::init()
+{
+    QTest::failOnWarning(QRegularExpression(u"Binding loop detected"_s));
 }
 
 void TstTataLetak::cleanupTestCase()

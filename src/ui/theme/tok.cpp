@@ -293,6 +293,7 @@ TemaData buildTheme(const QColor &aksen, Kecerahan kecerahan, const std::optiona
         {u"angkaTotal", 14.5, 700, 0, 0, u"text", true},
         {u"angkaRingkasan", 19, 700, 0, 0, u"text", true},
         {u"angkaUbin", 20, 700, 0, 0, u"text", true},
+        {u"angkaUbinRapat", 20, 700, -0.4, 0, u"text", true},
     };
     for (const Baris &b : tabel)
         t.gaya.append(GayaTeks{QString::fromUtf16(b.nama), b.ukuran, b.berat, b.jarak, b.tinggi,

@@ -55,7 +55,7 @@ Rectangle {
                 Layout.minimumWidth: ubin.ringkas ? implicitWidth : 0
                 nilai: ubin.nilai
                 formatter: ubin.formatter
-                font: { var f = Tema.teks.angkaUbin; f.letterSpacing = -0.4; return f }
+                font: Tema.teks.angkaUbinRapat
                 color: ubin.sorot ? Tema.tok.onAccent : (ubin.berwarna ? ubin.warna : Tema.tok.text)
                 // A figure is never cut; a narrow tile wraps it, a one-line tile shrinks its label.
                 wrapMode: ubin.ringkas ? Text.NoWrap : Text.Wrap
