@@ -446,4 +446,25 @@ Item {
             compare(t.childAt(20, 20), null)
         }
     }
+
+    // A date picker dims what lies behind it as every other dialog does.
+    TestCase {
+        name: "Redup"
+        when: windowShown
+
+        function test_latar_data() {
+            return [{ tag: "tanggal", komponen: tanggalUji }, { tag: "rentang", komponen: rentangUji }]
+        }
+        function test_latar(d) {
+            const sebelum = grabImage(akar).pixel(4, 4)
+            const p = createTemporaryObject(d.komponen, akar)
+            p.open()
+            tryVerify(() => p.opened)
+            wait(400)
+            const sesudah = grabImage(akar).pixel(4, 4)
+            verify(sesudah.hslLightness < sebelum.hslLightness - 0.2,
+                   "latar " + sebelum + " menjadi " + sesudah)
+            p.close()
+        }
+    }
 }
