@@ -3,7 +3,8 @@
 ;            -DKELUARAN=<setup.exe> -DIKON=<.ico> -DSITUS=<address> [-DTANDATANGAN=<signer>] salvaro.nsi
 ; It needs no elevation: everything goes under the user's own profile and HKCU, which is also
 ; what lets the program update itself in place. /S installs and uninstalls silently; /DESKTOP
-; adds the desktop shortcut in a silent installation; /D=<folder> picks the folder.
+; adds the desktop shortcut in a silent installation; /D=<folder> picks the folder; /HAPUSDATA
+; makes the uninstaller remove drafts, cache, settings and the stored session without asking.
 
 Unicode true
 Target amd64-unicode
@@ -174,13 +175,21 @@ Section "Uninstall"
   Delete "$DESKTOP\Salvaro.lnk"
   DeleteRegKey HKCU "${KUNCI_UNINSTALL}"
 
-  ; Drafts not yet sent live there: kept unless asked, and always in a silent run.
-  MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Hapus juga draf penjualan, cache dan pengaturan Salvaro di komputer ini?$\r$\n$\r$\nDraf yang belum terkirim ke Nexora akan hilang." /SD IDNO IDNO selesai
+  ; Drafts not yet sent live there: kept unless asked, and in a silent run unless /HAPUSDATA.
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/HAPUSDATA" $R1
+  ${If} ${Errors}
+    MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 "Hapus juga draf penjualan, cache dan pengaturan Salvaro di komputer ini?$\r$\n$\r$\nDraf yang belum terkirim ke Nexora akan hilang." /SD IDNO IDNO selesai
+  ${EndIf}
     RMDir /r "$APPDATA\${DATA_APLIKASI}"
     RMDir "$APPDATA\Corvane"
     RMDir /r "$LOCALAPPDATA\${DATA_APLIKASI}"
     RMDir "$LOCALAPPDATA\Corvane"
     DeleteRegKey HKCU "${KUNCI_PENGATURAN}"
     DeleteRegKey /ifempty HKCU "Software\Corvane"
+    ; The signed-in session is kept by Windows Credential Manager (generic, "Salvaro/<name>"),
+    ; not in the folders above; its token must not outlive the program's data.
+    System::Call 'advapi32::CredDeleteW(w "Salvaro/session", i 1, i 0) i .r0'
   selesai:
 SectionEnd

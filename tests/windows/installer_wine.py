@@ -5,7 +5,8 @@ checked with osslsigncode; `setup.exe /S` into a fresh prefix installs under
 program signs in by keyboard against nexora-sim; a silent installation over the running program
 refuses (exit code 2) and leaves it alone; the program updates itself to a newer release in its
 installed folder, and the uninstall entry then names the newer version; the quiet uninstall command of the entry removes everything but the user's
-drafts; installing the older version and then the newer one over it upgrades in place.
+drafts; installing the older version and then the newer one over it upgrades in place; uninstalling
+with /HAPUSDATA removes the drafts, the settings and the stored session too.
 
 Usage: python3 tests/windows/installer_wine.py WIN_BUILD LINUX_BUILD (exit code 77: a tool is missing).
 """
@@ -92,6 +93,14 @@ def periksa_entri(e, label):
     if jenis != "REG_DWORD" or int(ukuran, 16) < 10 * 1024:
         raise Gagal(f"EstimatedSize {jenis} {ukuran}: bukan ukuran folder dalam KB")
     return n
+
+
+def kredensial_sesi(e):
+    """Whether Wine's Credential Manager holds the program's session (it keeps it in the registry)."""
+    subprocess.run([jw.WINESERVER, "-w"], env=e.env, timeout=120)
+    r = subprocess.run([jw.WINE64, "reg", "query", "HKCU\\Software\\Wine\\Credential Manager", "/s"], env=e.env,
+                       capture_output=True, timeout=120)
+    return b"Salvaro/session" in r.stdout
 
 
 def isi_folder(akar):
@@ -194,6 +203,17 @@ def pemasang(e):
     if open(draf, "rb").read() != isi_draf:
         raise Gagal("pemasangan versi baru mengubah draf")
     log(f"{label_lama} -> {jw.versi_baru()} di tempat")
+
+    # Asked to remove the data too: drafts, settings and the session signed in above all go.
+    if not kredensial_sesi(e):
+        raise Gagal("sesi yang masuk di atas tidak ada di Credential Manager")
+    jalankan(e, entri(e)["QuietUninstallString"][1].split('"')[1], "/S", "/HAPUSDATA")
+    tunggu(lambda: not os.path.exists(e.program()) and entri(e) is None, 120, "Salvaro dicopot dengan datanya")
+    if os.path.exists(data):
+        raise Gagal("/HAPUSDATA meninggalkan folder data")
+    if kredensial_sesi(e):
+        raise Gagal("/HAPUSDATA meninggalkan sesi di Credential Manager")
+    log("dicopot dengan /HAPUSDATA: data dan sesi tersimpan ikut terhapus")
 
 
 def main():
