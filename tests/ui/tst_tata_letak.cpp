@@ -1,7 +1,7 @@
 // Every screen and dialog on the windows cashiers have: a 1366 × 768 laptop with its taskbar,
-// 1280 × 720, 1366 × 768 at 125 % (1093 × 582 logical) and 1920 × 1080 at 150 %, with the default
-// and the largest text size, light and dark. A screen fails on a control outside the window, a
-// text wider than its box where it is not meant to elide, and any amount that is cut.
+// 1280 × 720, 1366 × 768 at 125 % (1093 × 582 logical), 1920 × 1080 and 1280 × 720 at 150 %, with
+// the default and the largest text size, light and dark. A screen fails on a control outside the
+// window, a text wider than its box where it is not meant to elide, and any amount that is cut.
 #include "aplikasi.h"
 #include "auth_service.h"
 #include "bantu.h"
@@ -46,6 +46,7 @@ constexpr Ukuran semuaUkuran[] = {
     {"1280x720", {1280, 720}, 1.0},
     {"1093x582", {1093, 582}, 1.0},
     {"1920x1080@150%", {1280, 693}, 1.5},
+    {"1280x720@150%", {853, 480}, 1.5},
 };
 
 const QRegularExpression &polaUang()
@@ -95,6 +96,13 @@ QStringList periksa(QQuickWindow *w, const QString &kasus)
             else if (kontrol && luar(klip))
                 masalah << u"%1: %2 terpotong bingkainya"_s.arg(kasus, nama(i));
         }
+        // The pages scroll up and down only: a control past a side edge is never reached.
+        if (kontrol && digulir && r.width() > 0 && (r.left() < jendela.left() - 1 || r.right() > jendela.right() + 1))
+            masalah << u"%1: %2 melewati tepi samping jendela (%3,%4 %5×%6)"_s.arg(kasus, nama(i))
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height());
         if (teks && !i->property("text").toString().isEmpty() && i->width() > 0) {
             const QString t = i->property("text").toString();
             const bool uang = polaUang().match(t).hasMatch();

@@ -106,6 +106,7 @@ Item {
             objectName: "sidebar"
             Layout.fillHeight: true
             ctrl: layar.ctrl
+            sempit: layar.width < 960
         }
 
         ColumnLayout {
@@ -199,7 +200,7 @@ Item {
     }
     Shortcut {
         sequences: ["Ctrl+B"]
-        enabled: layar.ctrl !== null
+        enabled: layar.ctrl !== null && !sidebar.sempit
         onActivated: layar.ctrl.toggleSidebar()
     }
 

@@ -9,7 +9,10 @@ Rectangle {
     id: sidebar
 
     property PenjualanFormController ctrl
-    readonly property bool ciut: ctrl ? ctrl.sidebarCiut : false
+    // A window too narrow for the form beside the full list (853 wide at 150 % scaling) keeps the
+    // compact one whatever the user chose; the choice stays for a wider window.
+    property bool sempit: false
+    readonly property bool ciut: sempit || (ctrl ? ctrl.sidebarCiut : false)
     readonly property var model: ctrl ? ctrl.sidebar : null
 
     implicitWidth: ciut ? 76 : 296
@@ -236,6 +239,7 @@ Rectangle {
 
         ToolButton {
             objectName: "tombolPerluas"
+            visible: !sidebar.sempit
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 14
             icon.name: "\ueac3"
