@@ -16,6 +16,7 @@
 #include "penjualan_form_controller.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -119,6 +120,16 @@ QStringList periksa(QQuickWindow *w, const QString &kasus)
                                .arg(i->width());
             if (!digulir && luar(jendela) && r.intersects(jendela))
                 masalah << u"%1: teks %2 melewati tepi jendela"_s.arg(kasus, nama(i));
+            // A wrapped amount stays on one line with its "Rp": it fits the box and only a
+            // no-break space joins them.
+            if (uang && i->property("lineCount").toInt() > 1) {
+                static const QRegularExpression jumlah(u"-?Rp[ \\u00A0]?-?[\\d.]+|\\d{1,3}(\\.\\d{3}){2,}"_s);
+                const QFontMetricsF fm(i->property("font").value<QFont>());
+                for (const auto &m : jumlah.globalMatch(t)) {
+                    if (m.captured().contains(u' ') || fm.horizontalAdvance(m.captured()) > i->width() + 0.5)
+                        masalah << u"%1: uang terbelah di baris: %2"_s.arg(kasus, nama(i));
+                }
+            }
         }
         if (masukan && i->width() > 0) {
             const QString t = i->property("text").toString();
@@ -298,6 +309,20 @@ void TstTataLetak::initTestCase()
             },
             [this] { tutupForm(); });
     }
+    tambah(
+        "form: penjualan terkirim",
+        [this] {
+            // The widest status beside a sale of a trillion in the sidebar.
+            PenjualanFormController *c = bukaForm(true);
+            for (PenjualanInput *p : c->items()) {
+                p->biayaLain()->setText(u"972.250.000.000"_s);
+                p->setStatus(KirimStatus::success);
+            }
+            c->ctx()->berubah();
+            QTest::qWait(200);
+            return true;
+        },
+        [this] { tutupForm(); });
     tambah(
         "kirim semua: konfirmasi",
         [this] {

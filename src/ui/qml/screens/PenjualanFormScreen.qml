@@ -106,7 +106,8 @@ Item {
             objectName: "sidebar"
             Layout.fillHeight: true
             ctrl: layar.ctrl
-            sempit: layar.width < 960
+            // Not before the screen has a width, so a wide window opens without a move of the sidebar.
+            sempit: layar.width > 0 && layar.width < 960
         }
 
         ColumnLayout {
