@@ -57,6 +57,8 @@ private Q_SLOTS:
     void tabJadwal();
     void pemilihMarketing();
     void pemilihUnit();
+    void hargaUnitUtuh_data();
+    void hargaUnitUtuh();
     void jarakPanelDanPpn();
     void kartuUnitTidakBerkedip();
     void konsumenDenganKeyboard();
@@ -360,6 +362,65 @@ void TstTabTampilan::pemilihUnit()
     QVERIFY(diOverlay(u"daftarUnit"_s));
     QTest::keyClick(m_w, Qt::Key_Escape);
     QTRY_VERIFY(!diOverlay(u"daftarUnit"_s));
+}
+
+void TstTabTampilan::hargaUnitUtuh_data()
+{
+    QTest::addColumn<QSize>("jendela");
+    QTest::addColumn<double>("teks");
+    QTest::addRow("800 lebar") << QSize(800, 600) << 1.0;
+    QTest::addRow("800 lebar, teks terbesar") << QSize(800, 600) << 1.2;
+    QTest::addRow("1093x582, teks terbesar") << QSize(1093, 582) << 1.2;
+}
+
+// A narrow picker lets the names and tags yield: every price of the project is drawn whole, inside
+// the row, the longest included.
+void TstTabTampilan::hargaUnitUtuh()
+{
+    QFETCH(QSize, jendela);
+    QFETCH(double, teks);
+    const QSize semula = m_w->size();
+    m_w->resize(jendela);
+    m_latar->setSize(m_w->size());
+    m_app->settings().setSkala(teks);
+    QQuickItem *tab = tampilkan(u"TabPenjualan.qml"_s, m_form->ctx());
+    QMetaObject::invokeMethod(cari(tab, u"fieldUnit"_s), "clicked");
+    QTRY_VERIFY(diOverlay(u"daftarUnit"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(diOverlay(u"footerUnit"_s)->property("visible").toBool(), 10000);
+    QTest::qWait(400);
+    gambar(u"pemilih-unit-%1x%2-teks%3"_s.arg(jendela.width()).arg(jendela.height()).arg(teks));
+    auto *daftar = qobject_cast<QQuickItem *>(diOverlay(u"daftarUnit"_s));
+    const int n = daftar->property("count").toInt();
+    QVERIFY(n > 0);
+    int terpanjang = 0;
+    QStringList terpotong;
+    for (int i = 0; i < n; ++i) {
+        QMetaObject::invokeMethod(daftar, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+        QQuickItem *b = nullptr;
+        QMetaObject::invokeMethod(daftar, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, b), Q_ARG(int, i));
+        QVERIFY(b);
+        QQuickItem *harga = nullptr;
+        for (QQuickItem *c : b->findChildren<QQuickItem *>())
+            if (c->objectName() == u"hargaUnit"_s)
+                harga = c;
+        QVERIFY(harga);
+        const QString t = harga->property("text").toString();
+        QVERIFY(t.startsWith(u"Rp"_s));
+        terpanjang = std::max(terpanjang, int(t.size()));
+        const QRectF r = harga->mapRectToItem(b, QRectF(0, 0, harga->width(), harga->height()));
+        if (harga->property("truncated").toBool() || harga->property("contentWidth").toReal() > harga->width() + 0.5
+            || r.right() > b->width())
+            terpotong << t;
+    }
+    QTest::keyClick(m_w, Qt::Key_Escape);
+    QTRY_VERIFY(!diOverlay(u"daftarUnit"_s));
+    m_app->settings().setSkala(1.0);
+    m_w->resize(semula);
+    m_latar->setSize(m_w->size());
+    // The demo's prices run into the billions.
+    QVERIFY(terpanjang >= int(u"Rp 1.000.000.000"_s.size()));
+    terpotong.removeDuplicates();
+    QVERIFY2(terpotong.isEmpty(), qPrintable(terpotong.join(u", "_s)));
 }
 
 // Side-by-side panels are 16 apart; the VAT rate's box stays inside its band.

@@ -1,7 +1,7 @@
 // Every screen and dialog on the windows cashiers have: a 1366 × 768 laptop with its taskbar,
-// 1280 × 720, 1366 × 768 at 125 % (1093 × 582 logical) and 1920 × 1080 at 150 %, with the default
-// and the largest text size, light and dark. A screen fails on a control outside the window, a
-// text wider than its box where it is not meant to elide, and any amount that is cut.
+// 1280 × 720, 1366 × 768 at 125 % (1093 × 582 logical), 1920 × 1080 and 1280 × 720 at 150 %, with
+// the default and the largest text size, light and dark. A screen fails on a control outside the
+// window, a text wider than its box where it is not meant to elide, and any amount that is cut.
 #include "aplikasi.h"
 #include "auth_service.h"
 #include "bantu.h"
@@ -16,6 +16,7 @@
 #include "penjualan_form_controller.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -46,6 +47,7 @@ constexpr Ukuran semuaUkuran[] = {
     {"1280x720", {1280, 720}, 1.0},
     {"1093x582", {1093, 582}, 1.0},
     {"1920x1080@150%", {1280, 693}, 1.5},
+    {"1280x720@150%", {853, 480}, 1.5},
 };
 
 const QRegularExpression &polaUang()
@@ -95,6 +97,13 @@ QStringList periksa(QQuickWindow *w, const QString &kasus)
             else if (kontrol && luar(klip))
                 masalah << u"%1: %2 terpotong bingkainya"_s.arg(kasus, nama(i));
         }
+        // The pages scroll up and down only: a control past a side edge is never reached.
+        if (kontrol && digulir && r.width() > 0 && (r.left() < jendela.left() - 1 || r.right() > jendela.right() + 1))
+            masalah << u"%1: %2 melewati tepi samping jendela (%3,%4 %5×%6)"_s.arg(kasus, nama(i))
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height());
         if (teks && !i->property("text").toString().isEmpty() && i->width() > 0) {
             const QString t = i->property("text").toString();
             const bool uang = polaUang().match(t).hasMatch();
@@ -111,6 +120,16 @@ QStringList periksa(QQuickWindow *w, const QString &kasus)
                                .arg(i->width());
             if (!digulir && luar(jendela) && r.intersects(jendela))
                 masalah << u"%1: teks %2 melewati tepi jendela"_s.arg(kasus, nama(i));
+            // A wrapped amount stays on one line with its "Rp": it fits the box and only a
+            // no-break space joins them.
+            if (uang && i->property("lineCount").toInt() > 1) {
+                static const QRegularExpression jumlah(u"-?Rp[ \\u00A0]?-?[\\d.]+|\\d{1,3}(\\.\\d{3}){2,}"_s);
+                const QFontMetricsF fm(i->property("font").value<QFont>());
+                for (const auto &m : jumlah.globalMatch(t)) {
+                    if (m.captured().contains(u' ') || fm.horizontalAdvance(m.captured()) > i->width() + 0.5)
+                        masalah << u"%1: uang terbelah di baris: %2"_s.arg(kasus, nama(i));
+                }
+            }
         }
         if (masukan && i->width() > 0) {
             const QString t = i->property("text").toString();
@@ -290,6 +309,20 @@ void TstTataLetak::initTestCase()
             },
             [this] { tutupForm(); });
     }
+    tambah(
+        "form: penjualan terkirim",
+        [this] {
+            // The widest status beside a sale of a trillion in the sidebar.
+            PenjualanFormController *c = bukaForm(true);
+            for (PenjualanInput *p : c->items()) {
+                p->biayaLain()->setText(u"972.250.000.000"_s);
+                p->setStatus(KirimStatus::success);
+            }
+            c->ctx()->berubah();
+            QTest::qWait(200);
+            return true;
+        },
+        [this] { tutupForm(); });
     tambah(
         "kirim semua: konfirmasi",
         [this] {

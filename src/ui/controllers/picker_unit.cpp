@@ -234,6 +234,10 @@ void PickerUnit::_termuat(QList<Unit> units, const QString &galat)
     m_tampil.clear();
     m_units = std::move(units);
     endResetModel();
+    m_hargaTerpanjang.clear();
+    for (const Unit &u : std::as_const(m_units))
+        if (QString h = format::rupiah(u.prop_hrg_std); h.size() > m_hargaTerpanjang.size())
+            m_hargaTerpanjang = std::move(h);
     m_teks.bangun(m_units.size(), [this](qsizetype i) {
         const Unit &u = m_units.at(i);
         return u.sprop_blok + u' ' + u.sprop_cluster + u' ' + u.sprop_type + u' ' + u.luas();

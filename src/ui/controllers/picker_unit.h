@@ -33,6 +33,7 @@ class PickerUnit : public ModelSaring
     Q_PROPERTY(int jumlah READ jumlah NOTIFY jumlahChanged)
     Q_PROPERTY(int total READ total NOTIFY keadaanChanged)
     Q_PROPERTY(QString footer READ footer NOTIFY jumlahChanged)
+    Q_PROPERTY(QString hargaTerpanjang READ hargaTerpanjang NOTIFY keadaanChanged)
 
 public:
     enum Peran {
@@ -90,6 +91,9 @@ public:
     [[nodiscard]] int total() const { return int(m_units.size()); }
     /// "Menampilkan 5 dari 42 unit", once loaded.
     [[nodiscard]] QString footer() const;
+    /// The longest price text of all loaded units, whatever the filters show: amounts have digits
+    /// of one width, so the view sizes its price column by it and the column stays put while filtering.
+    [[nodiscard]] QString hargaTerpanjang() const { return m_hargaTerpanjang; }
 
     Q_INVOKABLE void muatUlang();
     /// Applies the unit of a shown row; false (and nothing happens) for a unit another sale holds.
@@ -138,4 +142,5 @@ private:
     QStringList m_opsiCluster, m_opsiTipe, m_opsiKategori;
     QList<std::pair<QString, QString>> m_lot;
     std::vector<int> m_tampil;
+    QString m_hargaTerpanjang;
 };

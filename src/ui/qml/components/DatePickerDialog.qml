@@ -18,6 +18,9 @@ Popup {
     property int bulan: sementara.getMonth()
     property int tahun: sementara.getFullYear()
     signal dipilih(date d)
+    // A window too short for the whole calendar (480 high at 150 % scaling): a lower header, closer
+    // rows and days, so "Batal" and "Pilih" stay inside it.
+    readonly property bool pendek: parent ? parent.height < 560 : false
 
     readonly property var namaBulan: ["Januari", "Februari", "Maret", "April", "Mei", "Juni", "Juli",
                                       "Agustus", "September", "Oktober", "November", "Desember"]
@@ -68,7 +71,7 @@ Popup {
 
         Rectangle {
             Layout.fillWidth: true
-            implicitHeight: 88
+            implicitHeight: dialog.pendek ? 52 : 88
             color: Tema.tok.accent
             radius: 22
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 22; color: Tema.tok.accent }
@@ -78,7 +81,7 @@ Popup {
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
                 anchors.verticalCenter: parent.verticalCenter
-                Label { text: "Pilih tanggal"; font: Tema.teks.labelMedium; color: Tema.tok.onAccent; opacity: 0.8 }
+                Label { visible: !dialog.pendek; text: "Pilih tanggal"; font: Tema.teks.labelMedium; color: Tema.tok.onAccent; opacity: 0.8 }
                 // The longest day names and months shrink to the header's width instead of running past it.
                 Label {
                     objectName: "teksTanggal"
@@ -94,7 +97,7 @@ Popup {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 12
+            Layout.margins: dialog.pendek ? 6 : 12
             ToolButton { icon.name: "chevron_left"; Accessible.name: "Bulan sebelumnya"; onClicked: dialog.geser(-1) }
             Label {
                 Layout.fillWidth: true
@@ -163,12 +166,12 @@ Popup {
                 enabled: bisa
                 focusPolicy: Qt.NoFocus
                 implicitWidth: 38
-                implicitHeight: 38
+                implicitHeight: dialog.pendek ? 34 : 38
                 Accessible.name: Kit.tanggalPanjang(lokal)
                 onClicked: dialog.sementara = lokal
                 background: Rectangle {
                     anchors.centerIn: parent
-                    width: 34; height: 34; radius: 17
+                    width: dialog.pendek ? 32 : 34; height: width; radius: width / 2
                     color: hari.dipilih ? Tema.tok.accent : (hari.hovered ? Tema.tok.fill : "transparent")
                     border.width: hari.dipilih && grid.activeFocus && grid.kunciDipakai ? 2 : (hari.model.today && !hari.dipilih ? 1 : 0)
                     border.color: hari.dipilih ? Tema.tok.text : Tema.tok.accent
@@ -185,7 +188,7 @@ Popup {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 16
+            Layout.margins: dialog.pendek ? 10 : 16
             Item { Layout.fillWidth: true }
             Button { text: "Batal"; flat: true; onClicked: dialog.close() }
             Button {

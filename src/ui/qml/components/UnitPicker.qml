@@ -10,7 +10,8 @@ Rectangle {
 
     property PickerUnit picker: null
     property var dialog: null
-    readonly property var bagian: [3, 4, 4, 2, 2, 2, 3]
+    // Shares of the width of the six columns before the price.
+    readonly property var bagian: [3, 4, 4, 2, 2, 2]
     readonly property real lebarIsi: daftar.width - 32
 
     function tutup(nilai) {
@@ -28,8 +29,23 @@ Rectangle {
         }
         pesanTolak = picker.alasanTolak(baris)
     }
+    // The price column is as wide as the longest price (and its title); the other columns share
+    // what is left by `bagian`, eliding their texts, so an amount is never cut.
+    readonly property real lebarHarga: Math.ceil(Math.max(ukurHarga.advanceWidth, ukurJudulHarga.advanceWidth)) + 2
     function lebar(kolom) {
-        return (lebarIsi - 6 * 12) * bagian[kolom] / 20
+        if (kolom === 6)
+            return lebarHarga
+        return Math.max(0, lebarIsi - 6 * 12 - lebarHarga) * bagian[kolom] / 17
+    }
+    TextMetrics {
+        id: ukurHarga
+        font: Tema.teks.uangBaris
+        text: dlg.picker ? dlg.picker.hargaTerpanjang : ""
+    }
+    TextMetrics {
+        id: ukurJudulHarga
+        font: Tema.teks.judulKolom
+        text: "HARGA"
     }
     function opsiTeks(daftarOpsi) {
         return [{ nilai: "", teks: "Semua" }].concat(Array.from(daftarOpsi).map(o => ({ nilai: o, teks: o })))
@@ -141,6 +157,7 @@ Rectangle {
                         width: dlg.lebar(index)
                         text: modelData
                         horizontalAlignment: index === 6 ? Text.AlignRight : Text.AlignLeft
+                        elide: index === 6 ? Text.ElideNone : Text.ElideRight
                         font: Tema.teks.judulKolom
                         color: Tema.tok.textTertiary
                     }
@@ -303,13 +320,13 @@ Rectangle {
                                 }
                             }
                             Label {
+                                objectName: "hargaUnit"
                                 width: dlg.lebar(6)
                                 anchors.verticalCenter: parent.verticalCenter
                                 horizontalAlignment: Text.AlignRight
                                 text: baris.harga
                                 font: Tema.teks.uangBaris
                                 color: Tema.tok.text
-                                elide: Text.ElideLeft
                             }
                         }
                     }

@@ -106,6 +106,8 @@ Item {
             objectName: "sidebar"
             Layout.fillHeight: true
             ctrl: layar.ctrl
+            // Not before the screen has a width, so a wide window opens without a move of the sidebar.
+            sempit: layar.width > 0 && layar.width < 960
         }
 
         ColumnLayout {
@@ -199,7 +201,7 @@ Item {
     }
     Shortcut {
         sequences: ["Ctrl+B"]
-        enabled: layar.ctrl !== null
+        enabled: layar.ctrl !== null && !sidebar.sempit
         onActivated: layar.ctrl.toggleSidebar()
     }
 

@@ -9,7 +9,10 @@ Rectangle {
     id: sidebar
 
     property PenjualanFormController ctrl
-    readonly property bool ciut: ctrl ? ctrl.sidebarCiut : false
+    // A window too narrow for the form beside the full list (853 wide at 150 % scaling) keeps the
+    // compact one whatever the user chose; the choice stays for a wider window.
+    property bool sempit: false
+    readonly property bool ciut: sempit || (ctrl ? ctrl.sidebarCiut : false)
     readonly property var model: ctrl ? ctrl.sidebar : null
 
     implicitWidth: ciut ? 76 : 296
@@ -236,6 +239,7 @@ Rectangle {
 
         ToolButton {
             objectName: "tombolPerluas"
+            visible: !sidebar.sempit
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 14
             icon.name: "\ueac3"
@@ -493,14 +497,48 @@ Rectangle {
             }
             ColumnLayout {
                 Layout.fillWidth: true
+                Layout.rightMargin: 20
                 spacing: 1
-                Label {
-                    objectName: "judulItem"
+                // The status sits beside the name, so the line under it, which may end in the
+                // sale's amount, has the whole width.
+                RowLayout {
                     Layout.fillWidth: true
-                    text: item.judul
-                    font: Tema.teks.titleSmall
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    spacing: 8
+                    Label {
+                        objectName: "judulItem"
+                        Layout.fillWidth: true
+                        text: item.judul
+                        font: Tema.teks.titleSmall
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    Item {
+                        implicitWidth: item.mengirim ? 18 : pill.implicitWidth
+                        implicitHeight: pill.implicitHeight
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            visible: item.mengirim
+                            running: visible
+                            width: 18
+                            height: 18
+                        }
+                        Pill {
+                            id: pill
+                            objectName: "pillStatus"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: !item.mengirim
+                            label: item.label
+                            warna: Tema.tok[item.warna]
+                            // A new label pops in: fade and grow from 85 %.
+                            onLabelChanged: if (!item._dariKolam) muncul.restart()
+                            ParallelAnimation {
+                                id: muncul
+                                NumberAnimation { target: pill; property: "opacity"; from: 0; to: 1; duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
+                                NumberAnimation { target: pill; property: "scale"; from: 0.85; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
+                            }
+                        }
+                    }
                 }
                 Label {
                     objectName: "subjudulItem"
@@ -510,34 +548,6 @@ Rectangle {
                     color: Tema.tok.textTertiary
                     // The line may end in the sale's amount: it wraps rather than cut it.
                     wrapMode: Text.Wrap
-                }
-            }
-            Item {
-                Layout.rightMargin: 20
-                implicitWidth: item.mengirim ? 18 : pill.implicitWidth
-                implicitHeight: pill.implicitHeight
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    visible: item.mengirim
-                    running: visible
-                    width: 18
-                    height: 18
-                }
-                Pill {
-                    id: pill
-                    objectName: "pillStatus"
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: !item.mengirim
-                    label: item.label
-                    warna: Tema.tok[item.warna]
-                    // A new label pops in: fade and grow from 85 %.
-                    onLabelChanged: if (!item._dariKolam) muncul.restart()
-                    ParallelAnimation {
-                        id: muncul
-                        NumberAnimation { target: pill; property: "opacity"; from: 0; to: 1; duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
-                        NumberAnimation { target: pill; property: "scale"; from: 0.85; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
-                    }
                 }
             }
         }

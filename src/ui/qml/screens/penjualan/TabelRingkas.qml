@@ -9,8 +9,10 @@ ColumnLayout {
 
     property var model: null
     property real tinggiMaks: 320
-    // Room for any amount up to hundreds of billions in the text size shown; a larger one wraps.
-    readonly property real lebarTotal: Math.max(130 * Tema.skala, Math.ceil(ukurTotal.advanceWidth) + 2)
+    // Room for any amount up to hundreds of billions in the text size shown, and for the batch's
+    // total, which no row's exceeds.
+    readonly property real lebarTotal: Math.max(130 * Tema.skala, Math.ceil(ukurTotal.advanceWidth) + 2,
+                                                Math.ceil(ukurJumlah.advanceWidth) + 2)
 
     spacing: 0
 
@@ -18,6 +20,11 @@ ColumnLayout {
         id: ukurTotal
         font: Tema.teks.uangBaris
         text: "Rp 999.999.999.999"
+    }
+    TextMetrics {
+        id: ukurJumlah
+        font: Tema.teks.uangBaris
+        text: tabel.model ? tabel.model.totalTeks : ""
     }
 
     component Sel: Label {
@@ -95,7 +102,8 @@ ColumnLayout {
                     objectName: "totalRingkas"
                     Layout.preferredWidth: tabel.lebarTotal
                     horizontalAlignment: Text.AlignRight
-                    text: total
+                    // Should it ever wrap, "Rp" stays with its digits.
+                    text: total.replace("Rp ", "Rp\u00A0")
                     font: Tema.teks.uangBaris
                     elide: Text.ElideNone
                     maximumLineCount: 2
