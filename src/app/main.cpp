@@ -15,6 +15,10 @@
 #include <cstdio>
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,6 +26,19 @@ namespace {
 int tolak(const QString &pesan)
 {
     std::fprintf(stderr, "salvaro: %s\n", pesan.toLocal8Bit().constData());
+#ifdef Q_OS_WIN
+    // Started from the Start menu or a shortcut the program has no standard error at all: the
+    // reason goes into a box, or the cashier would only see that nothing opened. A caller that
+    // reads standard error (a script, the updater's tests) gets no box to wait on.
+    const HANDLE galat = GetStdHandle(STD_ERROR_HANDLE);
+    if (galat == nullptr || galat == INVALID_HANDLE_VALUE || GetFileType(galat) == FILE_TYPE_UNKNOWN) {
+        QString teks = pesan;
+        if (!teks.isEmpty())
+            teks[0] = teks[0].toUpper();
+        MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(teks.utf16()), L"Salvaro tidak dapat dibuka",
+                    MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+    }
+#endif
     return 2;
 }
 

@@ -1,7 +1,8 @@
 """The Windows portable folder in a real window: salvaro-<label>-windows.zip (made here with cpack)
 unpacked into a fresh Wine prefix, salvaro.exe started under wine64 with the windows platform on
 an Xvfb display, an empty PATH and nothing else of the SDK in reach, against the Linux nexora-sim;
-it signs in by keyboard (xdotool), shows the home screen, opens the sales form and the booking list.
+it signs in by keyboard (xdotool), shows the home screen, opens the sales form and the booking list;
+a copy started without standard error that refuses to start shows why in a message box.
 
 Journey "pembaruan": the same folder finds a newer version on nexora-sim's update host, downloads
 and checks it, writes the script and the launcher and starts wscript.exe, which starts our own
@@ -155,6 +156,32 @@ def perjalanan(e):
     tunggu(lambda: any(r["status"] == 200 for r in e.permintaan("Booking/getAll")), 60, "daftar booking dimuat")
     e.jaringan_diam(1.0)
     e.shot("w4-daftar-booking")
+    penolakan_terlihat(e)
+
+
+def penolakan_terlihat(e):
+    """Started as from a shortcut (no standard error at all), a copy that refuses to start says
+    why in a box and ends with exit code 2 once it is closed."""
+    exe = "C:\\" + "\\".join(e.folder + ["salvaro.exe"])
+    # Through cmd's start, as a shortcut starts it: the program gets no standard handles.
+    p = subprocess.Popen([WINE64, "cmd", "/c", f'start /wait "" "{exe}" --api-url ftp://contoh'], env=e.env,
+                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def kotak():
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Salvaro tidak dapat dibuka$"],
+                           env=e.env, capture_output=True)
+        return (r.stdout.decode().split() or [None])[0]
+    try:
+        wid = tunggu(kotak, 60, "kotak pesan penolakan tampil")
+        e.shot("w5-penolakan", tenang=False)
+        subprocess.run(["xdotool", "windowactivate", "--sync", wid], env=e.env, timeout=20)
+        subprocess.run(["xdotool", "key", "--window", wid, "Return"], env=e.env, check=True, timeout=20)
+        kode = p.wait(timeout=60)
+    finally:
+        if p.poll() is None:
+            p.kill()
+    if kode != 2:
+        raise Gagal(f"salvaro.exe yang menolak berakhir dengan kode {kode}, bukan 2")
 
 
 def sha256(path):
