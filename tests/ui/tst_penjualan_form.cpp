@@ -104,6 +104,8 @@ private Q_SLOTS:
     void sidebarPreferensi();
     void statusSimpanMengikutiOffline();
     void kirimBelumLengkap();
+    void pesanBelumLengkapRingkas_data();
+    void pesanBelumLengkapRingkas();
     void kirimSatuDariTigaDitolak();
     void kirimSemuaTerkirimLaluSelesai();
     void kirimSaatDibukaDariDraf();
@@ -763,6 +765,43 @@ void TstPenjualanForm::kirimBelumLengkap()
     QCOMPARE(p->tab(), TabForm::penjualan);
     QVERIFY(!c->konfirmasiTerbuka());
     QVERIFY(c->tampilMasalah());
+}
+
+void TstPenjualanForm::pesanBelumLengkapRingkas_data()
+{
+    QTest::addColumn<int>("jumlah");
+    QTest::addColumn<QList<int>>("lengkap");
+    QTest::addColumn<QString>("pesan");
+    QTest::addColumn<int>("pertama");
+    QTest::newRow("satu") << 1 << QList<int> {} << u"Penjualan 1 belum lengkap."_s << 0;
+    QTest::newRow("dua dari tiga") << 3 << QList<int> {1} << u"Penjualan 1, 3 belum lengkap."_s << 0;
+    QTest::newRow("enam, semua disebut") << 6 << QList<int> {} << u"Penjualan 1, 2, 3, 4, 5, 6 belum lengkap."_s << 0;
+    QTest::newRow("tujuh, sisanya dihitung")
+        << 7 << QList<int> {} << u"Penjualan 1, 2, 3, 4, 5 dan 2 lainnya belum lengkap."_s << 0;
+    QTest::newRow("yang lengkap dilewati")
+        << 8 << QList<int> {0} << u"Penjualan 2, 3, 4, 5, 6 dan 2 lainnya belum lengkap."_s << 1;
+    QTest::newRow("lima puluh") << 50 << QList<int> {} << u"Penjualan 1, 2, 3, 4, 5 dan 45 lainnya belum lengkap."_s
+                                << 0;
+}
+
+void TstPenjualanForm::pesanBelumLengkapRingkas()
+{
+    QFETCH(int, jumlah);
+    QFETCH(QList<int>, lengkap);
+    QFETCH(QString, pesan);
+    QFETCH(int, pertama);
+    const QList<Unit> u = unitProyek(m_proyek.id, 3);
+    auto *c = bukaForm(jumlah);
+    if (!lengkap.isEmpty())
+        tungguTugas(c->_pilihProyek(c->items()[0], m_proyek));
+    for (int i : std::as_const(lengkap)) {
+        lengkapi(c, c->items()[i], u[i]);
+        QVERIFY(c->items()[i]->lengkap());
+    }
+    c->kirimSemua();
+    QCOMPARE(c->peringatan(), pesan);
+    QCOMPARE(c->idx(), pertama);
+    QVERIFY(!c->konfirmasiTerbuka());
 }
 
 void TstPenjualanForm::kirimSatuDariTigaDitolak()

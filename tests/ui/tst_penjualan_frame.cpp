@@ -46,6 +46,8 @@ private Q_SLOTS:
     void konfirmasiKirim();
     void enterMengirimSekali();
     void ditolakBannerTerlihat();
+    void pesanTidakMenutupiMedan_data();
+    void pesanTidakMenutupiMedan();
     void semuaKontrolBernama();
     void jadwalPanjangHanyaYangTampil();
     void gantiPenjualanHalamanTetap();
@@ -483,6 +485,79 @@ void TstPenjualanFrame::ditolakBannerTerlihat()
     };
     QTRY_VERIFY(terlihat());
     QVERIFY(teks(cariDi(halaman, "teksBanner")).startsWith(u"Gagal dikirim: "_s));
+}
+
+void TstPenjualanFrame::pesanTidakMenutupiMedan_data()
+{
+    QTest::addColumn<bool>("bahaya");
+    QTest::addColumn<QSize>("ukuran");
+    QTest::newRow("belum lengkap, 1366x728") << true << QSize(1366, 728);
+    QTest::newRow("belum lengkap, 1093x582") << true << QSize(1093, 582);
+    QTest::newRow("draf disimpan, 1093x582") << false << QSize(1093, 582);
+}
+
+// A message over the bottom of the page hides no field: the field with the keys rises above it,
+// every field of the tab can still be brought into view above it, and Escape or a click puts it
+// away while the keys stay in the field.
+void TstPenjualanFrame::pesanTidakMenutupiMedan()
+{
+    QFETCH(bool, bahaya);
+    QFETCH(QSize, ukuran);
+    PenjualanFormController *c = buka(1, {}, ukuran);
+    QVERIFY(c);
+    QQuickItem *halaman = halamanKini();
+    QVERIFY(halaman);
+    QTRY_VERIFY(halaman->property("contentHeight").toDouble() > halaman->height());
+    QList<QQuickItem *> medan;
+    QQuickItem *awal = halaman->nextItemInFocusChain(true);
+    for (QQuickItem *i = awal; i; i = i->nextItemInFocusChain(true)) {
+        if (halaman->isAncestorOf(i) && !medan.contains(i))
+            medan << i;
+        if (i->nextItemInFocusChain(true) == awal || medan.size() > 100)
+            break;
+    }
+    QVERIFY(medan.size() > 3);
+    QQuickItem *akhir = medan.last();
+    akhir->forceActiveFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+
+    const char *namaKartu = bahaya ? "peringatan" : "pesanBiasa";
+    auto tampilkan = [&] {
+        if (bahaya)
+            c->kirimSemua();
+        else
+            c->simpanManual();
+        return QTest::qWaitFor(
+            [&] {
+                auto *k = qobject_cast<QQuickItem *>(cari(namaKartu));
+                return k && k->opacity() == 1.0;
+            },
+            3000);
+    };
+    QVERIFY(tampilkan());
+    auto *kartu = qobject_cast<QQuickItem *>(cari(namaKartu));
+    const QRectF rKartu = kartu->mapRectToScene(QRectF(0, 0, kartu->width(), kartu->height()));
+    const QRectF rHalaman = halaman->mapRectToScene(QRectF(0, 0, halaman->width(), halaman->height()));
+    auto bebas = [&](QQuickItem *f) {
+        const QRectF r = f->mapRectToScene(QRectF(0, 0, f->width(), f->height()));
+        return rHalaman.contains(r) && !r.intersects(rKartu);
+    };
+    QCOMPARE(m_window->activeFocusItem(), akhir);
+    QTRY_VERIFY2(bebas(akhir), qPrintable(akhir->objectName()));
+    for (QQuickItem *f : std::as_const(medan)) {
+        f->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY2(bebas(f), qPrintable(f->objectName()));
+    }
+    QVERIFY(kartu->isVisible());
+
+    // Put away by Escape and by a click, with the keys left where they were.
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!kartu->isVisible());
+    QCOMPARE(m_window->activeFocusItem(), medan.last());
+    QVERIFY(tampilkan());
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, rKartu.center().toPoint());
+    QTRY_VERIFY(!kartu->isVisible());
+    QCOMPARE(m_window->activeFocusItem(), medan.last());
 }
 
 void TstPenjualanFrame::semuaKontrolBernama()

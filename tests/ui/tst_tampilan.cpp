@@ -38,6 +38,8 @@ private Q_SLOTS:
     void drafInisial_data();
     void drafInisial();
     void gerakMemakaiKurva();
+    void snackBarMembiarkanLayarYangMenampilkanSendiri_data();
+    void snackBarMembiarkanLayarYangMenampilkanSendiri();
     void markupTampilApaAdanya_data();
     void markupTampilApaAdanya();
     void teksLuarLewatSatuAturan();
@@ -355,6 +357,33 @@ void TstTampilan::gerakMemakaiKurva()
     }
     QVERIFY(dilihat > 20);
     QVERIFY2(linear.isEmpty(), qPrintable(linear.join(u'\n')));
+}
+
+void TstTampilan::snackBarMembiarkanLayarYangMenampilkanSendiri_data()
+{
+    QTest::addColumn<QByteArray>("layar");
+    QTest::addColumn<bool>("diSnackBar");
+    QTest::newRow("tanpa layar") << QByteArray("null") << true;
+    QTest::newRow("layar biasa") << QByteArray("Item { }") << true;
+    QTest::newRow("layar yang menampilkan sendiri")
+        << QByteArray("Item { readonly property bool pesanSendiri: true }") << false;
+}
+
+// The sales form shows the application's messages above its step bar: the snack bar at the
+// window's bottom leaves them to it, and shows them over every other screen.
+void TstTampilan::snackBarMembiarkanLayarYangMenampilkanSendiri()
+{
+    QFETCH(QByteArray, layar);
+    QFETCH(bool, diSnackBar);
+    auto o
+        = buat("import QtQuick\nimport Salvaro\nItem { width: 800; height: 400; SnackBar { layar: " + layar + " } }");
+    QVERIFY(o);
+    Pesan::instance()->tampil(u"1 penjualan disimpan sebagai draf."_s);
+    auto *kartu = qobject_cast<QQuickItem *>(cari(o.get(), "snackBar"));
+    QVERIFY(kartu);
+    QCOMPARE(kartu->isVisible(), diSnackBar);
+    QCOMPARE(cari(o.get(), "teksSnack")->property("text").toString(),
+             diSnackBar ? u"1 penjualan disimpan sebagai draf."_s : QString());
 }
 
 QTEST_MAIN(TstTampilan)

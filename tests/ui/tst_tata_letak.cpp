@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +217,8 @@ private Q_SLOTS:
     void layar();
     void barisBooking_data();
     void barisBooking();
+    void barisDraf_data();
+    void barisDraf();
 
 private:
     using Buka = std::function<bool()>;
@@ -655,6 +658,120 @@ void TstTataLetak::barisBooking()
     m_app->settings().setSkala(1.0);
     tutupHalaman();
     QVERIFY2(utuh >= minimum, qPrintable(u"%1 baris tampak utuh"_s.arg(utuh)));
+}
+
+void TstTataLetak::barisDraf_data()
+{
+    QTest::addColumn<QSize>("ukuran");
+    QTest::addColumn<int>("font");
+    QTest::addColumn<bool>("panjangSekali");
+    for (const QSize u : {QSize(1366, 728), QSize(1093, 582)})
+        for (int f = 0; f < 3; ++f)
+            for (const bool panjang : {false, true})
+                QTest::addRow("%dx%d font %d%s", u.width(), u.height(), f, panjang ? " alasan panjang sekali" : "")
+                    << u << f << panjang;
+}
+
+// A draft whose send failed with a long reason, between two others, at the largest text size:
+// every text of a row lies inside it, a reason of a few lines is shown whole, and a longer one is
+// shortened with "…" and shown in full over its row, under the pointer and on the row with the keys.
+void TstTataLetak::barisDraf()
+{
+    QFETCH(QSize, ukuran);
+    QFETCH(int, font);
+    QFETCH(bool, panjangSekali);
+    QString alasan = u"Unit A-12 sudah dibooking oleh konsumen lain (GHR/2701/0031) sejak 02/01/2027. Harga unit "
+                     u"juga berubah sejak draf ini disimpan, dan cara bayar KPR Syariah (BSI) tidak lagi tersedia "
+                     u"untuk proyek ini. Pilih unit dan cara bayar lain, lalu kirim ulang."_s;
+    if (panjangSekali)
+        alasan = (alasan + u' ').repeated(4).trimmed();
+    QQuickWindow *w = m_app->window();
+    w->showNormal();
+    w->setMinimumSize(QSize(600, 400));
+    w->resize(ukuran);
+    m_app->settings().setFont(font);
+    m_app->settings().setSkala(1.2);
+    auto pulihkan = qScopeGuard([this] {
+        m_app->settings().setSkala(1.0);
+        m_app->settings().setFont(0);
+        tutupHalaman();
+    });
+    QFile::remove(QDir(m_data.path()).filePath(u"drafts.json"_s));
+    QList<Draf> semua {draf(u"a"_s, u"Ani"_s), draf(u"b"_s, u"Budi"_s), draf(u"c"_s, u"Cici"_s)};
+    semua[1].data["gagal"] = alasan.toStdString();
+    QList<std::pair<std::string, Json>> tulis;
+    for (const Draf &d : semua)
+        tulis.append({d.id.toStdString(), d.data});
+    tunggu(DraftStore(m_kasir).simpanData({}, tulis));
+    QVERIFY(bukaHalaman(u"DraftScreen"_s, new DrafController(m_kasir)));
+    tenang(450);
+
+    QQuickItem *gagal = nullptr;
+    QRectF sebelumnya;
+    QList<QQuickItem *> antre {w->contentItem()};
+    for (qsizetype i = 0; i < antre.size(); ++i) {
+        QQuickItem *b = antre[i];
+        antre += b->childItems();
+        if (b->objectName() != u"barisDraf"_s || !b->isVisible())
+            continue;
+        const QRectF kotak = b->mapRectToScene(QRectF(0, 0, b->width(), b->height()));
+        // The rows follow one another down the card; a row that grew after it was placed must
+        // push the next one down instead of lying under it.
+        QVERIFY2(sebelumnya.isNull() || kotak.top() >= sebelumnya.bottom() - 0.5,
+                 qPrintable(u"baris %1..%2 menutupi baris di atasnya (..%3)"_s.arg(kotak.top())
+                                .arg(kotak.bottom())
+                                .arg(sebelumnya.bottom())));
+        sebelumnya = kotak;
+        QList<QQuickItem *> isi {b};
+        for (qsizetype j = 0; j < isi.size(); ++j) {
+            isi += isi[j]->childItems();
+            QQuickItem *t = isi[j];
+            if (!t->inherits("QQuickText") || !tampak(t) || t->property("text").toString().isEmpty())
+                continue;
+            const QRectF r = t->mapRectToScene(QRectF(0, 0, t->width(), t->height()));
+            QVERIFY2(r.top() >= kotak.top() - 0.5 && r.bottom() <= kotak.bottom() + 0.5,
+                     qPrintable(u"%1 keluar dari barisnya"_s.arg(t->objectName())));
+            if (t->objectName() == u"galatDraf"_s)
+                gagal = t;
+        }
+    }
+    QVERIFY(gagal);
+    QCOMPARE(gagal->property("text").toString(), alasan);
+    QCOMPARE(gagal->property("truncated").toBool(), panjangSekali);
+    if (!panjangSekali)
+        return;
+
+    // The full reason, over the row and inside the window.
+    QQuickItem *baris = gagal;
+    while (baris && baris->objectName() != u"barisDraf"_s)
+        baris = baris->parentItem();
+    QVERIFY(baris);
+    QObject *tip = baris->findChild<QObject *>(u"tipGalatDraf"_s);
+    QVERIFY(tip);
+    auto tipTampak = [tip, w, &alasan] {
+        auto *p = tip->property("contentItem").value<QQuickItem *>();
+        if (!tip->property("visible").toBool() || !p || tip->property("text").toString() != alasan)
+            return false;
+        const QRectF r = p->mapRectToScene(QRectF(0, 0, p->width(), p->height()));
+        return QRectF(0, 0, w->width(), w->height()).contains(r);
+    };
+    QQuickItem *daftar = cari("daftarDraf");
+    QVERIFY(daftar && daftar->hasActiveFocus());
+    const int indeks = baris->parentItem()->property("index").toInt();
+    const int lain = indeks == 0 ? 1 : indeks - 1;
+    // The keys on another row: the pointer alone brings the reason up.
+    daftar->setProperty("currentIndex", lain);
+    QTRY_VERIFY(!tip->property("visible").toBool());
+    QTest::mouseMove(w, baris->mapToScene(QPointF(baris->width() / 2, baris->height() / 2)).toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(tipTampak(), 2000);
+    QTest::mouseMove(w, QPoint(w->width() / 2, w->height() - 4));
+    QTRY_VERIFY(!tip->property("visible").toBool());
+    // The keys move onto the row and off it again.
+    QTest::keyClick(w, lain < indeks ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(daftar->property("currentIndex").toInt(), indeks);
+    QTRY_VERIFY_WITH_TIMEOUT(tipTampak(), 2000);
+    QTest::keyClick(w, lain < indeks ? Qt::Key_Up : Qt::Key_Down);
+    QTRY_VERIFY(!tip->property("visible").toBool());
 }
 
 QTEST_MAIN(TstTataLetak)

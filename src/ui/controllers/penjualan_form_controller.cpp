@@ -35,6 +35,20 @@ QString pesanDari(const std::exception &e)
     return u"Respon server tidak valid."_s;
 }
 
+// A whole batch left incomplete would name fifty numbers over four lines: past a handful the rest
+// is counted, so the message keeps to a line or two and the cashier still sees where to start.
+QString pesanBelumLengkap(const QList<int> &posisi)
+{
+    constexpr qsizetype semuaDisebut = 6;
+    constexpr qsizetype disebut = 5;
+    const qsizetype n = posisi.size() <= semuaDisebut ? posisi.size() : disebut;
+    QStringList nomor;
+    for (qsizetype i = 0; i < n; ++i)
+        nomor << QString::number(posisi[i] + 1);
+    const QString sisa = n < posisi.size() ? u" dan %1 lainnya"_s.arg(posisi.size() - n) : QString();
+    return u"Penjualan "_s + nomor.join(u", "_s) + sisa + u" belum lengkap."_s;
+}
+
 } // namespace
 
 PenjualanFormController::PenjualanFormController(UserSession sesi, int jumlah, QList<Draf> draf, bool kirim,
@@ -865,10 +879,7 @@ QCoro::Task<> PenjualanFormController::_kirimSemua()
                 break;
             }
         _setIdx(kurang.first());
-        QStringList nomor;
-        for (int i : std::as_const(kurang))
-            nomor << QString::number(i + 1);
-        _peringatkan(u"Penjualan "_s + nomor.join(u", "_s) + u" belum lengkap."_s);
+        _peringatkan(pesanBelumLengkap(kurang));
         co_return;
     }
 

@@ -7,8 +7,13 @@ Item {
     id: snack
 
     property var antrian: []
+    // The screen shown under it: one that shows the messages itself (`pesanSendiri`, the sales
+    // form, where a bar at the window's bottom would lie over its step bar and fields) gets them.
+    property Item layar: null
 
     function tampil(teks) {
+        if (layar && layar.pesanSendiri === true)
+            return
         antrian.push(teks)
         if (!kartu.visible)
             berikut()

@@ -48,5 +48,5 @@ Item {
         }
     }
 
-    SnackBar { }
+    SnackBar { layar: tumpukan.currentItem }
 }

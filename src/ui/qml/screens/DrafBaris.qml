@@ -37,11 +37,24 @@ Item {
         implicitHeight: isi.implicitHeight + 28
         hoverEnabled: true
         focusPolicy: Qt.NoFocus
-        clip: true
         Accessible.name: baris.nama
+        Accessible.description: baris.gagal
         onClicked: baris.dibuka()
 
+        // Why a send failed is what the cashier must fix: a reason longer than the row shows in
+        // full over it, under the pointer or on the row that holds the keys.
+        ToolTip {
+            objectName: "tipGalatDraf"
+            text: baris.gagal
+            visible: galat.truncated && (tombol.hovered || baris.sorot)
+            x: (tombol.width - width) / 2
+            width: Math.min(implicitWidth, tombol.width - 48)
+        }
+
+        // Only the surface is clipped (its slices reach past the row to round the card's corners),
+        // never the texts.
         background: Item {
+            clip: true
             Rectangle {
                 y: baris.pertama ? 0 : -radius
                 width: parent.width
@@ -126,6 +139,7 @@ Item {
                         maximumLineCount: 1
                     }
                     Label {
+                        id: galat
                         objectName: "galatDraf"
                         visible: baris.gagal !== ""
                         Layout.fillWidth: true
@@ -135,7 +149,7 @@ Item {
                         color: Tema.tok.danger
                         wrapMode: Text.Wrap
                         elide: Text.ElideRight
-                        maximumLineCount: 2
+                        maximumLineCount: 4
                     }
                     Label {
                         objectName: "catatanDraf"

@@ -202,6 +202,7 @@ FocusScope {
         }
 
         delegate: DrafBaris {
+            id: barisIni
             // The current row holds the list's keys, so it is what a screen reader hears.
             Accessible.role: Accessible.ListItem
             Accessible.name: nama !== "" ? nama : "Tanpa nama konsumen"
@@ -215,11 +216,23 @@ FocusScope {
                 layar.ctrl.bukaBaris(index)
             }
             onPilihDiubah: (pilih) => layar.ctrl.setDipilih(draftId, pilih)
+
+            // A row that arrives fades in by itself, not through the list's add transition: the
+            // list keeps a row it is adding where it first put it, so a row that then grows (a
+            // failed send's reason wrapping onto more lines) lay under the next one.
+            ListView.onAdd: muncul.restart()
+            NumberAnimation {
+                id: muncul
+                target: barisIni
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: Gaya.sedang
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: Gaya.kurva
+            }
         }
 
-        add: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Gaya.sedang; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
-        }
         remove: Transition {
             NumberAnimation { property: "opacity"; to: 0; duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva }
         }

@@ -78,6 +78,20 @@ Item {
         }
         function onPeringatanMuncul(teks) { peringatan.tampil(teks) }
     }
+    // The application's short messages (a draft saved by Ctrl+S) show here too, not in the snack
+    // bar at the window's bottom, which would lie over the step bar and the last fields.
+    readonly property bool pesanSendiri: true
+    Connections {
+        target: Pesan
+        function onMuncul(teks) { pesanBiasa.tampil(teks) }
+    }
+    // Escape puts a message away; the keys stay where they were.
+    Keys.onEscapePressed: (event) => {
+        if (pesanForm.tampak)
+            pesanForm.tutup()
+        else
+            event.accepted = false
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -136,16 +150,34 @@ Item {
                 daur: true
                 properti: "ctx"
                 isi: Component {
-                    PenjualanFormView { }
+                    PenjualanFormView { ruangBawah: pesanForm.ruang }
                 }
                 onMasuk: (isi) => Qt.callLater(() => { if (isi) isi.fokusPertama(isi) })
 
-                Peringatan {
-                    id: peringatan
+                // Messages float over the page's bottom, above the step bar. While one shows, the
+                // page keeps as much room under its last field and lifts the field with the keys
+                // above it, so the field a message asks for can still be seen and reached.
+                Column {
+                    id: pesanForm
+                    objectName: "pesanForm"
+                    readonly property bool tampak: peringatan.visible || pesanBiasa.visible
+                    readonly property real ruang: tampak ? height + anchors.bottomMargin + 8 : 0
+                    function tutup() {
+                        peringatan.tutup()
+                        pesanBiasa.tutup()
+                    }
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 16
+                    spacing: 8
                     z: 10
+
+                    Peringatan {
+                        id: pesanBiasa
+                        objectName: "pesanBiasa"
+                        bahaya: false
+                    }
+                    Peringatan { id: peringatan }
                 }
             }
 
@@ -214,11 +246,13 @@ Item {
         DialogSelesaiPenjualan { ctrl: layar.ctrl }
     }
 
-    // Messages on the danger colour (incomplete sales, failed sends), over the bottom of the page.
+    // A message over the bottom of the page: on the danger colour (incomplete sales, failed
+    // sends) or, with `bahaya` off, as the snack bar draws it. A click or Escape puts it away.
     component Peringatan: Rectangle {
         id: kartu
         objectName: "peringatan"
         property alias teks: isi.text
+        property bool bahaya: true
 
         function tampil(t) {
             isi.text = t
@@ -226,13 +260,17 @@ Item {
             opacity = 1
             tahan.restart()
         }
+        function tutup() {
+            tahan.stop()
+            opacity = 0
+        }
 
         visible: false
         opacity: 0
-        width: Math.min(520, parent ? parent.width - 48 : 520)
+        width: Math.min(520, halamanPenjualan.width - 48)
         height: baris.implicitHeight + 24
         radius: 12
-        color: Tema.tok.danger
+        color: bahaya ? Tema.tok.danger : (Tema.gelap ? "#3A3A3C" : "#1D1D1F")
         Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
         onOpacityChanged: if (opacity === 0) visible = false
 
@@ -242,26 +280,28 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             anchors.leftMargin: 16
-            anchors.rightMargin: 16
+            anchors.rightMargin: 12
             spacing: 10
-            Ikon { nama: "\ue000"; ukuran: 18; color: "#ffffff" }
+            Ikon { visible: kartu.bahaya; nama: "\ue000"; ukuran: 18; color: "#ffffff" }
             Label {
                 id: isi
-                objectName: "teksPeringatan"
+                objectName: kartu.bahaya ? "teksPeringatan" : "teksPesan"
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                font: Tema.teks.infoNilai
+                font: kartu.bahaya ? Tema.teks.infoNilai : Tema.teks.bodyMedium
                 color: "#ffffff"
             }
+            Ikon { nama: "close"; ukuran: 16; color: "#ffffff"; opacity: 0.8 }
         }
         MouseArea {
             anchors.fill: parent
-            onClicked: kartu.opacity = 0
+            cursorShape: Qt.PointingHandCursor
+            onClicked: kartu.tutup()
         }
         Timer {
             id: tahan
-            interval: 5000
-            onTriggered: kartu.opacity = 0
+            interval: kartu.bahaya ? 5000 : 4000
+            onTriggered: kartu.tutup()
         }
     }
 }

@@ -43,6 +43,20 @@ Flickable {
         }
     }
 
+    // Room the screen's messages take over the page's bottom while they show: the page can scroll
+    // that much further, and a field is only in view above it. While one shows, the field with the
+    // keys is kept above it as the page grows (the problem lists an incomplete send opens).
+    property real ruangBawah: 0
+    property bool _ikutiPesan: false
+    bottomMargin: ruangBawah
+    onRuangBawahChanged: {
+        _ikutiPesan = ruangBawah > 0
+        if (ruangBawah > 0)
+            tampilkanFokus()
+        else
+            returnToBounds()
+    }
+
     // Tab may land on a field below the fold or under the bottom bar's edge: the page scrolls so
     // the focused control can be seen while it is typed into.
     function tampilkanFokus() {
@@ -55,22 +69,26 @@ Flickable {
         if (!p || !a.visible)
             return
         const jarak = 16
+        const tinggi = view.height - view.ruangBawah
         const y = a.mapToItem(view.contentItem, 0, 0).y
-        const h = Math.min(a.height, view.height - 2 * jarak)
-        const maks = Math.max(0, view.contentHeight - view.height)
+        const h = Math.min(a.height, tinggi - 2 * jarak)
+        const maks = Math.max(0, view.contentHeight + view.ruangBawah - view.height)
         if (y - jarak < view.contentY) {
             view.contentY = Math.max(0, y - jarak)
-        } else if (y + h + jarak > view.contentY + view.height) {
-            const tujuan = y + h + jarak - view.height
+        } else if (y + h + jarak > view.contentY + tinggi) {
+            const tujuan = y + h + jarak - tinggi
             view.contentY = Math.min(maks, tujuan)
             // The page is not that tall yet (a section still easing open): it follows as it grows.
             _fokusTertunda = tujuan > maks
         }
     }
     property bool _fokusTertunda: false
-    onContentHeightChanged: if (_fokusTertunda) tampilkanFokus()
+    onContentHeightChanged: if (_fokusTertunda || _ikutiPesan) tampilkanFokus()
     // Where the user scrolls the page, it stays.
-    onMovementStarted: _fokusTertunda = false
+    onMovementStarted: {
+        _fokusTertunda = false
+        _ikutiPesan = false
+    }
     Connections {
         target: view.Window.window
         function onActiveFocusItemChanged() { view.tampilkanFokus() }
