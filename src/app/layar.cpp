@@ -372,6 +372,8 @@ int main(int argc, char *argv[])
     opsi.addOption(keluar);
     opsi.addOption(ukuranOpsi);
     opsi.addOption(skalaOpsi);
+    const QCommandLineOption fontOpsi(u"font"_s, u"Nomor font (0 Inter, 1 Poppins, 2 bawaan)."_s, u"N"_s);
+    opsi.addOption(fontOpsi);
     opsi.process(app);
 
     const bool gelap = opsi.value(mode) == u"gelap"_s;
@@ -387,6 +389,8 @@ int main(int argc, char *argv[])
     QString akhiran = gelap ? u"-gelap.png"_s : u"-terang.png"_s;
     if (opsi.isSet(skalaOpsi))
         akhiran.prepend(u"-teks"_s + opsi.value(skalaOpsi));
+    if (opsi.isSet(fontOpsi))
+        akhiran.prepend(u"-font"_s + opsi.value(fontOpsi));
     if (ukuran)
         akhiran.prepend(u"-%1x%2"_s.arg(ukuran->width()).arg(ukuran->height()));
     const QDir dir(opsi.value(keluar));
@@ -404,6 +408,8 @@ int main(int argc, char *argv[])
     preferensi->isi.insert(u"set.aksen"_s, opsi.value(aksen).toInt());
     if (opsi.isSet(skalaOpsi))
         preferensi->isi.insert(u"set.skala"_s, opsi.value(skalaOpsi).toDouble());
+    if (opsi.isSet(fontOpsi))
+        preferensi->isi.insert(u"set.font"_s, opsi.value(fontOpsi).toInt());
     Aplikasi aplikasi(std::move(preferensi));
     if (!aplikasi.muat())
         return 1;

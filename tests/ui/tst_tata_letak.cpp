@@ -219,6 +219,8 @@ private Q_SLOTS:
     void barisBooking();
     void barisDraf_data();
     void barisDraf();
+    void teksPanjangUtuh_data();
+    void teksPanjangUtuh();
 
 private:
     using Buka = std::function<bool()>;
@@ -772,6 +774,120 @@ void TstTataLetak::barisDraf()
     QTRY_VERIFY_WITH_TIMEOUT(tipTampak(), 2000);
     QTest::keyClick(w, lain < indeks ? Qt::Key_Up : Qt::Key_Down);
     QTRY_VERIFY(!tip->property("visible").toBool());
+}
+
+void TstTataLetak::teksPanjangUtuh_data()
+{
+    QTest::addColumn<QSize>("ukuran");
+    QTest::addColumn<double>("teks");
+    QTest::addColumn<int>("font");
+    QTest::addColumn<bool>("ringkas");
+    // With the sidebar narrowed the header takes one row, the project a third of it.
+    QTest::newRow("1280x800 sidebar ringkas") << QSize(1280, 800) << 1.0 << 0 << true;
+    QTest::newRow("1366x728 sidebar ringkas") << QSize(1366, 728) << 1.0 << 0 << true;
+    QTest::newRow("1366x728 Poppins sangat besar") << QSize(1366, 728) << 1.2 << 1 << false;
+    QTest::newRow("1366x728 Poppins sangat besar, ringkas") << QSize(1366, 728) << 1.2 << 1 << true;
+    QTest::newRow("1093x582 Poppins sangat besar") << QSize(1093, 582) << 1.2 << 1 << false;
+    // 1280 x 720 at 150 %: the sidebar open leaves the project field narrower than the name.
+    QTest::newRow("853x480") << QSize(853, 480) << 1.0 << 0 << false;
+    QTest::newRow("853x480 Poppins sangat besar") << QSize(853, 480) << 1.2 << 1 << false;
+}
+
+// Texts that must be read whole: beside a 50-character project name its unit count stays whole
+// (in the field and in its list) while the name shortens with "…"; the schedule's stepper labels
+// are never cut.
+void TstTataLetak::teksPanjangUtuh()
+{
+    QFETCH(QSize, ukuran);
+    QFETCH(double, teks);
+    QFETCH(int, font);
+    QFETCH(bool, ringkas);
+    QQuickWindow *w = m_app->window();
+    if (!qFuzzyCompare(w->devicePixelRatio(), 1.0))
+        QSKIP("sekali saja, tanpa skala layar");
+    w->showNormal();
+    w->setMinimumSize(QSize(600, 400));
+    w->resize(ukuran);
+    m_app->settings().setSkala(teks);
+    m_app->settings().setFont(font);
+    const auto pulihkan = qScopeGuard([this] {
+        tutupForm();
+        m_app->settings().setSkala(1.0);
+        m_app->settings().setFont(0);
+    });
+    PenjualanFormController *c = bukaForm(true);
+    QVERIFY(m_layarForm);
+    QTRY_VERIFY(c->daftarProyek()->count() > 0);
+    if (ringkas)
+        c->toggleSidebar();
+    QList<Proyek> daftar = c->daftarProyek()->proyek();
+    Proyek &p = daftar[0];
+    p.nama = u"Perumahan Griya Asri Sejahtera Permai Tahap Ketiga"_s;
+    QCOMPARE(p.nama.size(), 50);
+    const QString unit = u"%1 unit"_s.arg(p.unit);
+    c->daftarProyek()->setDaftar(daftar);
+    c->ctx()->pilihProyek(p.id);
+    QTRY_COMPARE(c->ctx()->proyekIndeks(), 0);
+    tenang(450);
+
+    const auto semuaTeks = [](QQuickItem *akar) {
+        QList<QQuickItem *> hasil{akar};
+        for (qsizetype i = 0; i < hasil.size(); ++i)
+            for (QQuickItem *anak : hasil[i]->childItems())
+                if (anak->isVisible())
+                    hasil.append(anak);
+        hasil.removeIf([](QQuickItem *i) { return !i->inherits("QQuickText"); });
+        return hasil;
+    };
+    // The count drawn whole inside the box; the name is what gives way, with "…".
+    const auto periksaProyek = [&](QQuickItem *akar) {
+        const QRectF kotak = akar->mapRectToScene(QRectF(0, 0, akar->width(), akar->height()));
+        bool adaUnit = false;
+        for (QQuickItem *t : semuaTeks(akar)) {
+            const QString isi = t->property("text").toString();
+            const QRectF r = t->mapRectToScene(QRectF(0, 0, t->width(), t->height()));
+            if (isi.contains(unit)) {
+                adaUnit = true;
+                if (t->property("truncated").toBool() || r.right() > kotak.right() + 0.5)
+                    return u"jumlah unit terpotong: \"%1\""_s.arg(isi);
+            }
+        }
+        return adaUnit ? QString() : u"jumlah unit tidak tampak"_s;
+    };
+    QQuickItem *medan = cari("medanProyek");
+    QVERIFY(medan);
+    QString galat = periksaProyek(medan);
+    QVERIFY2(galat.isEmpty(), qPrintable(galat));
+
+    QVERIFY(klik("medanProyek"));
+    QQuickItem *baris = nullptr;
+    QList<QQuickItem *> semua{w->contentItem()};
+    for (qsizetype i = 0; i < semua.size() && !baris; ++i) {
+        semua += semua[i]->childItems();
+        if (semua[i]->inherits("QQuickItemDelegate") && semua[i]->isVisible()
+            && semua[i]->property("text").toString().startsWith(p.nama))
+            baris = semua[i];
+    }
+    QVERIFY(baris);
+    galat = periksaProyek(baris);
+    QVERIFY2(galat.isEmpty(), qPrintable(galat));
+    QTest::keyClick(w, Qt::Key_Escape);
+
+    c->pilihTab(2);
+    tenang(450);
+    for (const char *nama : {"terminUm", "terminAngsuran"}) {
+        QQuickItem *stepper = cari(nama);
+        QVERIFY(stepper);
+        const QString label = stepper->property("label").toString();
+        QQuickItem *t = nullptr;
+        for (QQuickItem *i : semuaTeks(stepper))
+            if (i->property("text").toString() == label)
+                t = i;
+        QVERIFY2(t, nama);
+        QVERIFY2(!t->property("truncated").toBool(), qPrintable(u"\"%1\" terpotong"_s.arg(label)));
+        const QRectF r = t->mapRectToItem(stepper, QRectF(0, 0, t->width(), t->property("contentHeight").toReal()));
+        QVERIFY2(r.top() >= 0 && r.bottom() <= stepper->height(), qPrintable(u"\"%1\" keluar kotaknya"_s.arg(label)));
+    }
 }
 
 QTEST_MAIN(TstTataLetak)

@@ -37,6 +37,8 @@ QVariant ProyekModel::data(const QModelIndex &index, int role) const
         return p.unit;
     case LabelRole:
         return p.nama + u"  ·  "_s + QString::number(p.unit) + u" unit"_s;
+    case JumlahUnitRole:
+        return QString::number(p.unit) + u" unit"_s;
     default:
         return {};
     }
@@ -44,7 +46,8 @@ QVariant ProyekModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ProyekModel::roleNames() const
 {
-    return {{IdRole, "id"}, {NamaRole, "nama"}, {UnitRole, "unit"}, {LabelRole, "label"}};
+    return {{IdRole, "id"}, {NamaRole, "nama"}, {UnitRole, "unit"}, {LabelRole, "label"},
+            {JumlahUnitRole, "jumlahUnit"}};
 }
 
 int ProyekModel::indeksDari(const QString &id) const

@@ -27,7 +27,8 @@ class ProyekModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY keadaanChanged)
 
 public:
-    enum Peran { IdRole = Qt::UserRole + 1, NamaRole, UnitRole, LabelRole };
+    /// LabelRole: "{nama}  ·  {n} unit"; JumlahUnitRole: "{n} unit", shown whole beside a shortened name.
+    enum Peran { IdRole = Qt::UserRole + 1, NamaRole, UnitRole, LabelRole, JumlahUnitRole };
     Q_ENUM(Peran)
 
     explicit ProyekModel(QObject *parent = nullptr);

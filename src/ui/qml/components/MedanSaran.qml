@@ -57,7 +57,7 @@ MedanTeks {
     Ikon {
         id: ikonUjung
         x: medan.width - width - 12
-        y: (56 - height) / 2
+        y: (medan.tinggiKotak - height) / 2
         nama: Glif.expandMore
         ukuran: 20
         color: Tema.tok.textTertiary
@@ -66,7 +66,7 @@ MedanTeks {
     Popup {
         id: pilihan
         objectName: "daftarSaran"
-        y: 58
+        y: medan.tinggiKotak + 2
         width: Math.min(420, medan.width)
         height: Math.min(280, daftar.contentHeight + 12)
         padding: 6

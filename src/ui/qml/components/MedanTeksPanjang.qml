@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Salvaro
 
 // teks with maxLines above 1: exactly `maxLines` lines high, the label and the icon at the top,
-// Enter starts a new line and longer text scrolls inside. Drawn like TextField; same properties
-// as MedanTeks.
+// Enter starts a new line and longer text scrolls inside, with a scroll bar always drawn and the
+// last line fading out while more is hidden. Drawn like TextField; same properties as MedanTeks.
 FocusScope {
     id: medan
 
@@ -22,7 +22,9 @@ FocusScope {
     readonly property alias area: area
     readonly property bool mengambang: area.activeFocus || area.text.length > 0
     readonly property real kiriIsi: 14 + (ikon !== "" ? 19 + 10 : 0)
-    readonly property real atasIsi: label !== "" ? 26 : 15
+    readonly property real atasIsi: label !== "" ? Math.max(26, Math.ceil(tata.atasLabel + tata.tinggiLabel)) : 15
+    // Text below the last line drawn.
+    readonly property bool adaLanjutan: gulir.contentY + gulir.height < gulir.contentHeight - 1
     signal berubahTeks(string teks)
 
     property bool _dariField: false
@@ -57,6 +59,7 @@ FocusScope {
     }
 
     FontMetrics { id: ukur; font: area.font }
+    UkuranMedan { id: tata }
 
     Rectangle {
         id: kotak
@@ -75,7 +78,7 @@ FocusScope {
             objectName: "labelMedan"
             x: medan.kiriIsi
             // Aligned with the first line at rest, floating above it once there is focus or text.
-            y: medan.mengambang ? 8 : medan.atasIsi
+            y: medan.mengambang ? tata.atasLabel : medan.atasIsi
             text: medan.label
             visible: medan.label !== ""
             font: medan.mengambang ? Tema.teks.medanLabelAtas : Tema.teks.medanLabel
@@ -139,6 +142,13 @@ FocusScope {
                 activeFocusOnTab: true
                 inputMethodHints: Qt.ImhMultiLine
                 onCursorRectangleChanged: gulir.lihat(cursorRectangle)
+                // Left, the field shows the address from its start again; back, the cursor's line.
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        gulir.lihat(cursorRectangle)
+                    else
+                        gulir.contentY = 0
+                }
                 // Tab leaves the field as in every other one; a tab character has no place in an address.
                 Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                 Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
@@ -152,7 +162,21 @@ FocusScope {
                 }
             }
         }
+        // Out of focus the cursor cannot show that the text goes on: its last line fades out.
+        Rectangle {
+            objectName: "tandaLanjut"
+            x: gulir.x
+            width: gulir.width
+            height: ukur.lineSpacing
+            y: gulir.y + gulir.height - height
+            visible: medan.adaLanjutan && !area.activeFocus
+            gradient: Gradient {
+                GradientStop { position: 0; color: Kit.alfa(kotak.color, 0) }
+                GradientStop { position: 1; color: kotak.color }
+            }
+        }
         ScrollBar {
+            objectName: "gulirTeks"
             anchors.right: parent.right
             anchors.top: gulir.top
             anchors.bottom: gulir.bottom
@@ -160,6 +184,9 @@ FocusScope {
             size: gulir.visibleArea.heightRatio
             position: gulir.visibleArea.yPosition
             visible: gulir.interactive
+            // Drawn while the text is longer than the box, not only while it scrolls: the one sign
+            // that there is more.
+            policy: ScrollBar.AlwaysOn
             onPositionChanged: if (pressed) gulir.contentY = position * gulir.contentHeight
         }
     }

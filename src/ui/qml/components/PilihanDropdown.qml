@@ -18,6 +18,9 @@ T.ComboBox {
     signal dipilih(string nilai)
 
     readonly property real kiriIsi: 14 + (ikon !== "" ? 29 : 0)
+    readonly property real tinggiKotak: tata.tinggiKotak
+
+    UkuranMedan { id: tata; adaLabel: kotak.label !== "" }
 
     function _indeks() {
         for (let i = 0; i < opsi.length; ++i)
@@ -31,7 +34,7 @@ T.ComboBox {
     valueRole: "nilai"
     currentIndex: _indeks()
     implicitWidth: 160
-    implicitHeight: 56 + (catatan.visible ? catatan.implicitHeight + 6 : 0)
+    implicitHeight: tinggiKotak + (catatan.visible ? catatan.implicitHeight + 6 : 0)
     focusPolicy: Qt.StrongFocus
     Accessible.name: label
     onActivated: (i) => {
@@ -43,10 +46,10 @@ T.ComboBox {
     }
 
     background: Item {
-        implicitHeight: 56
+        implicitHeight: kotak.tinggiKotak
         Rectangle {
             width: parent.width
-            height: 56
+            height: kotak.tinggiKotak
             radius: 12
             color: kotak.hovered && kotak.enabled ? Qt.tint(Tema.tok.fill, Kit.alfa(Tema.tok.fillStrong, 0.5)) : Tema.tok.fill
             border.width: kotak.galat !== "" ? (kotak.activeFocus ? 2 : 1) : (kotak.visualFocus || kotak.popup.visible ? 2 : 0)
@@ -55,20 +58,22 @@ T.ComboBox {
     }
 
     contentItem: Item {
-        implicitHeight: 56
+        implicitHeight: kotak.tinggiKotak
         Ikon {
             x: 14
-            y: (56 - height) / 2
+            y: (kotak.tinggiKotak - height) / 2
             visible: kotak.ikon !== ""
             nama: kotak.ikon
             ukuran: 19
             color: Tema.tok.textTertiary
         }
-        Column {
+        // Label and value sit where a text field puts them.
+        Item {
             x: kotak.kiriIsi
             width: parent.width - x - 36
-            y: (56 - height) / 2
+            height: kotak.tinggiKotak
             Label {
+                y: tata.atasLabel
                 width: parent.width
                 visible: kotak.label !== ""
                 text: kotak.label
@@ -77,7 +82,10 @@ T.ComboBox {
                 elide: Text.ElideRight
             }
             Label {
+                y: tata.atasIsi
                 width: parent.width
+                height: kotak.tinggiKotak - tata.atasIsi - tata.bawahIsi
+                verticalAlignment: Text.AlignVCenter
                 text: kotak.currentIndex >= 0 ? kotak.displayText : "–"
                 font: Tema.teks.bodyLarge
                 color: kotak.enabled ? Tema.tok.text : Tema.tok.textTertiary
@@ -87,14 +95,14 @@ T.ComboBox {
         Ikon {
             anchors.right: parent.right
             anchors.rightMargin: 10
-            y: (56 - height) / 2
+            y: (kotak.tinggiKotak - height) / 2
             nama: Glif.expandMore
             color: Tema.tok.textTertiary
         }
         Label {
             id: catatan
             x: 14
-            y: 62
+            y: kotak.tinggiKotak + 6
             width: parent.width - 28
             visible: text !== ""
             text: kotak.galat !== "" ? kotak.galat : kotak.bantuan
@@ -116,7 +124,7 @@ T.ComboBox {
     }
 
     popup: T.Popup {
-        y: 58
+        y: kotak.tinggiKotak + 2
         width: Math.max(kotak.width, 220)
         implicitHeight: Math.min(contentItem.implicitHeight + 12, 360)
         padding: 6

@@ -14,21 +14,27 @@ Rectangle {
     readonly property int maks: 120
     signal ubah(int n)
 
-    implicitHeight: 52
+    // The width its label needs on one line: its owner gives it that (TabJadwal); narrower still,
+    // the label takes more lines instead of being cut.
+    implicitWidth: baris.implicitWidth + baris.anchors.leftMargin + baris.anchors.rightMargin
+    implicitHeight: Math.max(52, labelTeks.implicitHeight + 16)
     radius: 14
     color: Tema.tok.fill
 
     RowLayout {
+        id: baris
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 6
         spacing: 6
         Label {
+            id: labelTeks
+            objectName: "labelStepper"
             Layout.fillWidth: true
             text: stepper.label
             font: Tema.teks.bodyMedium
             color: Tema.tok.textSecondary
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
         }
         ToolButton {
             objectName: "kurang"

@@ -182,7 +182,7 @@ FocusScope {
                                 id: mata
                                 objectName: "tombolMata"
                                 x: password.width - width - 8
-                                y: (56 - height) / 2
+                                y: (password.tinggiKotak - height) / 2
                                 focusPolicy: Qt.NoFocus
                                 icon.name: layar.baca("sandiTersembunyi", true) ? "visibility" : "visibility_off"
                                 icon.color: Tema.tok.textTertiary

@@ -25,17 +25,23 @@ T.TextField {
 
     readonly property bool mengambang: control.activeFocus || control.text.length > 0
     readonly property real kiriIsi: 14 + (ikonDepan !== "" ? 19 + 10 : 0)
-    // The box itself: 56 unless an instance is made lower (the VAT rate in its band); the note
-    // under it is not part of it.
+    // The box itself: as tall as its label and value need unless an instance is made lower (the
+    // VAT rate in its band); the note under it is not part of it.
     readonly property real tinggiKotak: height - (catatan.visible ? catatan.height + 6 : 0)
 
+    UkuranMedan {
+        id: tata
+        fontIsi: control.font
+        adaLabel: control.label !== ""
+    }
+
     implicitWidth: 200
-    implicitHeight: 56 + (catatan.visible ? catatan.height + 6 : 0)
+    implicitHeight: tata.tinggiKotak + (catatan.visible ? catatan.height + 6 : 0)
 
     leftPadding: kiriIsi + (awalan !== "" ? awalanTeks.implicitWidth : 0)
     rightPadding: 14 + (akhiran !== "" ? akhiranTeks.implicitWidth + 4 : 0) + (ujung ? ujung.width + 4 : 0)
-    topPadding: label !== "" ? 24 : 15
-    bottomPadding: (label !== "" ? 8 : 15) + (catatan.visible ? catatan.height + 6 : 0)
+    topPadding: tata.atasIsi
+    bottomPadding: tata.bawahIsi + (catatan.visible ? catatan.height + 6 : 0)
 
     color: control.enabled ? Tema.tok.text : Tema.tok.textTertiary
     selectionColor: Tema.tok.accent
@@ -50,7 +56,7 @@ T.TextField {
         textFormat: Text.PlainText
         x: control.leftPadding
         y: control.topPadding
-        height: control.tinggiKotak - control.topPadding - (control.label !== "" ? 8 : 15)
+        height: control.tinggiKotak - control.topPadding - tata.bawahIsi
         verticalAlignment: Text.AlignVCenter
         text: control.placeholderText
         font: Tema.teks.medanHint
@@ -65,7 +71,7 @@ T.TextField {
         objectName: "labelMedan"
         textFormat: Text.PlainText
         x: control.kiriIsi
-        y: control.mengambang ? 8 : (control.tinggiKotak - height) / 2
+        y: control.mengambang ? tata.atasLabel : (control.tinggiKotak - height) / 2
         text: control.label
         visible: control.label !== ""
         font: control.mengambang ? Tema.teks.medanLabelAtas : Tema.teks.medanLabel
@@ -88,7 +94,7 @@ T.TextField {
         textFormat: Text.PlainText
         x: control.kiriIsi
         y: control.topPadding
-        height: control.tinggiKotak - control.topPadding - (control.label !== "" ? 8 : 15)
+        height: control.tinggiKotak - control.topPadding - tata.bawahIsi
         verticalAlignment: Text.AlignVCenter
         visible: control.awalan !== "" && (control.mengambang || control.label === "")
         text: control.awalan
@@ -102,7 +108,7 @@ T.TextField {
         anchors.right: parent.right
         anchors.rightMargin: 14 + (control.ujung ? control.ujung.width + 4 : 0)
         y: control.topPadding
-        height: control.tinggiKotak - control.topPadding - (control.label !== "" ? 8 : 15)
+        height: control.tinggiKotak - control.topPadding - tata.bawahIsi
         verticalAlignment: Text.AlignVCenter
         visible: control.akhiran !== "" && (control.mengambang || control.label === "")
         text: control.akhiran
@@ -127,7 +133,7 @@ T.TextField {
     }
 
     background: Item {
-        implicitHeight: 56
+        implicitHeight: tata.tinggiKotak
         Rectangle {
             objectName: "kotakMedan"
             width: parent.width

@@ -44,7 +44,9 @@ Panel {
                 hint: "Pilih proyek"
                 readonly property int indeks: header.ctx && header.proyek && header.proyek.count >= 0
                                               ? header.ctx.proyekIndeks : -1
-                nilai: indeks >= 0 ? header.proyek.data(header.proyek.index(indeks, 0), ProyekModel.LabelRole) : ""
+                // The name shortens, the unit count after it stays whole.
+                nilai: indeks >= 0 ? header.proyek.data(header.proyek.index(indeks, 0), ProyekModel.NamaRole) : ""
+                ekor: indeks >= 0 ? "  ·  " + header.proyek.data(header.proyek.index(indeks, 0), ProyekModel.JumlahUnitRole) : ""
                 galat: header.ctx ? header.ctx.galatProyek : ""
                 validator: function () { return header.ctx ? header.ctx.galatProyek : "" }
                 // Focusable while the list loads, so the form opens with the focus on its first field.
@@ -55,7 +57,7 @@ Panel {
                     objectName: "bantuanProyek"
                     visible: header.proyek !== null && header.proyek.loading
                     x: 14
-                    y: 62
+                    y: pilihanProyek.tinggiKotak + 6
                     text: "Memuat daftar proyek…"
                     font: Tema.teks.bodySmall
                     color: Tema.tok.textTertiary
@@ -78,7 +80,7 @@ Panel {
                     }
                     // The field's own re-check after a tap replaces its error binding; the form decides.
                     onClosed: pilihanProyek.galat = Qt.binding(() => header.ctx ? header.ctx.galatProyek : "")
-                    y: 60
+                    y: pilihanProyek.tinggiKotak + 4
                     width: pilihanProyek.width
                     height: Math.min(daftar.contentHeight + 12, 320)
                     padding: 6
@@ -95,12 +97,32 @@ Panel {
                         Keys.onReturnPressed: daftarProyek.pilih(currentIndex)
                         Keys.onEnterPressed: daftarProyek.pilih(currentIndex)
                         delegate: ItemDelegate {
+                            id: barisProyek
                             required property int index
                             required property string label
+                            required property string nama
+                            required property string jumlahUnit
                             width: daftar.width
                             text: label
                             highlighted: ListView.isCurrentItem
                             onClicked: daftarProyek.pilih(index)
+                            // As in the field: the name shortens, the unit count stays whole.
+                            contentItem: RowLayout {
+                                spacing: 12
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: barisProyek.nama
+                                    font: barisProyek.font
+                                    color: barisProyek.highlighted ? Tema.tok.onAccent : Tema.tok.text
+                                    elide: Text.ElideRight
+                                }
+                                Label {
+                                    objectName: "unitProyek"
+                                    text: barisProyek.jumlahUnit
+                                    font: barisProyek.font
+                                    color: barisProyek.highlighted ? Tema.tok.onAccent : Tema.tok.textSecondary
+                                }
+                            }
                         }
                     }
                 }
@@ -124,7 +146,7 @@ Panel {
                     objectName: "tombolCobaLagiProyek"
                     anchors.right: parent.right
                     anchors.rightMargin: 8
-                    y: (56 - height) / 2
+                    y: (gagalProyek.tinggiKotak - height) / 2
                     icon.name: "\ue5d5"
                     ToolTip.visible: hovered || visualFocus
                     ToolTip.text: "Coba lagi"
@@ -174,10 +196,10 @@ Panel {
                 color: enabled ? Tema.tok.accentText : Tema.tok.textTertiary
                 ujung: ujungNomor
                 background: Item {
-                    implicitHeight: 56
+                    implicitHeight: medanNomor.tinggiKotak
                     Rectangle {
                         width: parent.width
-                        height: 56
+                        height: medanNomor.tinggiKotak
                         radius: 12
                         color: medanNomor.readOnly ? Tema.tok.accentSoft : Tema.tok.fill
                         border.width: medanNomor.galat !== "" ? (medanNomor.activeFocus ? 2 : 1) : (medanNomor.activeFocus ? 2 : 0)
@@ -189,7 +211,7 @@ Panel {
                     id: ujungNomor
                     anchors.right: parent.right
                     anchors.rightMargin: 8
-                    y: (56 - height) / 2
+                    y: (medanNomor.tinggiKotak - height) / 2
                     width: 36
                     height: 36
                     BusyIndicator {

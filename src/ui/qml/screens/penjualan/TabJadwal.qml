@@ -94,17 +94,19 @@ ColumnLayout {
         padding: 22
         jarak: 14
 
-        // Three in a row; too narrow for their labels, the date takes a row above the two steppers.
+        // Three in a row; too narrow for their labels, the date takes a row above the two steppers,
+        // and narrower still each takes a row, so that no stepper's label is cut.
         GridLayout {
             id: tataTermin
-            readonly property bool sempit: width < 760 * Tema.skala
+            readonly property real lebarStepper: Math.max(terminUm.implicitWidth, terminAngsuran.implicitWidth)
+            readonly property bool sempit: width < Math.max(760 * Tema.skala, 3 * lebarStepper + 2 * columnSpacing)
             Layout.fillWidth: true
-            columns: sempit ? 2 : 3
+            columns: !sempit ? 3 : width >= 2 * lebarStepper + columnSpacing ? 2 : 1
             columnSpacing: 12
             rowSpacing: 12
             DateField {
                 objectName: "jatuhTempo"
-                Layout.columnSpan: tataTermin.sempit ? 2 : 1
+                Layout.columnSpan: tataTermin.columns === 2 ? 2 : 1
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1000
                 Layout.minimumWidth: 0
@@ -115,6 +117,7 @@ ColumnLayout {
                 onPilih: (d) => ctl.setJatuhTempo(d)
             }
             Stepper2 {
+                id: terminUm
                 objectName: "terminUm"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1000
@@ -125,6 +128,7 @@ ColumnLayout {
                 onUbah: (n) => ctl.setTerminUm(n)
             }
             Stepper2 {
+                id: terminAngsuran
                 objectName: "terminAngsuran"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1000
