@@ -244,6 +244,7 @@ void TstTema::kontrasAksen()
         // The accent swatches of the settings dialog show the table's own colours on its surface.
         {"cincin pilihan aksen di surface", warna::garisDi(aksen, t.surface, t.text), t.surface, 3},
         {"centang di bulatan aksen", warna::teksDiAtas(aksen), aksen, 3},
+        {"teks putih di gelembung", QColor(Qt::white), t.gelembung, 4.5},
     };
     QStringList gagal;
     for (const Pasangan &p : semua) {

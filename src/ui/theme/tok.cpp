@@ -116,6 +116,7 @@ Tok Tok::light(const QColor &a)
     t.brand = aksen;
     t.onBrand = argb(0xFFFFFFFF);
     t.fokus = warnaFokus(t);
+    t.gelembung = argb(0xFF1D1D1F);
     return t;
 }
 
@@ -144,6 +145,7 @@ Tok Tok::dark(const QColor &a)
     t.brand = warna::keHitam(aksen, 0.35);
     t.onBrand = argb(0xFFFFFFFF);
     t.fokus = warnaFokus(t);
+    t.gelembung = argb(0xFF3A3A3C);
     return t;
 }
 
@@ -174,6 +176,7 @@ Tok Tok::lerp(const std::optional<Tok> &other, double t) const
     r.brand = m(brand, o.brand);
     r.onBrand = m(onBrand, o.onBrand);
     r.fokus = m(fokus, o.fokus);
+    r.gelembung = m(gelembung, o.gelembung);
     return r;
 }
 

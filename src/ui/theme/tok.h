@@ -34,6 +34,7 @@ class Tok
     Q_PROPERTY(QColor brand MEMBER brand CONSTANT)
     Q_PROPERTY(QColor onBrand MEMBER onBrand CONSTANT)
     Q_PROPERTY(QColor fokus MEMBER fokus CONSTANT)
+    Q_PROPERTY(QColor gelembung MEMBER gelembung CONSTANT)
 
 public:
     QColor bg, surface, surfaceAlt, fill, fillStrong, hairline, text, textSecondary, textTertiary;
@@ -42,6 +43,8 @@ public:
     /// The ring of the control that has the keys: `accent`, or `accentText` where `accent` would
     /// not stand out 3 : 1 from the page, the surfaces or the filled fields it is drawn on.
     QColor fokus;
+    /// Under white text that floats over the page: tooltips, snack bars, short messages.
+    QColor gelembung;
 
     [[nodiscard]] static Tok light(const QColor &aksen);
     [[nodiscard]] static Tok dark(const QColor &aksen);

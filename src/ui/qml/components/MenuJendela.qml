@@ -102,7 +102,7 @@ Item {
         width: Math.min(petunjuk.implicitWidth + 32, parent.width - 16)
         height: petunjuk.implicitHeight + 16
         radius: 12
-        color: Tema.gelap ? "#3A3A3C" : "#1D1D1F"
+        color: Tema.tok.gelembung
 
         Label {
             id: petunjuk

@@ -46,7 +46,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
         radius: 12
-        color: Tema.gelap ? "#3A3A3C" : "#1D1D1F"
+        color: Tema.tok.gelembung
         Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
 
         Label {

@@ -527,7 +527,7 @@ Item {
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? parent.height - height - 24 : 0
         radius: 12
-        color: Tema.gelap ? "#3A3A3C" : "#1D1D1F"
+        color: Tema.tok.gelembung
         Label {
             id: teksSalin
             anchors.centerIn: parent

@@ -270,7 +270,7 @@ Item {
         width: Math.min(520, halamanPenjualan.width - 48)
         height: baris.implicitHeight + 24
         radius: 12
-        color: bahaya ? Tema.tok.danger : (Tema.gelap ? "#3A3A3C" : "#1D1D1F")
+        color: bahaya ? Tema.tok.danger : Tema.tok.gelembung
         Behavior on opacity { NumberAnimation { duration: Gaya.cepat; easing.type: Easing.BezierSpline; easing.bezierCurve: Gaya.kurva } }
         onOpacityChanged: if (opacity === 0) visible = false
 

@@ -29,7 +29,7 @@ T.ToolTip {
 
     background: Rectangle {
         radius: 8
-        color: Tema.gelap ? "#3A3A3C" : "#1D1D1F"
+        color: Tema.tok.gelembung
     }
 
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 120 } }
