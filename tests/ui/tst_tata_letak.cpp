@@ -221,6 +221,8 @@ private Q_SLOTS:
     void barisDraf();
     void teksPanjangUtuh_data();
     void teksPanjangUtuh();
+    void kisiIkutUkuran_data();
+    void kisiIkutUkuran();
 
 private:
     using Buka = std::function<bool()>;
@@ -888,6 +890,54 @@ void TstTataLetak::teksPanjangUtuh()
         const QRectF r = t->mapRectToItem(stepper, QRectF(0, 0, t->width(), t->property("contentHeight").toReal()));
         QVERIFY2(r.top() >= 0 && r.bottom() <= stepper->height(), qPrintable(u"\"%1\" keluar kotaknya"_s.arg(label)));
     }
+}
+
+void TstTataLetak::kisiIkutUkuran_data()
+{
+    QTest::addColumn<QList<QSize>>("ukuran");
+    QTest::addColumn<QList<double>>("teks");
+    QTest::addColumn<bool>("sebaris");
+    // The last step decides: a header and a schedule wide enough for one row show one row, and
+    // too narrow they break, whatever they showed before.
+    QTest::newRow("sempit lalu lebar") << QList<QSize> {{1093, 582}, {1366, 728}} << QList<double> {1.0} << true;
+    QTest::newRow("teks besar lalu biasa") << QList<QSize> {{1366, 728}} << QList<double> {1.2, 1.0} << true;
+    QTest::newRow("lebar lalu sempit") << QList<QSize> {{1600, 800}, {1093, 582}} << QList<double> {1.0} << false;
+}
+
+// A grid whose columns follow its width places its fields again when only the columns change.
+void TstTataLetak::kisiIkutUkuran()
+{
+    QFETCH(QList<QSize>, ukuran);
+    QFETCH(QList<double>, teks);
+    QFETCH(bool, sebaris);
+    QQuickWindow *w = m_app->window();
+    w->showNormal();
+    w->setMinimumSize(QSize(600, 400));
+    w->resize(ukuran.first());
+    PenjualanFormController *c = bukaForm(true);
+    auto pulihkan = qScopeGuard([this] {
+        m_app->settings().setSkala(1.0);
+        tutupForm();
+    });
+    for (const QSize &u : std::as_const(ukuran)) {
+        w->resize(u);
+        for (const double t : std::as_const(teks)) {
+            m_app->settings().setSkala(t);
+            tenang(300);
+        }
+    }
+    auto satuBaris = [this](const char *a, const char *b) {
+        QQuickItem *x = cari(a);
+        QQuickItem *y = cari(b);
+        if (!x || !y)
+            return -1;
+        // Side by side when their tops are closer than half the lower one's height.
+        return int(qAbs(x->mapToScene({0, 0}).y() - y->mapToScene({0, 0}).y()) < qMin(x->height(), y->height()) / 2);
+    };
+    QCOMPARE(satuBaris("medanProyek", "medanTanggal"), int(sebaris));
+    c->pilihTab(2);
+    tenang(450);
+    QCOMPARE(satuBaris("jatuhTempo", "terminUm"), int(sebaris));
 }
 
 QTEST_MAIN(TstTataLetak)

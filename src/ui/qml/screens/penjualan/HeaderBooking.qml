@@ -15,7 +15,7 @@ Panel {
 
     // One row 4 : 2 : 3; too narrow for the labels and the number, the project takes a row of its
     // own above the date and the number.
-    GridLayout {
+    KisiLentur {
         id: tata
         readonly property bool sempit: width < 900 * Tema.skala
         Layout.fillWidth: true

@@ -130,7 +130,7 @@ Flickable {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            GridLayout {
+            KisiLentur {
                 Layout.fillWidth: true
                 columns: view.pendek ? 2 : 1
                 columnSpacing: 14

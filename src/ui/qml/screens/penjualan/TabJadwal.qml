@@ -96,7 +96,7 @@ ColumnLayout {
 
         // Three in a row; too narrow for their labels, the date takes a row above the two steppers,
         // and narrower still each takes a row, so that no stepper's label is cut.
-        GridLayout {
+        KisiLentur {
             id: tataTermin
             readonly property real lebarStepper: Math.max(terminUm.implicitWidth, terminAngsuran.implicitWidth)
             readonly property bool sempit: width < Math.max(760 * Tema.skala, 3 * lebarStepper + 2 * columnSpacing)
