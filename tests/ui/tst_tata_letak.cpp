@@ -212,6 +212,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanupTestCase();
+    void splash_data();
     void splash();
     void layar_data();
     void layar();
@@ -562,9 +563,19 @@ void TstTataLetak::tutupHalaman()
     m_halaman.reset();
 }
 
+void TstTataLetak::splash_data()
+{
+    QTest::addColumn<QString>("alasan");
+    QTest::newRow("checksum") << u"Berkas pembaruan rusak (checksum tidak cocok)."_s;
+    // A reason as long as a server's or a system's message can make it.
+    QTest::newRow("alasan sangat panjang")
+        << u"Tidak dapat terhubung ke server pembaruan: "_s.repeated(12) + u"coba lagi nanti."_s;
+}
+
 // The splash is a fixed window of its own; its update line is the longest it shows.
 void TstTataLetak::splash()
 {
+    QFETCH(QString, alasan);
     QQuickWindow *w = m_app->window();
     QTest::qWait(300);
     // The status line, by what it shows while the check waits for the server.
@@ -576,13 +587,29 @@ void TstTataLetak::splash()
             pesan = semua[i];
     }
     QVERIFY(pesan);
-    pesan->setProperty("text", u"Pembaruan gagal: Berkas pembaruan rusak (checksum tidak cocok)."_s);
-    tenang(450);
-    const QStringList m = periksa(w, u"splash"_s);
+    const QString asli = pesan->property("text").toString();
+    pesan->setProperty("text", u"Pembaruan gagal: "_s + alasan);
+    QQuickItem *versi = cariItem(w->contentItem(), u"versi"_s);
+    QVERIFY(versi);
+    QStringList m;
+    for (const double teks : {1.0, 1.2}) {
+        m_app->settings().setSkala(teks);
+        tenang(450);
+        const QString kasus = u"splash, teks %1"_s.arg(teks);
+        m += periksa(w, kasus);
+        // The line stays above the version at the foot of the splash.
+        if (pesan->mapRectToScene(QRectF(0, 0, pesan->width(), pesan->height())).bottom()
+            > versi->mapToScene({0, 0}).y())
+            m << kasus + u": baris status menimpa versi"_s;
+    }
+    m_app->settings().setSkala(1.0);
+    pesan->setProperty("text", asli);
     QVERIFY2(m.isEmpty(), qPrintable(m.join(u'\n')));
 
-    QCoro::waitFor(m_app->bootstrap()._keAplikasi());
-    w->setOpacity(1);
+    if (QTest::currentDataTag() == QByteArray("alasan sangat panjang")) {
+        QCoro::waitFor(m_app->bootstrap()._keAplikasi());
+        w->setOpacity(1);
+    }
 }
 
 void TstTataLetak::layar_data()

@@ -106,7 +106,8 @@ Item {
                                      pesanB.opacity > 0 ? pesanB.implicitHeight : 0)
                     property string teks: ctrl.baris
 
-                    // The whole line, wrapped: a failure's reason is read to its end. The
+                    // The whole line, wrapped: a failure's reason is read to its end, up to
+                    // eight lines above the version (a longer one ends in "…"). The
                     // percentage and the time left change without a fade; a new message
                     // cross-fades over the old one.
                     Label {
@@ -114,6 +115,8 @@ Item {
                         width: parent.width
                         text: ctrl.baris
                         wrapMode: Text.Wrap
+                        maximumLineCount: 8
+                        elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
                         color: Qt.rgba(1, 1, 1, 0.78)
                         // The same size and weight with digits of one width, so the line does
@@ -125,6 +128,8 @@ Item {
                         width: parent.width
                         opacity: 0
                         wrapMode: Text.Wrap
+                        maximumLineCount: 8
+                        elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
                         color: Qt.rgba(1, 1, 1, 0.78)
                         font: Tema.teks.splashStatus
