@@ -319,6 +319,11 @@ QCoro::Task<QString> Updater::unduh(InfoUpdate info, std::function<void(const Ke
         ada = 0;
     }
 
+    // A part from an earlier start counts at once, before the host is asked: the line goes on
+    // from where it stopped instead of showing 0 % while the host answers.
+    if (ada > 0)
+        lapor({ada, ukuran, ada});
+
     // The client lives for this download only; going out of scope closes it on every path.
     std::unique_ptr<QNetworkAccessManager, HapusNanti> klien(klienUnduhan());
     QNetworkRequest permintaan {QUrl(info.url)};

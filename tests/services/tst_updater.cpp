@@ -604,8 +604,15 @@ void TstUpdater::unduhLanjut()
 
     const qsizetype sebelum = m_sim.requests(QStringLiteral("update/lanjut.zip")).size();
     QList<KemajuanUnduh> laporan;
+    qsizetype permintaanSaatLaporanPertama = -1;
     QString hasil;
-    const Galat g = tangkap([&] { hasil = tunggu(updater.unduh(info, [&](const KemajuanUnduh &k) { laporan << k; })); });
+    const Galat g = tangkap([&] {
+        hasil = tunggu(updater.unduh(info, [&](const KemajuanUnduh &k) {
+            if (laporan.isEmpty())
+                permintaanSaatLaporanPertama = m_sim.requests(QStringLiteral("update/lanjut.zip")).size();
+            laporan << k;
+        }));
+    });
     QCOMPARE(g.pesan, galat);
     const QJsonArray semua = m_sim.requests(QStringLiteral("update/lanjut.zip"));
     QCOMPARE(int(semua.size() - sebelum), permintaan);
@@ -621,8 +628,17 @@ void TstUpdater::unduhLanjut()
         QCOMPARE(laporan.last().diterima, qint64(isi.size()));
         // The part resumed is counted as there, not as received now.
         const bool dilanjutkan = adaRange && fault.isEmpty();
-        QCOMPARE(laporan.first().dilanjutkan, dilanjutkan ? ada : permintaan == 0 ? qint64(isi.size()) : 0);
-    } else {
+        QCOMPARE(laporan.last().dilanjutkan, dilanjutkan ? ada : permintaan == 0 ? qint64(isi.size()) : 0);
+    }
+    // A part already there is told before the host is even asked, so the percentage never
+    // falls back to 0 while the host answers.
+    if (adaRange) {
+        QVERIFY(!laporan.isEmpty());
+        QCOMPARE(permintaanSaatLaporanPertama, sebelum);
+        QCOMPARE(laporan.first().diterima, ada);
+        QCOMPARE(laporan.first().dilanjutkan, ada);
+    }
+    if (!galat.isEmpty()) {
         QVERIFY(!QFile::exists(target));
     }
 }

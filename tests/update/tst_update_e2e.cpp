@@ -434,8 +434,8 @@ void TstUpdateE2e::unduhanDilanjutkan()
             range = h[1].toString();
     QCOMPARE(range, u"bytes=%1-"_s.arg(ada));
     QCOMPARE(semua.last()[u"status"].toInt(), 206);
-    // The percentage went on from the part already there (after the 0 % shown while the host is
-    // asked), not up again from 0.
+    // The percentage went on from the part already there, told before the host was asked (the
+    // line's first 0 % is replaced in the same moment), not up again from 0.
     static const QRegularExpression polaPersen(u"^status: "_s + QRegularExpression::escape(teksUnduh())
                                                + u" · (\\d+)%"_s);
     QList<int> persen;
