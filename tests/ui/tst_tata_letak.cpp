@@ -75,6 +75,13 @@ QStringList periksa(QQuickWindow *w, const QString &kasus)
         const QVariant t = i->property("text");
         if (t.typeId() == QMetaType::QString && !t.toString().isEmpty())
             n += u" \""_s + t.toString().left(60) + u'"';
+        // An item without a name of its own is told by the nearest one that has a name.
+        if (i->objectName().isEmpty())
+            for (const QQuickItem *a = i->parentItem(); a; a = a->parentItem())
+                if (!a->objectName().isEmpty()) {
+                    n += u" di "_s + a->objectName();
+                    break;
+                }
         return n;
     };
     std::function<void(QQuickItem *, bool, QRectF)> jalan = [&](QQuickItem *i, bool digulir, QRectF klip) {
@@ -121,13 +128,15 @@ QStringList periksa(QQuickWindow *w, const QString &kasus)
                                .arg(i->width());
             if (!digulir && luar(jendela) && r.intersects(jendela))
                 masalah << u"%1: teks %2 melewati tepi jendela"_s.arg(kasus, nama(i));
-            // A wrapped amount stays on one line with its "Rp": it fits the box and only a
-            // no-break space joins them.
+            // A wrapped amount keeps its digits on one line: a line may end only at the ordinary
+            // space after "Rp" (a no-break space keeps "Rp" with them), never inside the number.
             if (uang && i->property("lineCount").toInt() > 1) {
-                static const QRegularExpression jumlah(u"-?Rp[ \\u00A0]?-?[\\d.]+|\\d{1,3}(\\.\\d{3}){2,}"_s);
+                static const QRegularExpression jumlah(u"-?Rp[ \\x{00A0}]?-?[\\d.]+|\\d{1,3}(\\.\\d{3}){2,}"_s);
+                Q_ASSERT(jumlah.isValid());
                 const QFontMetricsF fm(i->property("font").value<QFont>());
                 for (const auto &m : jumlah.globalMatch(t)) {
-                    if (m.captured().contains(u' ') || fm.horizontalAdvance(m.captured()) > i->width() + 0.5)
+                    const QString utuh = m.captured().section(u' ', -1);
+                    if (fm.horizontalAdvance(utuh) > i->width() + 0.5)
                         masalah << u"%1: uang terbelah di baris: %2"_s.arg(kasus, nama(i));
                 }
             }

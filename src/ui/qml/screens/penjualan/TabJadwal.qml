@@ -13,9 +13,21 @@ ColumnLayout {
     readonly property bool locked: ctx ? ctx.locked : true
     readonly property var bagian: [1, 3, 3, 2, 3, 2, 3]
 
+    // A column's share of a row; an amount column is at least as wide as the schedule's total
+    // in the total row's font (no instalment is wider, nor drawn larger), and the other columns
+    // yield what that takes, so no amount is cut or broken however large the sale.
     function lebar(kolom, total) {
-        return (total - 6 * 10) * bagian[kolom] / 17
+        const ruang = total - 6 * 10
+        const perlu = [0, 0, 0, 0, ukurNominal.advanceWidth, ukurPpn.advanceWidth, ukurJumlah.advanceWidth]
+        const uang = (k) => Math.max(ruang * bagian[k] / 17, Math.ceil(perlu[k]) + 2)
+        if (kolom >= 4)
+            return uang(kolom)
+        const sisa = Math.max(0, ruang - uang(4) - uang(5) - uang(6))
+        return sisa * bagian[kolom] / (bagian[0] + bagian[1] + bagian[2] + bagian[3])
     }
+    TextMetrics { id: ukurNominal; font: Tema.teks.angkaBaris; text: ctl.totalNominal }
+    TextMetrics { id: ukurPpn; font: Tema.teks.angkaBaris; text: ctl.totalPpn }
+    TextMetrics { id: ukurJumlah; font: Tema.teks.angkaTotal; text: ctl.totalJumlah }
 
     spacing: 16
 
@@ -74,10 +86,13 @@ ColumnLayout {
                             objectName: "nilaiUbin" + ubin.index
                             Layout.fillWidth: true
                             nilai: [ctl.totalUm, ctl.totalAngsuran, ctl.totalHargaJual][ubin.index]
+                            Layout.minimumWidth: 0
                             font: Tema.teks.angkaRingkasan
                             color: ubin.tegas ? Tema.tok.onAccent : Tema.tok.text
-                            // An amount is never cut; a narrow tile wraps it.
-                            wrapMode: Text.Wrap
+                            // An amount is never cut nor broken inside its digits: in a narrow
+                            // tile the figure is drawn smaller, on one line.
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPointSize: 7
                         }
                     }
                 }
